@@ -1,0 +1,202 @@
+#pragma once
+// The display tree: the game's screens as data. Every element has a name, a box (x, y, width,
+// height in logical canvas units, relative to its parent's origin), scale about its own origin,
+// alpha, visibility, an optional solid tint, and an art id that tells a renderer what to draw for
+// each frame (assets/art/<artId>/<frame>.svg). An element can also be
+//  - a clip: numbered frames counted from 1, play/stop/goto, per-frame actions, played at the
+//    stage's fixed frame rate, wrapping to frame 1 after the last;
+//  - a text box: text, text colour, size, alignment, and a colour for a leading range of characters;
+//  - a press target: keyed press listeners, attached and detached idempotently.
+// Game logic only sets and reads these fields; it never draws.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scheduler.hpp"
+
+namespace zestrel::platform {
+
+class Stage;
+class Element;
+using ElementPtr = std::shared_ptr<Element>;
+
+/// 24-bit colour, 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+struct PressEvent {
+  Element* target = nullptr;         ///< The element that was hit (top-most taking presses).
+  Element* currentTarget = nullptr;  ///< The element whose listener runs (target or an ancestor).
+  double stageX = 0, stageY = 0;     ///< Press point on the logical canvas.
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  double size = 20;  ///< Font size, logical units.
+  bool bold = true;
+  TextAlign align = TextAlign::Center;
+  bool multiline = false;  ///< Wrap at the box width; otherwise one line, vertically centred.
+};
+
+class Element : public std::enable_shared_from_this<Element> {
+ public:
+  using PressListener = std::function<void(const PressEvent&)>;
+  using FrameAction = std::function<void()>;
+
+  Element(Stage& stage, std::string name);
+  ~Element();
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  // --- plain properties (tweens write x, y, scaleX, scaleY, alpha, textColor directly) ---
+  std::string name;
+  double x = 0, y = 0, width = 0, height = 0;
+  double scaleX = 1, scaleY = 1, alpha = 1;
+  bool visible = true;
+  std::optional<Rgb> tint;  ///< Solid colour that keeps the art's transparency.
+  std::string artId;        ///< Empty: nothing of its own is drawn (a container).
+  bool ignoresPresses = false;          ///< This element is never a press target.
+  bool childrenIgnorePresses = false;   ///< Nothing below this element is a press target.
+  bool clipsChildren = false;  ///< Renderers draw the children only inside this element's box.
+  double rotation = 0;         ///< Degrees clockwise about the origin (drawn; not hit-tested).
+
+  Stage& stage() const { return *stage_; }
+
+  // --- tree ---
+  Element* parent() const { return parent_; }
+  const std::vector<ElementPtr>& children() const { return children_; }
+  /// Adds on top of the other children (removing it from a former parent first).
+  Element& addChild(ElementPtr child);
+  /// Inserts at z-index (0 = bottom); index past the end adds on top.
+  Element& addChildAt(ElementPtr child, std::size_t index);
+  /// Removes a child; does nothing when it is not a child of this element.
+  void removeChild(Element& child);
+  void removeFromParent();
+  std::size_t childIndex(const Element& child) const;  ///< children().size() when absent.
+  /// First descendant (depth first, in z order) with this name, or nullptr.
+  Element* find(const std::string& name) const;
+  /// Direct child with this name, or nullptr.
+  Element* child(const std::string& name) const;
+  /// Visible as the player sees it: itself and every ancestor visible, and attached to the stage.
+  bool visibleOnStage() const;
+  /// Transform helpers between this element's local space and the canvas.
+  void localToStage(double lx, double ly, double& sx, double& sy) const;
+  void stageToLocal(double sx, double sy, double& lx, double& ly) const;
+
+  // --- clip frames (every element has at least one frame) ---
+  int totalFrames() const { return totalFrames_; }
+  void setTotalFrames(int n);  ///< n >= 1; the current frame is clamped.
+  int currentFrame() const { return currentFrame_; }
+  bool isPlaying() const { return playing_; }
+  void play();
+  void stop();
+  /// Goes to the frame (clamped to 1..totalFrames) and runs its action, then plays or stops.
+  /// The action runs after the playing state is set, so an action that calls stop() wins.
+  void gotoAndPlay(int frame);
+  void gotoAndStop(int frame);
+  /// Action run each time the clip enters that frame (by playing, wrapping or a goto).
+  void setFrameAction(int frame, FrameAction action);
+  void clearFrameActions();
+  /// Advances one frame (wrapping after the last) and runs the entered frame's action. Called by
+  /// the stage's frame ticker for playing clips.
+  void stepFrame();
+
+  // --- text ---
+  bool hasText() const { return hasText_; }
+  const std::string& text() const { return text_; }
+  void setText(std::string text);  ///< Makes the element a text box if it was not one.
+  Rgb textColor = 0xFFFFFF;
+  TextStyle textStyle;
+  /// The first leadCount characters (UTF-8 code points) are drawn in leadColor.
+  std::size_t leadCount = 0;
+  Rgb leadColor = 0xFFFFFF;
+
+  // --- presses ---
+  /// Adds a listener under a key; a key already present keeps its first listener (idempotent).
+  void addPressListener(const std::string& key, PressListener fn);
+  void removePressListener(const std::string& key);
+  bool hasPressListener(const std::string& key) const;
+  bool hasPressListeners() const { return !press_.empty(); }
+  /// Runs this element's press listeners (in the order added) for an event.
+  void dispatchPress(const PressEvent& ev);
+
+ private:
+  friend class Stage;
+  void enterFrame(int frame);
+  void setPlaying(bool on);
+
+  Stage* stage_;
+  Element* parent_ = nullptr;
+  std::vector<ElementPtr> children_;
+  int totalFrames_ = 1;
+  int currentFrame_ = 1;
+  bool playing_ = false;
+  std::vector<std::pair<int, FrameAction>> frameActions_;
+  bool hasText_ = false;
+  std::string text_;
+  std::vector<std::pair<std::string, PressListener>> press_;
+};
+
+/// Owns the top-level display and plays clips. Clips advance one frame per tick of a frame ticker
+/// at kFrameRate; ticks fall at whole multiples of the frame period on the game clock (so a seed
+/// and an input script replay the same frames), and the ticker runs only while some clip plays.
+class Stage {
+ public:
+  static constexpr int kFrameRate = 30;  ///< Clip frames per second.
+  static constexpr double kWidth = 960, kHeight = 540;  ///< Logical canvas.
+
+  explicit Stage(Scheduler& scheduler);
+  ~Stage();
+
+  Scheduler& scheduler() const { return scheduler_; }
+  /// The top-level display (the canvas), named "stage".
+  Element& root() const { return *root_; }
+
+  /// Makes an element (not yet on the tree).
+  ElementPtr make(std::string name, double x = 0, double y = 0, double width = 0,
+                  double height = 0, std::string artId = "");
+
+  /// Adds on top of everything on the top-level display.
+  Element& addOnTop(ElementPtr e) { return root_->addChild(std::move(e)); }
+
+  /// The top-most visible element under a canvas point that takes presses: visible with all its
+  /// ancestors, not ignoring presses, no ancestor with childrenIgnorePresses, alpha above 0, and the
+  /// point inside its scaled box. Elements with an empty box (width or height 0) are never hit.
+  Element* hitTest(double x, double y) const;
+  /// Dispatches a press at a canvas point: to the hit element, then to each of its ancestors (the
+  /// event bubbles). Returns the hit element, or nullptr.
+  Element* pressAt(double x, double y);
+  /// Dispatches a press on a given element as if the player had tapped it (bubbling the same way).
+  void press(Element& target);
+
+  /// Hooks run before a renderer draws or a script reads the tree, so that elements whose motion is
+  /// worked out from the clock (rather than stepped) can bring themselves up to date. Keyed.
+  void addPrepareHook(const std::string& key, std::function<void(TimeMs)> fn);
+  void removePrepareHook(const std::string& key);
+  void prepare();
+
+  /// Number of elements alive (for tests and benchmarks).
+  std::size_t elementCount() const { return elementCount_; }
+
+ private:
+  friend class Element;
+  void clipStarted(Element& e);
+  void clipStopped(Element& e);
+  void scheduleTick();
+  void tick();
+
+  Scheduler& scheduler_;
+  ElementPtr root_;
+  std::vector<std::weak_ptr<Element>> playing_;
+  EventId tickEvent_ = 0;
+  bool tickScheduled_ = false;
+  std::int64_t tickIndex_ = 0;
+  std::vector<std::pair<std::string, std::function<void(TimeMs)>>> prepare_;
+  std::size_t elementCount_ = 0;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace zestrel::platform

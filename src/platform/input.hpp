@@ -1,0 +1,86 @@
+#pragma once
+// Input as the game sees it: presses on display elements, swipes with a horizontal and vertical
+// direction, accelerometer readings, app focus, and exit requests. Backends feed raw pointer,
+// sensor and app events into Input; Input recognises presses and swipes and calls the game's
+// keyed listeners on the event thread.
+//
+// Recognition (pointer down at A, up at B after t ms, in canvas units):
+//  - distance(A, B) <= kTapSlop: a press, dispatched to the top-most press target under A, if B
+//    still lies on that same element (as a player's tap would be handled);
+//  - otherwise, when t <= kSwipeMaxMs and the dominant axis moved at least kSwipeMinDistance: a swipe
+//    of direction (-1/0/+1, -1/0/+1) along the dominant axis only (left -1, right +1; up -1, down +1);
+//  - anything else is ignored.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+
+namespace zestrel::platform {
+
+struct SwipeEvent {
+  int offsetX = 0;  ///< -1 left, +1 right, 0 none.
+  int offsetY = 0;  ///< -1 up, +1 down, 0 none.
+};
+
+struct AccelReading {
+  double x = 0, y = 0, z = 0;  ///< Standard gravity units (g).
+};
+
+class Input {
+ public:
+  static constexpr double kTapSlop = 12;
+  static constexpr double kSwipeMinDistance = 40;
+  static constexpr TimeMs kSwipeMaxMs = 1000;
+
+  explicit Input(Stage& stage);
+
+  // --- backend side ---
+  void pointerDown(double x, double y);
+  void pointerMove(double x, double y);
+  void pointerUp(double x, double y);
+  void accelerometer(const AccelReading& r);
+  void focusLost();
+  void focusGained();
+  void exitRequested();
+  /// A swipe recognised elsewhere (keyboard, script).
+  void swipe(int offsetX, int offsetY);
+
+  // --- game side: keyed listeners; adding a present key keeps the first, removing is a no-op ---
+  using SwipeFn = std::function<void(const SwipeEvent&)>;
+  using AccelFn = std::function<void(const AccelReading&)>;
+  using Fn = std::function<void()>;
+  void addSwipeListener(const std::string& key, SwipeFn fn);
+  void removeSwipeListener(const std::string& key);
+  bool hasSwipeListener(const std::string& key) const;
+  void addAccelListener(const std::string& key, AccelFn fn);
+  void removeAccelListener(const std::string& key);
+  bool hasAccelListener(const std::string& key) const;
+  void addDeactivateListener(const std::string& key, Fn fn);
+  void removeDeactivateListener(const std::string& key);
+  bool hasDeactivateListener(const std::string& key) const;
+  void addActivateListener(const std::string& key, Fn fn);
+  void removeActivateListener(const std::string& key);
+  bool hasActivateListener(const std::string& key) const;
+  void addExitListener(const std::string& key, Fn fn);
+  void removeExitListener(const std::string& key);
+
+  bool pointerIsDown() const { return down_; }
+  bool hasFocus() const { return focused_; }
+
+ private:
+  Stage& stage_;
+  bool down_ = false;
+  bool focused_ = true;
+  double downX_ = 0, downY_ = 0;
+  TimeMs downAt_ = 0;
+  Element* downTarget_ = nullptr;
+  std::weak_ptr<Element> downTargetRef_;
+  template <class F>
+  using Keyed = std::vector<std::pair<std::string, F>>;
+  Keyed<SwipeFn> swipe_;
+  Keyed<AccelFn> accel_;
+  Keyed<Fn> deactivate_, activate_, exit_;
+};
+
+}  // namespace zestrel::platform

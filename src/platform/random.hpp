@@ -1,0 +1,66 @@
+#pragma once
+// Random numbers: uniform doubles in [0, 1). Two independent streams come from one seed: the game
+// stream (every draw that decides an outcome, a chance, a prize or a timing) and the cosmetic
+// stream (what only looks or sounds different). Animation and sound can then never change an
+// outcome, and a seed plus an input script replays a game.
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+namespace zestrel::platform {
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  /// Uniform in [0, 1).
+  virtual double next() = 0;
+};
+
+/// xoshiro256** seeded through splitmix64: fast, 256-bit state, passes the usual test batteries.
+class Xoshiro256 : public RandomSource {
+ public:
+  explicit Xoshiro256(std::uint64_t seed);
+  double next() override;
+  std::uint64_t nextU64();
+
+ private:
+  std::uint64_t s_[4];
+};
+
+/// Returns given values in order, then falls back to its generator. Values outside [0, 1) are
+/// clamped into it.
+class ScriptedSource : public RandomSource {
+ public:
+  explicit ScriptedSource(std::unique_ptr<RandomSource> fallback);
+  double next() override;
+  void push(double u) { queue_.push_back(u); }
+  std::size_t queued() const { return queue_.size(); }
+  std::uint64_t drawn() const { return drawn_; }
+
+ private:
+  std::unique_ptr<RandomSource> fallback_;
+  std::deque<double> queue_;
+  std::uint64_t drawn_ = 0;
+};
+
+class Random {
+ public:
+  /// Seeded from the operating system.
+  Random();
+  explicit Random(std::uint64_t seed);
+  std::uint64_t seed() const { return seed_; }
+
+  /// The game stream; scripted values (push) come first.
+  ScriptedSource& game() { return game_; }
+  /// The cosmetic stream.
+  RandomSource& cosmetic() { return cosmetic_; }
+
+  static std::uint64_t osSeed();
+
+ private:
+  std::uint64_t seed_;
+  ScriptedSource game_;
+  Xoshiro256 cosmetic_;
+};
+
+}  // namespace zestrel::platform

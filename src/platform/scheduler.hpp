@@ -1,0 +1,129 @@
+#pragma once
+// The one event thread. Every timer tick, delayed call, tween step, tween completion, clip frame,
+// sound-end signal and input event is an event in this queue, handled one at a time, each to its
+// end, in time order; events due at the same millisecond run in the order they were scheduled.
+//
+// Time is game time in whole milliseconds since the scheduler was made. The headless backend moves
+// it with advance(); the window backend moves it from a monotonic clock. Nothing here sleeps.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace zestrel::platform {
+
+using TimeMs = std::int64_t;
+
+/// A calendar moment, milliseconds since 1970-01-01 00:00 UTC.
+struct Date {
+  std::int64_t ms = 0;
+  friend bool operator==(const Date&, const Date&) = default;
+};
+
+using EventId = std::uint64_t;
+
+class Scheduler {
+ public:
+  using Fn = std::function<void()>;
+
+  /// Game time now, ms.
+  TimeMs now() const { return now_; }
+
+  /// The calendar date now: the epoch given by setEpoch plus game time.
+  Date date() const { return Date{epochMs_ + now_}; }
+  /// Sets which calendar moment game time 0 stands for (the window backend: the wall clock at
+  /// start; the headless backend: a fixed or given date).
+  void setEpoch(std::int64_t epochMs) { epochMs_ = epochMs; }
+  std::int64_t epoch() const { return epochMs_; }
+
+  /// Runs fn at time t (or now, if t is in the past). Returns an id for cancel().
+  EventId at(TimeMs t, Fn fn);
+  /// Runs fn delayMs after now. delayMs < 0 counts as 0.
+  EventId after(TimeMs delayMs, Fn fn) { return at(now_ + (delayMs < 0 ? 0 : delayMs), std::move(fn)); }
+  /// Queues fn to run now, after everything already due now.
+  EventId post(Fn fn) { return at(now_, std::move(fn)); }
+  /// Cancels a scheduled event; unknown or already-run ids are ignored.
+  void cancel(EventId id);
+
+  /// Runs every event due up to and including now + ms, in order, moving now to each event's time
+  /// as it runs, and leaves now at now + ms. Events that handlers schedule within the window run too.
+  void advance(TimeMs ms);
+  /// Same as advance(t - now()) for t >= now.
+  void runUntil(TimeMs t);
+  /// Runs only the events due at the current time (and those they schedule for now).
+  void runDue() { runUntil(now_); }
+
+  /// Time of the earliest pending event, or -1 when there is none.
+  TimeMs nextDue() const;
+  /// Number of pending events.
+  std::size_t pending() const { return queue_.size() - cancelled_.size(); }
+
+  /// Total events run since construction (for benchmarks and tests).
+  std::uint64_t eventsRun() const { return eventsRun_; }
+
+ private:
+  struct Event {
+    TimeMs t;
+    EventId id;
+    Fn fn;
+  };
+  struct Later {
+    bool operator()(const Event& a, const Event& b) const {
+      return a.t != b.t ? a.t > b.t : a.id > b.id;
+    }
+  };
+  void dropCancelledTop();
+
+  TimeMs now_ = 0;
+  std::int64_t epochMs_ = 0;
+  EventId nextId_ = 1;
+  std::uint64_t eventsRun_ = 0;
+  std::priority_queue<Event, std::vector<Event>, Later> queue_;
+  std::unordered_set<EventId> cancelled_;
+};
+
+/// A timer in the usual display-engine sense: after start() it ticks every delay ms, repeatCount
+/// times (0 = without end), then stops by itself. stop() keeps the count; start() after stop()
+/// waits a whole delay again; reset() stops and zeroes the count. Tick listeners are keyed: adding
+/// a key that is present replaces nothing and adds nothing (idempotent), removing an absent key is
+/// a no-op. Destroying a running timer cancels its pending tick.
+class Timer {
+ public:
+  using Listener = std::function<void()>;
+
+  Timer(Scheduler& scheduler, TimeMs delayMs, int repeatCount = 0);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  void start();
+  void stop();
+  void reset();
+  bool running() const { return running_; }
+  int currentCount() const { return count_; }
+  TimeMs delay() const { return delay_; }
+  void setDelay(TimeMs ms) { delay_ = ms; }
+  int repeatCount() const { return repeat_; }
+
+  void addListener(const std::string& key, Listener fn);
+  void removeListener(const std::string& key);
+  bool hasListener(const std::string& key) const;
+
+ private:
+  void schedule();
+  void tick();
+
+  Scheduler& scheduler_;
+  TimeMs delay_;
+  int repeat_;
+  int count_ = 0;
+  bool running_ = false;
+  EventId pending_ = 0;
+  std::vector<std::pair<std::string, Listener>> listeners_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace zestrel::platform

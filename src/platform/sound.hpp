@@ -1,0 +1,48 @@
+#pragma once
+// Sound playback of library sounds by name. Every play() is an independent playback from a
+// position (ms); a playback reports its position, can be stopped, and signals its end on the event
+// thread when it reaches the end of its sound by itself (not when stopped). Sounds do not loop by
+// themselves; the game restarts a track from its end signal.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zestrel::platform {
+
+class Playback {
+ public:
+  virtual ~Playback() = default;
+  /// Position within the sound, ms, while playing; where it stopped or ended afterwards.
+  virtual double position() const = 0;
+  virtual void stop() = 0;
+  virtual bool playing() const = 0;
+  /// One end listener; setting an empty function detaches it.
+  void setOnEnd(std::function<void()> fn) { onEnd_ = std::move(fn); }
+
+ protected:
+  /// Backends call this on the event thread when the sound ended by itself.
+  void signalEnd() {
+    if (onEnd_) {
+      auto fn = onEnd_;
+      fn();
+    }
+  }
+
+ private:
+  std::function<void()> onEnd_;
+};
+
+using PlaybackPtr = std::shared_ptr<Playback>;
+
+class SoundSystem {
+ public:
+  virtual ~SoundSystem() = default;
+  /// Starts a playback of the named sound from fromMs. Never null; an unknown sound gives a
+  /// playback that is already ended (position 0, no end signal).
+  virtual PlaybackPtr play(const std::string& name, double fromMs = 0) = 0;
+  /// Length of the named sound in ms, or 0 when unknown.
+  virtual double lengthMs(const std::string& name) const = 0;
+};
+
+}  // namespace zestrel::platform
