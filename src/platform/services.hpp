@@ -47,7 +47,8 @@ class LinkOpener {
 class AppControl {
  public:
   virtual ~AppControl() = default;
-  /// Ends the app: the platform writes the store and closes.
+  /// Ends the app: the platform runs the Input exit listeners (where the game writes its store)
+  /// and closes.
   virtual void exit() = 0;
 };
 

@@ -1,0 +1,70 @@
+#pragma once
+// SDL2 window backend. The only code that sees SDL.
+//  [x] Window: fixed logical canvas (Stage::kWidth x kHeight) scaled to any window size with
+//      letterboxing; resizable; high-DPI aware; F11 toggles full screen.
+//  [x] Loop: sleeps in SDL_WaitEventTimeout until the next input or due event; draws only after
+//      something happened; a huge clock jump (the machine slept) is clamped.
+//  [x] Renderer: the display tree, art from assets/art/<artId>/<frame>.svg rasterised once per pixel
+//      scale (SDL2_image), text with SDL2_ttf (DejaVu Sans).
+//  [x] Input: mouse and touch -> Input presses/swipes; accelerometer via SDL sensors (m/s^2 -> g);
+//      focus and app background/foreground -> deactivate/activate; window close -> exit request.
+//      Keys: Space spin (down swipe), Up/Left/Right swipes, B/L/C press BET/LINES/credit, Esc the
+//      open window's close button, Enter a waiting notice's button, S shakes, F11 full screen.
+//  [x] Sound: SDL2_mixer; sounds synthesised by the sound library; end signals posted to the loop.
+//      No audio device: silent.
+//  [x] Store: FileStorage in SDL_GetPrefPath (or --data-dir).
+//  [x] Links: SDL_OpenURL, https only.
+//  [x] Ads: built-in house ads (banner 320x50 top centre, interstitial with close button).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace zestrel::platform::sdl {
+
+struct SdlOptions {
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;  ///< Empty: SDL_GetPrefPath("Orvalin", "Zestrel").
+  bool windowed = true;
+  int width = 960, height = 540;  ///< Window size in screen units.
+  bool mute = false;              ///< No audio device is opened.
+  /// The clock moves only by scheduler().advance() (script runs and screenshots): no real time.
+  bool virtualClock = false;
+  bool hiddenWindow = false;  ///< No visible window (tests, screenshots).
+  std::string assetDir;       ///< Empty: the build's asset folder.
+  std::string bannerAdUnit = "zestrel-house-banner";
+  std::string interstitialAdUnit = "zestrel-house-interstitial";
+  std::int64_t epochMs = -1;  ///< Calendar date of game time 0; -1: the wall clock.
+};
+
+class SdlPlatform {
+ public:
+  explicit SdlPlatform(const SdlOptions& opts);
+  ~SdlPlatform();
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  Platform& platform();
+  Scheduler& scheduler();
+  Stage& stage();
+  Input& input();
+
+  /// Runs the real-time loop until the app exits: a window close or quit event, or
+  /// AppControl::exit(). Either way the Input exit listeners run first (the game saves and flushes
+  /// its store there), exactly once.
+  int run();
+  /// Handles pending SDL events without waiting (virtual-clock mode).
+  void pump();
+  /// Draws the tree now and writes a PNG of the logical canvas. Returns false on failure.
+  bool screenshot(const std::string& path);
+  /// Draws the tree now (normally done by run()).
+  void render();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zestrel::platform::sdl
