@@ -1,0 +1,31 @@
+#include "app/lib/host.hpp"
+
+namespace zestrel::app {
+
+void Host::startGame() {
+  game_ = std::make_unique<engine::SlotGame>(platform());
+  // The opening sequence is a few seconds of frames; a generous cap keeps a broken start from
+  // hanging a script.
+  for (int i = 0; i < 10000 && !game_->started(); ++i) advance(10);
+}
+
+void Host::restart() {
+  if (game_) {
+    platform().input.exitRequested();
+    game_.reset();
+  }
+  startGame();
+}
+
+std::string Host::storedRecord() {
+  return platform::recordToJson(platform().storage.load(kStoreName));
+}
+
+HeadlessHost::HeadlessHost(const platform::headless::HeadlessOptions& opts) : hp_(opts) {}
+
+bool HeadlessHost::screenshot(const std::string&, std::string& error) {
+  error = "screenshots need the window backend (run without --headless)";
+  return false;
+}
+
+}  // namespace zestrel::app

@@ -1,0 +1,55 @@
+#pragma once
+// A game host: a platform backend with the game running on it. The script runner drives a host by
+// presses, swipes and the virtual clock, whichever backend it is.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/slot_game.hpp"
+#include "platform/headless/headless_platform.hpp"
+
+namespace zestrel::app {
+
+inline constexpr const char* kStoreName = "com.orvalin.zestrel";
+
+class Host {
+ public:
+  /// Hosts that own their platform must reset game_ in their own destructor: the game must go
+  /// before the platform it runs on.
+  virtual ~Host() = default;
+  virtual platform::Platform& platform() = 0;
+  engine::SlotGame& game() { return *game_; }
+  /// Moves the virtual clock.
+  virtual void advance(platform::TimeMs ms) = 0;
+  /// Writes a PNG of the screen; false with a reason when this host cannot.
+  virtual bool screenshot(const std::string& path, std::string& error) = 0;
+  /// Sounds played and stopped since the last call.
+  virtual std::vector<platform::headless::SoundRecord> takeSounds() = 0;
+
+  /// Starts the game and runs the clock until its start-up routine has run.
+  void startGame();
+  /// Closes the game as the platform would (the exit listeners write the store) and starts it
+  /// again from the store.
+  void restart();
+  /// The saved record as it is on storage.
+  std::string storedRecord();
+
+ protected:
+  std::unique_ptr<engine::SlotGame> game_;
+};
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(const platform::headless::HeadlessOptions& opts);
+  ~HeadlessHost() override { game_.reset(); }  // the game goes before its platform
+  platform::Platform& platform() override { return hp_.platform(); }
+  platform::headless::HeadlessPlatform& headless() { return hp_; }
+  void advance(platform::TimeMs ms) override { hp_.advance(ms); }
+  bool screenshot(const std::string& path, std::string& error) override;
+  std::vector<platform::headless::SoundRecord> takeSounds() override { return hp_.sound().takeLog(); }
+
+ private:
+  platform::headless::HeadlessPlatform hp_;
+};
+
+}  // namespace zestrel::app

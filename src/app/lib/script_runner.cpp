@@ -1,0 +1,192 @@
+#include "app/lib/script_runner.hpp"
+
+#include <cmath>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+namespace zestrel::app {
+
+namespace {
+
+using nlohmann::json;
+
+void collect(platform::Element& from, const std::string& name, std::vector<platform::Element*>& out) {
+  for (const auto& c : from.children()) {
+    if (c->name == name) out.push_back(c.get());
+    collect(*c, name, out);
+  }
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : s) {
+    if (c == sep) {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+bool parseNumber(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  std::istringstream is(s);
+  is >> v;
+  return !is.fail() && is.eof() && std::isfinite(v);
+}
+
+json describe(platform::Element* e) {
+  if (!e) return nullptr;
+  json j;
+  if (e->hasText()) {
+    j["text"] = e->text();
+  } else if (auto* t = e->find("textBox"); t && t->hasText()) {
+    j["text"] = t->text();
+  } else {
+    j["text"] = nullptr;
+  }
+  if (e->totalFrames() > 1)
+    j["frame"] = e->currentFrame();
+  else
+    j["frame"] = nullptr;
+  j["visible"] = e->visibleOnStage();
+  return j;
+}
+
+}  // namespace
+
+platform::Element* ScriptRunner::resolve(platform::Element& root, const std::string& path) {
+  std::vector<platform::Element*> scope{&root};
+  for (const auto& name : split(path, '.')) {
+    if (name.empty()) return nullptr;
+    std::vector<platform::Element*> found;
+    for (auto* s : scope) collect(*s, name, found);
+    if (found.empty()) return nullptr;
+    scope = std::move(found);
+  }
+  // Prefer the top-most visible match (later in drawing order), else the first.
+  for (auto it = scope.rbegin(); it != scope.rend(); ++it)
+    if ((*it)->visibleOnStage()) return *it;
+  return scope.front();
+}
+
+void ScriptRunner::error(const std::string& what, int lineNo) {
+  ++errors_;
+  json j;
+  j["error"] = lineNo > 0 ? "line " + std::to_string(lineNo) + ": " + what : what;
+  out_ << j.dump() << "\n";
+}
+
+int ScriptRunner::run(std::istream& in) {
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) runLine(line, ++n);
+  out_.flush();
+  return errors_;
+}
+
+void ScriptRunner::runLine(const std::string& raw, int lineNo) {
+  std::string line = raw.substr(0, raw.find('#'));
+  std::istringstream is(line);
+  std::vector<std::string> w;
+  for (std::string t; is >> t;) w.push_back(t);
+  if (w.empty()) return;
+  auto& pf = host_.platform();
+  auto& root = pf.stage.root();
+  const std::string& cmd = w[0];
+  auto numbers = [&](std::size_t count, std::vector<double>& v) {
+    if (w.size() != count + 1) return false;
+    v.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+      if (!parseNumber(w[i + 1], v[i])) return false;
+    return true;
+  };
+  std::vector<double> v;
+  if (cmd == "press") {
+    if (w.size() != 2) return error("usage: press NAME", lineNo);
+    pf.stage.prepare();
+    auto* e = resolve(root, w[1]);
+    if (!e) return error("unknown element: " + w[1], lineNo);
+    if (!e->visibleOnStage()) return error("hidden element: " + w[1], lineNo);
+    pf.stage.press(*e);
+  } else if (cmd == "tap") {
+    if (!numbers(2, v)) return error("usage: tap X Y", lineNo);
+    pf.input.pointerDown(v[0], v[1]);
+    pf.input.pointerUp(v[0], v[1]);
+  } else if (cmd == "swipe") {
+    static const std::pair<const char*, std::pair<int, int>> dirs[] = {
+        {"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
+    bool done = false;
+    for (const auto& [name, d] : dirs) {
+      if (w.size() == 2 && w[1] == name) {
+        pf.input.swipe(d.first, d.second);
+        done = true;
+      }
+    }
+    if (!done) return error("usage: swipe up|down|left|right", lineNo);
+  } else if (cmd == "shake") {
+    if (!numbers(2, v)) return error("usage: shake X Y", lineNo);
+    pf.input.accelerometer({v[0], v[1], 1});
+  } else if (cmd == "focus") {
+    if (w.size() == 2 && w[1] == "lost")
+      pf.input.focusLost();
+    else if (w.size() == 2 && w[1] == "back")
+      pf.input.focusGained();
+    else
+      return error("usage: focus lost|back", lineNo);
+  } else if (cmd == "wait") {
+    if (!numbers(1, v) || v[0] < 0) return error("usage: wait MS", lineNo);
+    // A day at most per command: a huge jump still gets a sound answer, not a hang.
+    host_.advance(static_cast<platform::TimeMs>(std::min(v[0], 86400000.0)));
+  } else if (cmd == "draws") {
+    if (w.size() < 2) return error("usage: draws U1 U2 ...", lineNo);
+    std::vector<double> us;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      double u = 0;
+      if (!parseNumber(w[i], u) || u < 0 || u >= 1) return error("draws take values in [0, 1)", lineNo);
+      us.push_back(u);
+    }
+    for (double u : us) pf.random.game().push(u);
+  } else if (cmd == "restart") {
+    host_.restart();
+  } else if (cmd == "show") {
+    if (w.size() < 2) return error("usage: show NAME...", lineNo);
+    pf.stage.prepare();
+    json j = json::object();
+    for (std::size_t i = 1; i < w.size(); ++i) j[w[i]] = describe(resolve(root, w[i]));
+    out_ << j.dump() << "\n";
+  } else if (cmd == "store") {
+    out_ << json::parse(host_.storedRecord()).dump() << "\n";
+  } else if (cmd == "sounds") {
+    json list = json::array();
+    for (const auto& s : host_.takeSounds()) {
+      json e;
+      e["at"] = s.at;
+      e["sound"] = s.name;
+      e["event"] = s.stop ? "stop" : "play";
+      e["position"] = s.positionMs;
+      list.push_back(e);
+    }
+    json j;
+    j["sounds"] = list;
+    out_ << j.dump() << "\n";
+  } else if (cmd == "screenshot") {
+    if (w.size() != 2) return error("usage: screenshot FILE", lineNo);
+    std::string why;
+    if (!host_.screenshot(w[1], why)) return error(why, lineNo);
+    json j;
+    j["screenshot"] = w[1];
+    out_ << j.dump() << "\n";
+  } else {
+    return error("unknown command: " + cmd, lineNo);
+  }
+  pf.scheduler.runDue();
+}
+
+}  // namespace zestrel::app

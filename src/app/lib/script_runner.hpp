@@ -1,0 +1,32 @@
+#pragma once
+// The script runner: one command a line ('#' starts a comment), one JSON object a line for each
+// command that prints. Commands: press NAME (dotted paths: each name a descendant of the one
+// before), tap X Y, swipe up|down|left|right, shake X Y, focus lost|back, wait MS, draws U1 U2 ...,
+// restart, show NAME..., store, sounds, screenshot FILE.
+#include <iosfwd>
+#include <string>
+
+#include "app/lib/host.hpp"
+
+namespace zestrel::app {
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Host& host, std::ostream& out) : host_(host), out_(out) {}
+  /// Runs every line of the stream. Returns the number of lines that printed an error.
+  int run(std::istream& in);
+  /// Runs one line (already stripped of its comment is not required).
+  void runLine(const std::string& line, int lineNo = 0);
+
+  /// The element a dotted path names: for each name, a descendant of the element found before;
+  /// among several matches a visible one is preferred. nullptr when there is none.
+  static platform::Element* resolve(platform::Element& root, const std::string& path);
+
+ private:
+  void error(const std::string& what, int lineNo);
+  Host& host_;
+  std::ostream& out_;
+  int errors_ = 0;
+};
+
+}  // namespace zestrel::app

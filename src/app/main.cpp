@@ -1,0 +1,147 @@
+// zestrel: the game in a window, or the script runner on the headless or window backend.
+#include <SDL.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/lib/config.hpp"
+#include "app/lib/host.hpp"
+#include "app/lib/script_runner.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+
+namespace {
+
+using namespace zestrel;
+
+/// The window backend on the virtual clock: scripts and screenshots show the real art.
+class SdlHost : public app::Host {
+ public:
+  explicit SdlHost(const platform::sdl::SdlOptions& o) : sp_(o) {}
+  ~SdlHost() override { game_.reset(); }
+  platform::Platform& platform() override { return sp_.platform(); }
+  void advance(platform::TimeMs ms) override {
+    sp_.pump();
+    sp_.scheduler().advance(ms);
+  }
+  bool screenshot(const std::string& path, std::string& error) override {
+    if (sp_.screenshot(path)) return true;
+    error = "could not write " + path;
+    return false;
+  }
+  std::vector<platform::headless::SoundRecord> takeSounds() override {
+    auto* rec = sp_.recordingSound();
+    return rec ? rec->takeLog() : std::vector<platform::headless::SoundRecord>{};
+  }
+  platform::sdl::SdlPlatform& sdl() { return sp_; }
+
+ private:
+  platform::sdl::SdlPlatform sp_;
+};
+
+int runScript(app::Host& host, const std::string& script) {
+  host.startGame();
+  app::ScriptRunner runner(host, std::cout);
+  if (script == "-") {
+    runner.run(std::cin);
+  } else {
+    std::ifstream in(script);
+    if (!in) {
+      std::cerr << "zestrel: cannot read script " << script << "\n";
+      return 2;
+    }
+    runner.run(in);
+  }
+  host.platform().input.exitRequested();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Zestrel: a five-reel, three-row video slot played with game cash.\n"
+               "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
+               "Esc close window, Enter notice button, S shake the die, F11 full screen."};
+  std::uint64_t seed = 0;
+  std::string dataDir, size = "960x540", screenshot, script, bannerUnit, interstitialUnit;
+  platform::TimeMs after = 5000;
+  bool windowed = false, fullscreen = false, mute = false, headless = false;
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random streams (reproducible play)");
+  cli.add_option("--data-dir", dataDir, "Folder of the saved game and the settings file");
+  cli.add_flag("--windowed", windowed, "Play in a window (the default)");
+  cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
+  cli.add_option("--size", size, "Window size WxH")->default_val("960x540");
+  cli.add_flag("--mute", mute, "No sound device");
+  cli.add_option("--screenshot", screenshot, "Render to this PNG after --after ms of game time and exit");
+  cli.add_option("--after", after, "Game time before the screenshot, ms")->default_val(5000);
+  cli.add_flag("--headless", headless, "Run the script on the headless backend (no window)");
+  cli.add_option("--script", script, "Run a script of commands (- for standard input)");
+  cli.add_option("--banner-ad-unit", bannerUnit, "Banner ad-unit id (\"off\": no ads)");
+  cli.add_option("--interstitial-ad-unit", interstitialUnit, "Interstitial ad-unit id");
+  CLI11_PARSE(cli, argc, argv);
+
+  int w = 960, h = 540;
+  if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 90 || w > 16384 ||
+      h > 16384) {
+    std::cerr << "zestrel: --size takes WxH, e.g. 1280x720\n";
+    return 2;
+  }
+  // The window backend keeps its files in SDL's preference folder; the settings file sits beside
+  // the saved game.
+  std::string folder = dataDir;
+  if (folder.empty() && !headless) {
+    if (char* pref = SDL_GetPrefPath("Orvalin", "Zestrel")) {
+      folder = pref;
+      SDL_free(pref);
+    }
+  }
+  if (folder.empty()) folder = app::defaultDataDir();
+  app::Config cfg = app::loadConfig(folder);
+  if (!bannerUnit.empty()) cfg.bannerAdUnit = bannerUnit;
+  if (!interstitialUnit.empty()) cfg.interstitialAdUnit = interstitialUnit;
+  const bool seeded = seedOpt->count() > 0;
+  if (!seeded) seed = platform::Random::osSeed();
+
+  if (headless) {
+    if (script.empty()) {
+      std::cerr << "zestrel: --headless runs a --script\n";
+      return 2;
+    }
+    platform::headless::HeadlessOptions o;
+    o.seed = seed;
+    o.dataDir = dataDir;
+    app::HeadlessHost host(o);
+    host.platform().bannerAdUnit = cfg.bannerAdUnit;
+    host.platform().interstitialAdUnit = cfg.interstitialAdUnit;
+    return runScript(host, script);
+  }
+
+  platform::sdl::SdlOptions o;
+  o.seed = seed;
+  o.seedGiven = true;
+  o.dataDir = dataDir;
+  o.windowed = !fullscreen;
+  o.width = w;
+  o.height = h;
+  o.mute = mute;
+  o.bannerAdUnit = cfg.bannerAdUnit;
+  o.interstitialAdUnit = cfg.interstitialAdUnit;
+  if (!script.empty() || !screenshot.empty()) {
+    o.virtualClock = true;
+    o.hiddenWindow = true;
+    SdlHost host(o);
+    if (!script.empty()) return runScript(host, script);
+    host.startGame();
+    host.advance(after);
+    std::string why;
+    const bool ok = host.screenshot(screenshot, why);
+    host.platform().input.exitRequested();
+    if (!ok) std::cerr << "zestrel: " << why << "\n";
+    return ok ? 0 : 1;
+  }
+  platform::sdl::SdlPlatform sp(o);
+  engine::SlotGame game(sp.platform());
+  return sp.run();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One reel: a window of three symbol cells. Told to spin, it shows a stream of blurred symbols
+// falling through the window; at its stop time it shows the outcome fixed at the start, with a short
+// bounce, and reports the stop.
+//
+// The stream advances one slot every `speed` seconds (0.03 s). Its four blurred clips are kept on
+// the reel the whole time it turns, but their positions and images are worked out from the clock
+// when the screen is drawn or read (a stage prepare hook) instead of by one tween per slot: the
+// stream is only a picture, and a headless spin then costs a handful of events instead of
+// thousands. New images come from the cosmetic random stream.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace zestrel::engine {
+
+class Reels {
+ public:
+  static constexpr int kFrames = 12;  ///< Symbol frames n: codes 1..12.
+
+  /// Builds the reel from its clip, which holds the cells symbol00..symbol03, the placeholders
+  /// spinner00..spinner04 (removed here; their y positions become slots 0..4) and a top-most layer.
+  Reels(platform::Platform& pf, platform::ElementPtr clip, std::string name);
+  ~Reels();
+
+  /// Each of the three cells shows a random symbol 1..n (cosmetic stream).
+  void shuffleSymbols();
+  /// Fixes the outcome (top, middle, bottom), starts the stream and the stop timer.
+  void spinReel(double delayMs, const std::vector<int>& outcome, bool wild, bool freeSpin,
+                std::function<void(const std::string&)> stopCallback = {});
+  /// Stops now: outcome shown, stream removed, bounce started, stop callback called.
+  void pullReel();
+  /// Moves the four cells back to their home positions (end of the bounce's drop).
+  void reelBack();
+  /// Whether the stop timer runs (the reel turns). A reel that never spun is not running.
+  bool running() const { return reelTimer && reelTimer->running(); }
+
+  const std::string name;
+  platform::ElementPtr clip;
+  std::vector<double> positions;              ///< y of slots 0..4
+  std::vector<platform::ElementPtr> symbols;  ///< symbol01..symbol03
+  platform::ElementPtr symbol00;
+  std::deque<platform::ElementPtr> spinners;  ///< blurred clips on the reel, oldest first
+  double speed = 0.03;                        ///< seconds per slot
+  std::unique_ptr<platform::Timer> reelTimer;
+  int box01 = 0, box02 = 0, box03 = 0;
+  std::vector<int> boxes;
+  int wildSymbolLocation = -1;
+  bool wildFlag = false, freeSpinFlag = false;
+
+ private:
+  int drawnImage();
+  void updateStream(platform::TimeMs now);
+  platform::ElementPtr makeSpinner(int frame);
+
+  platform::Platform& pf_;
+  std::function<void(const std::string&)> stopCallback_;
+  platform::TimeMs streamStart_ = 0;
+  std::int64_t streamSteps_ = 0;  ///< slots advanced so far
+  std::string hookKey_;
+};
+
+}  // namespace zestrel::engine

@@ -1,0 +1,146 @@
+// Music and sound effects: two looping tracks with resume positions, one play operation per
+// effect, all silenced by the audio switch; and pausing while the app is out of the foreground.
+#include "engine/slot_game.hpp"
+
+namespace zestrel::engine {
+
+namespace {
+const char* const kEffects[][2] = {
+    {"applause", "Applause"},   {"aww", "Aww"},
+    {"thump", "Thump"},         {"coin", "Coin"},
+    {"coinDrop", "CoinDrop"},   {"coinDrop2", "CoinDrop2"},
+    {"dramaticBonus", "DramaticBonus"}, {"achievement", "Achievement"},
+    {"zing", "Zing"},           {"respin", "Respin"},
+    {"diceRolling", "DiceRolling"}, {"btn", "Btn"},
+    {"eraser", "Eraser"},       {"register", "Register"},
+    {"poof", "Poof"},           {"addLine01", "AddLine01"},
+    {"addLine02", "AddLine02"}, {"addLine03", "AddLine03"},
+    {"addLine04", "AddLine04"}, {"reelStop", "ReelStop"},
+    {"beep", "Beep"},
+};
+}  // namespace
+
+void SlotGame::createSounds() {
+  effectSounds.clear();
+  for (const auto& e : kEffects) effectSounds.emplace_back(e[0], e[1]);
+}
+
+namespace {
+void playEffect(SlotGame& g, const char* name) {
+  if (g.music) g.pf.sound.play(name);
+}
+/// One of several sounds, drawn only when sound is on (the draw only changes what is heard).
+void playOneOf(SlotGame& g, std::initializer_list<const char*> names) {
+  if (!g.music) return;
+  const auto n = names.size();
+  auto i = static_cast<std::size_t>(g.cosmetic() * static_cast<double>(n));
+  if (i >= n) i = n - 1;
+  g.pf.sound.play(*(names.begin() + i));
+}
+}  // namespace
+
+void SlotGame::playMusic01(bool resume) {
+  music01Active = true;
+  if (!music) return;
+  if (!resume) resumePosition01 = 0;
+  music01Channel = pf.sound.play("Music01", resumePosition01);
+  music01Channel->setOnEnd([this] { onMusic01End(); });
+}
+
+void SlotGame::stopMusic01() {
+  music01Active = false;
+  if (!music || !music01Channel) return;
+  resumePosition01 = music01Channel->position();
+  music01Channel->setOnEnd({});
+  music01Channel->stop();
+}
+
+void SlotGame::onMusic01End() {
+  stopMusic01();
+  playMusic01(false);
+}
+
+void SlotGame::playMusic02(bool resume) {
+  music02Active = true;
+  if (!music) return;
+  if (!resume) resumePosition02 = 0;
+  music02Channel = pf.sound.play("Music02", resumePosition02);
+  music02Channel->setOnEnd([this] { onMusic02End(); });
+}
+
+void SlotGame::stopMusic02() {
+  music02Active = false;
+  if (!music || !music02Channel) return;
+  resumePosition02 = music02Channel->position();
+  music02Channel->setOnEnd({});
+  music02Channel->stop();
+}
+
+void SlotGame::onMusic02End() {
+  stopMusic02();
+  playMusic02(false);
+}
+
+void SlotGame::playReelStop() { playEffect(*this, "ReelStop"); }
+void SlotGame::playAchievement() {
+  playEffect(*this, "Achievement");
+  achievementNotifier->gotoAndPlay(2);
+}
+void SlotGame::playApplause() { playEffect(*this, "Applause"); }
+void SlotGame::playAww() { playEffect(*this, "Aww"); }
+void SlotGame::playCoinIn() { playEffect(*this, "Coin"); }
+void SlotGame::playCoinDrop() { playOneOf(*this, {"CoinDrop", "CoinDrop2"}); }
+void SlotGame::playWin() { playOneOf(*this, {"CoinDrop", "CoinDrop2"}); }
+void SlotGame::playDramaticBonus() { playEffect(*this, "DramaticBonus"); }
+void SlotGame::playThump() { playEffect(*this, "Thump"); }
+void SlotGame::playZing() { playEffect(*this, "Zing"); }
+void SlotGame::playRespin() { playEffect(*this, "Respin"); }
+void SlotGame::playDiceRoll() { playEffect(*this, "DiceRolling"); }
+void SlotGame::playBtn() { playEffect(*this, "Btn"); }
+void SlotGame::playEraser() { playEffect(*this, "Eraser"); }
+void SlotGame::playRegister() { playEffect(*this, "Register"); }
+void SlotGame::playPoof() { playEffect(*this, "Poof"); }
+void SlotGame::playLine() { playOneOf(*this, {"AddLine01", "AddLine02", "AddLine03", "AddLine04"}); }
+void SlotGame::playWheelSnds() { playEffect(*this, "Beep"); }
+
+namespace {
+/// The bonus screen that is showing, tested wheel spin, let-it-ride, game board, choose-till-collect.
+bool bonusScreenVisible(const SlotGame& g) {
+  for (const auto* e : {&g.spinWheel, &g.letItRide, &g.gameBoard, &g.chooseTillCollect})
+    if (*e && (*e)->visible) return true;
+  return false;
+}
+}  // namespace
+
+void SlotGame::deactivate() {
+  // The reels turn, or the spin has ended its reels but not yet its music (the 500 ms before the
+  // end timer): either way the spin music is the one playing.
+  if (reelsTurning() || music01Active) {
+    stopMusic01();
+    music01Active = true;  // still the spin's music: activate resumes it while the spin lasts
+  } else if (bonusScreenVisible(*this)) {
+    stopMusic02();
+  }
+  pf.input.removeDeactivateListener("deactivate");
+  pf.input.addActivateListener("activate", [this] { activate(); });
+  musicState = music;
+  appInactive = true;
+  saveGame();
+  // Phones may end a backgrounded app without a shutdown: the save goes to storage now.
+  so->flush();
+  music = false;
+}
+
+void SlotGame::activate() {
+  music = musicState;
+  appInactive = false;
+  if (reelsTurning() || music01Active) {
+    playMusic01(true);
+  } else if (bonusScreenVisible(*this)) {
+    playMusic02(true);
+  }
+  pf.input.removeActivateListener("activate");
+  pf.input.addDeactivateListener("deactivate", [this] { deactivate(); });
+}
+
+}  // namespace zestrel::engine
