@@ -1,0 +1,106 @@
+#pragma once
+// A game on the headless backend, with helpers that force outcomes through the scripted game
+// stream and drive the machine by presses, swipes and the virtual clock.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+#include "app/lib/host.hpp"
+#include "app/lib/script_runner.hpp"
+#include "engine/strips.hpp"
+
+namespace zestrel::testing {
+
+using Grid = std::array<std::array<int, 3>, 5>;  ///< per reel: top, middle, bottom
+
+class GameTest : public ::testing::Test {
+ protected:
+  explicit GameTest(std::uint64_t seed = 11) {
+    platform::headless::HeadlessOptions o;
+    o.seed = seed;
+    host = std::make_unique<app::HeadlessHost>(o);
+    host->startGame();
+  }
+
+  engine::SlotGame& g() { return host->game(); }
+  platform::headless::HeadlessPlatform& hp() { return host->headless(); }
+  platform::Element& el(const std::string& path) {
+    auto* e = app::ScriptRunner::resolve(hp().stage().root(), path);
+    EXPECT_NE(e, nullptr) << path;
+    return *e;
+  }
+  std::string text(const std::string& path) {
+    auto& e = el(path);
+    if (e.hasText()) return e.text();
+    auto* t = e.find("textBox");
+    return t ? t->text() : "";
+  }
+  void press(const std::string& path) { hp().stage().press(el(path)); }
+  void wait(platform::TimeMs ms) { hp().advance(ms); }
+  void swipe(int dx, int dy) { hp().input().swipe(dx, dy); }
+  void push(std::initializer_list<double> us) {
+    for (double u : us) hp().random().game().push(u);
+  }
+  /// Sets bet and lines by presses.
+  void setBetLines(int bet, int lines) {
+    for (int i = 0; i < bet; ++i) press("betBtn");
+    for (int i = 0; i < lines; ++i) press("linesBtn");
+  }
+  /// Queues the draws of buildSymbols and the five stop delays so that the spin shows the grid.
+  /// wildReel: -1 or 0..4 (that reel's cells must then be 10). freeSpins: the strips in use.
+  void forceOutcome(const Grid& grid, int wildReel = -1, bool freeSpins = false,
+                    std::array<double, 5> delays = {0, 0, 0, 0, 0}) {
+    auto strips = engine::buildStrips(static_cast<int>(g().symbolsBonus->num(0)),
+                                      static_cast<int>(g().symbolsBonus->num(1)),
+                                      static_cast<int>(g().symbolsBonus->num(2)), freeSpins);
+    if (wildReel >= 0) {
+      push({0.0, (wildReel + 0.5) / 5});
+    } else {
+      push({0.999});
+    }
+    for (int k = 0; k < 5; ++k) {
+      if (k == wildReel) continue;
+      auto& s = strips[static_cast<std::size_t>(k)];
+      for (int row = 0; row < 3; ++row) {
+        const int code = grid[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
+        std::size_t j = 0;
+        while (j < s.size() && s[j] != code) ++j;
+        ASSERT_LT(j, s.size()) << "reel " << k + 1 << " has no more " << code;
+        push({(static_cast<double>(j) + 0.5) / static_cast<double>(s.size())});
+        s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
+      }
+    }
+    for (double d : delays) push({d});
+  }
+  /// A paid press on SPIN that is not a random bonus, with the given outcome.
+  void spinWith(const Grid& grid, int wildReel = -1) {
+    push({0.999});  // no random bonus
+    forceOutcome(grid, wildReel);
+    press("spinBtn");
+  }
+  /// Runs the clock to the end of a spin started now (delays 0: reel 5 at 5000 ms, end at 5500).
+  void toSpinEnd() { wait(5500); }
+  /// Marks every trophy achieved, so that wins do not bring up the achievement notice.
+  void achieveAllTrophies() {
+    for (std::size_t k = 0; k < 2; ++k) {
+      auto a = g().trophyArray->arr(k);
+      for (auto& v : a->items) v = 2.0;
+    }
+  }
+  std::vector<std::string> soundNames() {
+    std::vector<std::string> names;
+    for (const auto& r : hp().sound().takeLog())
+      if (!r.stop) names.push_back(r.name);
+    return names;
+  }
+
+  std::unique_ptr<app::HeadlessHost> host;
+};
+
+/// A grid of ordinary symbols that pays nothing on any line in either direction.
+inline Grid losingGrid() {
+  return {{{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {4, 5, 6}, {1, 2, 3}}};
+}
+
+}  // namespace zestrel::testing
