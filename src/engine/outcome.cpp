@@ -16,7 +16,16 @@ std::vector<int> baseStrip(int reel) {
 std::vector<std::vector<int>> buildStrips(int wildLevel, int freeSpinLevel, int bonusLevel,
                                           bool freeSpins) {
   std::vector<std::vector<int>> s;
-  for (int k = 0; k < 5; ++k) s.push_back(baseStrip(k));
+  buildStripsInto(s, wildLevel, freeSpinLevel, bonusLevel, freeSpins);
+  return s;
+}
+
+void buildStripsInto(std::vector<std::vector<int>>& s, int wildLevel, int freeSpinLevel,
+                     int bonusLevel, bool freeSpins) {
+  static const std::array<std::vector<int>, 5> kBase = {baseStrip(0), baseStrip(1), baseStrip(2),
+                                                        baseStrip(3), baseStrip(4)};
+  s.resize(5);
+  for (std::size_t k = 0; k < 5; ++k) s[k].assign(kBase[k].begin(), kBase[k].end());
   auto addToFirst = [&s](int n, int code) {
     for (int k = 0; k < n && k < 5; ++k) s[static_cast<std::size_t>(k)].push_back(code);
   };
@@ -33,7 +42,6 @@ std::vector<std::vector<int>> buildStrips(int wildLevel, int freeSpinLevel, int 
   } else {
     for (auto& strip : s) strip.push_back(10);
   }
-  return s;
 }
 
 void SlotGame::spinReels() {
@@ -50,12 +58,14 @@ void SlotGame::spinReels() {
 }
 
 void SlotGame::buildSymbols() {
-  symbols = buildStrips(static_cast<int>(symbolsBonus->num(0)), static_cast<int>(symbolsBonus->num(1)),
-                        static_cast<int>(symbolsBonus->num(2)), freeSpinsInPlay());
+  buildStripsInto(symbols, static_cast<int>(symbolsBonus->num(0)),
+                  static_cast<int>(symbolsBonus->num(1)), static_cast<int>(symbolsBonus->num(2)),
+                  freeSpinsInPlay());
   const int r = static_cast<int>(u() * 200);
   wildReel = r <= 4 + wildBonus->num(0) + wildBonus->num(1) ? static_cast<int>(u() * 5) : -1;
   wildReelDrawn = true;
-  randomSymbols.assign(5, {});
+  randomSymbols.resize(5);
+  for (auto& r : randomSymbols) r.clear();
   for (int k = 0; k < 5; ++k) {
     auto& strip = symbols[static_cast<std::size_t>(k)];
     auto& out = randomSymbols[static_cast<std::size_t>(k)];

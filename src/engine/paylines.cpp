@@ -48,43 +48,59 @@ int substituteWilds(std::vector<int>& r) {
 }
 
 void SlotGame::buildReadings() {
-  lineBoxes.assign(15, std::vector<int>(5, 0));
-  for (auto& t : tempLines) t.assign(15, {});
+  // Sized once; later spins overwrite in place.
+  lineBoxes.resize(15);
+  for (auto& t : tempLines) t.resize(15);
   for (auto& wa : wildArr) wa.assign(15, 0);
   for (auto& lw : lineWins) lw.assign(15, false);
   for (std::size_t line = 0; line < 15; ++line) {
+    auto& box = lineBoxes[line];
+    box.resize(5);
     for (std::size_t k = 0; k < 5; ++k)
-      lineBoxes[line][k] = reels[k]->boxes[static_cast<std::size_t>(kPaylines[line][k])];
-    std::vector<int> fwd = lineBoxes[line];
-    std::vector<int> rev(fwd.rbegin(), fwd.rend());
+      box[k] = reels[k]->boxes[static_cast<std::size_t>(kPaylines[line][k])];
+    auto& fwd = tempLines[0][line];
+    auto& rev = tempLines[1][line];
+    fwd.assign(box.begin(), box.end());
+    rev.assign(box.rbegin(), box.rend());
     wildArr[0][line] = substituteWilds(fwd);
     wildArr[1][line] = substituteWilds(rev);
-    tempLines[0][line] = std::move(fwd);
-    tempLines[1][line] = std::move(rev);
   }
 }
 
+namespace {
+/// The highest code that wins on a reading, and its column, or code 0. Only the code that starts
+/// the reading can have a run; bonus and free-spin symbols count anywhere, forward only.
+std::pair<int, int> readingWin(const std::vector<int>& r, bool forward) {
+  if (forward) {
+    for (int code : {kBonus, kFreeSpin}) {
+      int count = 0;
+      for (int c : r) count += c == code;
+      if (count >= 3) return {code, 5 - count};
+    }
+  }
+  const int first = r[0];
+  if (first < 1 || first > kWild) return {0, 0};
+  int run = 1;
+  while (run < 5 && r[static_cast<std::size_t>(run)] == first) ++run;
+  const int minRun = (first == 9 || first == kWild) ? 2 : 3;
+  return run >= minRun ? std::pair<int, int>{first, 5 - run} : std::pair<int, int>{0, 0};
+}
+}  // namespace
+
 void SlotGame::checkLines() {
+  // Per line, codes from 12 down, forward before reverse: each reading pays once, for its highest
+  // winning code, so the two readings' best wins are recorded in that order.
   const int inPlay = static_cast<int>(linesInPlay);
   for (int line = 0; line < inPlay && line < 15; ++line) {
     const auto li = static_cast<std::size_t>(line);
-    for (int code = 12; code >= 1; --code) {
-      for (int reading = 0; reading < 2; ++reading) {
-        const auto ri = static_cast<std::size_t>(reading);
-        if (lineWins[ri][li]) continue;
-        const auto& r = tempLines[ri][li];
-        if (code == kBonus || code == kFreeSpin) {
-          if (reading != 0) continue;
-          int count = 0;
-          for (int c : r) count += c == code;
-          if (count >= 3) pushWin(line, code - 1, 5 - count, 0);
-          continue;
-        }
-        int run = 0;
-        while (run < 5 && r[static_cast<std::size_t>(run)] == code) ++run;
-        const int minRun = (code == 9 || code == kWild) ? 2 : 3;
-        if (run >= minRun) pushWin(line, code - 1, 5 - run, reading);
-      }
+    const auto fwd = readingWin(tempLines[0][li], true);
+    const auto rev = readingWin(tempLines[1][li], false);
+    const bool revFirst = rev.first > fwd.first;
+    for (int pass = 0; pass < 2; ++pass) {
+      const int reading = (pass == 0) == revFirst ? 1 : 0;
+      const auto& w = reading == 0 ? fwd : rev;
+      if (w.first != 0 && !lineWins[static_cast<std::size_t>(reading)][li])
+        pushWin(line, w.first - 1, w.second, reading);
     }
   }
 }

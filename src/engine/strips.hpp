@@ -22,5 +22,8 @@ std::vector<int> baseStrip(int reel);
 /// bonus symbol is taken out, otherwise each strip gets one more wild.
 std::vector<std::vector<int>> buildStrips(int wildLevel, int freeSpinLevel, int bonusLevel,
                                           bool freeSpins);
+/// The same into existing strips, reusing their storage (no allocation once they have grown).
+void buildStripsInto(std::vector<std::vector<int>>& strips, int wildLevel, int freeSpinLevel,
+                     int bonusLevel, bool freeSpins);
 
 }  // namespace zestrel::engine

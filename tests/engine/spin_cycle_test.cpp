@@ -104,7 +104,9 @@ TEST_F(SpinCycle, WinDisplayCyclesEntriesWithTheirLinesAndColours) {
     EXPECT_EQ(lineShown(1), s.line2);
     EXPECT_EQ(g().winnerBox->textColor, s.colour);
     EXPECT_EQ(g().winnerBox->leadCount, s.lead);
-    if (s.lead) EXPECT_EQ(g().winnerBox->leadColor, engine::kReverseColor);
+    if (s.lead) {
+      EXPECT_EQ(g().winnerBox->leadColor, engine::kReverseColor);
+    }
     wait(2000);
   }
   // A BET press stops the display.

@@ -1,0 +1,75 @@
+// Spin costs on the headless backend: one paid spin's outcome and evaluation, and a whole spin from
+// the press to the idle machine on the virtual clock (timers, tweens and notices included).
+// Targets: evaluation under 2 us; at least 20,000 whole spins per second on one core.
+#include <benchmark/benchmark.h>
+
+#include "app/lib/host.hpp"
+
+namespace {
+
+using namespace zestrel;
+
+struct Game {
+  Game() : host(opts()) {
+    host.startGame();
+    auto& g = host.game();
+    for (std::size_t k = 0; k < 2; ++k)
+      for (auto& v : g.trophyArray->arr(k)->items) v = 2.0;  // no achievement notices
+    g.pf.input.swipe(0, -1);  // maximum bet and lines
+  }
+  static platform::headless::HeadlessOptions opts() {
+    platform::headless::HeadlessOptions o;
+    o.seed = 99;
+    return o;
+  }
+  app::HeadlessHost host;
+};
+
+void BM_OutcomeAndEvaluation(benchmark::State& state) {
+  Game game;
+  auto& g = game.host.game();
+  for (auto _ : state) {
+    g.win = 0;
+    g.displayWinArray.clear();
+    g.totalFreeSpins = 0;
+    g.buildSymbols();
+    for (std::size_t k = 0; k < 5; ++k) {
+      auto& r = g.reel(static_cast<int>(k));
+      r.boxes = {g.randomSymbols[k][0], g.randomSymbols[k][1], g.randomSymbols[k][2]};
+    }
+    g.buildReadings();
+    g.checkLines();
+    benchmark::DoNotOptimize(g.win);
+  }
+}
+BENCHMARK(BM_OutcomeAndEvaluation);
+
+void BM_WholeSpin(benchmark::State& state) {
+  Game game;
+  auto& g = game.host.game();
+  auto& hp = game.host.headless();
+  std::int64_t events = 0;
+  for (auto _ : state) {
+    const auto before = hp.scheduler().eventsRun();
+    hp.stage().press(*g.spinBtn);
+    // Until the machine takes input again: a spin ends 5.5 to 6.5 s after the press; bonuses and
+    // free-spin series wait for their notice's button.
+    for (int i = 0; i < 400 && !g.spinBtn->hasPressListener("spinReels"); ++i) {
+      if (g.bonusNotifier->visible)
+        hp.stage().press(*g.bonusNotifier->find("btn"));
+      else
+        hp.advance(i == 0 ? 6500 : 1000);
+    }
+    g.cash = 1000;
+    events += static_cast<std::int64_t>(hp.scheduler().eventsRun() - before);
+  }
+  state.counters["spins/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["events/spin"] =
+      static_cast<double>(events) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeSpin);
+
+}  // namespace
+
+BENCHMARK_MAIN();
