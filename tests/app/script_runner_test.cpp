@@ -1,0 +1,95 @@
+// The script runner as a player's bug report or an outside check would use it.
+#include "app/lib/script_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace zestrel::app {
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> run(const std::string& script, std::uint64_t seed = 5) {
+  platform::headless::HeadlessOptions o;
+  o.seed = seed;
+  HeadlessHost host(o);
+  host.startGame();
+  std::ostringstream out;
+  ScriptRunner runner(host, out);
+  std::istringstream in(script);
+  runner.run(in);
+  std::vector<json> lines;
+  std::istringstream res(out.str());
+  for (std::string l; std::getline(res, l);) lines.push_back(json::parse(l));
+  return lines;
+}
+
+TEST(ScriptRunner, ShowsTextFrameAndVisibility) {
+  auto out = run(
+      "press betBtn  # one credit\n"
+      "\n"
+      "press linesBtn\n"
+      "show betBox creditBtn reel01.symbol01 bonusNotifier.btn nothingHere\n");
+  ASSERT_EQ(out.size(), 1u);
+  const json& j = out[0];
+  EXPECT_EQ(j["betBox"]["text"], "1");
+  EXPECT_EQ(j["betBox"]["frame"], nullptr);
+  EXPECT_EQ(j["creditBtn"]["text"], "1\xC2\xA2");  // its own text box
+  EXPECT_TRUE(j["reel01.symbol01"]["frame"].is_number());
+  EXPECT_EQ(j["bonusNotifier.btn"]["visible"], false);
+  EXPECT_EQ(j["nothingHere"], nullptr);
+}
+
+TEST(ScriptRunner, BadLinesPrintAnErrorAndTheScriptGoesOn) {
+  auto out = run(
+      "press bonusNotifier.btn\n"
+      "press noSuchButton\n"
+      "wait soon\n"
+      "draws 1.5\n"
+      "fly away\n"
+      "screenshot /tmp/x.png\n"
+      "show winnerBox\n");
+  ASSERT_EQ(out.size(), 7u);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(out[static_cast<std::size_t>(i)].contains("error")) << i;
+  EXPECT_NE(out[0]["error"].get<std::string>().find("hidden"), std::string::npos);
+  EXPECT_NE(out[1]["error"].get<std::string>().find("unknown"), std::string::npos);
+  EXPECT_EQ(out[6]["winnerBox"]["text"], "GOOD LUCK!");
+}
+
+TEST(ScriptRunner, ForcedDrawsStoreSoundsAndRestart) {
+  auto out = run(
+      "press creditBtn\n"
+      "press betBtn\n"
+      "press linesBtn\n"
+      "sounds\n"
+      "draws 0.99 0.99\n"
+      "press spinBtn\n"
+      "wait 7000\n"
+      "show cashBox\n"
+      "store\n"
+      "restart\n"
+      "show cashBox creditBtn betBox\n"
+      "store\n");
+  ASSERT_EQ(out.size(), 5u);
+  const auto& sounds = out[0]["sounds"];
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds[1]["sound"], "Coin");
+  EXPECT_EQ(out[1]["cashBox"]["text"], "$49.98");  // one line at 2 cents
+  EXPECT_FALSE(out[2].contains("cash"));           // only flushed at the first start so far
+  EXPECT_EQ(out[3]["cashBox"]["text"], "$49.98");  // restored after the restart
+  EXPECT_EQ(out[3]["creditBtn"]["text"], "2\xC2\xA2");
+  EXPECT_EQ(out[3]["betBox"]["text"], "0");
+  EXPECT_EQ(out[4]["cash"], 49.98);  // written at the close
+}
+
+TEST(ScriptRunner, SameSeedSameOutput) {
+  const std::string script =
+      "swipe up\nswipe down\nwait 7000\nshow winnerBox paidBox cashBox\nswipe down\nwait 800\n"
+      "swipe down\nshow reel01.symbol01 reel03.symbol02 cashBox\n";
+  EXPECT_EQ(run(script, 42), run(script, 42));
+}
+
+}  // namespace
+}  // namespace zestrel::app
