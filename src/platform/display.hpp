@@ -129,6 +129,7 @@ class Element : public std::enable_shared_from_this<Element> {
   void setPlaying(bool on);
 
   Stage* stage_;
+  std::weak_ptr<bool> stageAlive_;  ///< Expired once the stage is gone (elements may outlive it).
   Element* parent_ = nullptr;
   std::vector<ElementPtr> children_;
   int totalFrames_ = 1;
@@ -171,6 +172,8 @@ class Stage {
   Element* pressAt(double x, double y);
   /// Dispatches a press on a given element as if the player had tapped it (bubbling the same way).
   void press(Element& target);
+  /// The same with the canvas point the event carries (Input passes the pointer-down point).
+  void press(Element& target, double stageX, double stageY);
 
   /// Hooks run before a renderer draws or a script reads the tree, so that elements whose motion is
   /// worked out from the clock (rather than stepped) can bring themselves up to date. Keyed.

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -81,15 +80,19 @@ class Scheduler {
   std::int64_t epochMs_ = 0;
   EventId nextId_ = 1;
   std::uint64_t eventsRun_ = 0;
-  std::priority_queue<Event, std::vector<Event>, Later> queue_;
+  // A binary heap (std::push_heap with Later) rather than std::priority_queue, so that cancel()
+  // can tell a pending id from one that already ran. Cancelled events stay in the heap with their
+  // function released until they reach the top; cancelled_ holds exactly those ids.
+  std::vector<Event> queue_;
   std::unordered_set<EventId> cancelled_;
 };
 
 /// A timer in the usual display-engine sense: after start() it ticks every delay ms, repeatCount
 /// times (0 = without end), then stops by itself. stop() keeps the count; start() after stop()
-/// waits a whole delay again; reset() stops and zeroes the count. Tick listeners are keyed: adding
-/// a key that is present replaces nothing and adds nothing (idempotent), removing an absent key is
-/// a no-op. Destroying a running timer cancels its pending tick.
+/// waits a whole delay again; reset() stops and zeroes the count. start() on a finished timer
+/// ticks once more and finishes again (reset() first for a whole new run). Tick listeners are
+/// keyed: adding a key that is present replaces nothing and adds nothing (idempotent), removing an
+/// absent key is a no-op. Destroying a running timer cancels its pending tick.
 class Timer {
  public:
   using Listener = std::function<void()>;

@@ -65,6 +65,8 @@ class TweenEngine {
   struct Tween;
   void begin(Tween& tw);
   void apply(Tween& tw, double p);
+  static double progressAt(const Tween& tw, TimeMs now);
+  double progress(const Tween& tw) const;
   void finish(TweenId id);
   void ensureTicker();
   void tick();
@@ -76,6 +78,7 @@ class TweenEngine {
   bool tickerScheduled_ = false;
   EventId tickerEvent_ = 0;
   std::int64_t stepIndex_ = 0;
+  std::size_t running_ = 0;  ///< Tweens past their delay: the ticker runs while this is above 0.
   std::shared_ptr<bool> alive_;
 };
 

@@ -44,6 +44,7 @@ class RecordingSound : public SoundSystem {
   std::map<std::string, double> lengths_;
   std::vector<SoundRecord> log_;
   std::vector<std::weak_ptr<HeadlessPlayback>> live_;
+  std::shared_ptr<bool> alive_;  ///< Playbacks may outlive the recorder; they check this.
 };
 
 class FakeAds : public AdService {

@@ -1,0 +1,110 @@
+#include "fx/global_functions.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zestrel::fx {
+
+namespace {
+
+// Groups digits from the right in threes; a leading minus sign stays in front of the groups.
+std::string grouped(const std::string& digits) {
+  std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
+  std::string out = digits.substr(0, start);
+  const std::size_t n = digits.size() - start;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[start + i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string GlobalFunctions::numberText(double v) {
+  if (v == 0) return "0";  // also -0
+  // The shortest digits that read back as v come from the scientific form ("d.ddde+XX"); they are
+  // then written out in plain digits (1e21 is 22 digits, not "1e+21").
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const std::string sci(buf, res.ptr);
+  const std::size_t e = sci.find('e');
+  if (e == std::string::npos) return sci;  // inf, nan
+  std::string out;
+  std::size_t i = 0;
+  if (sci[0] == '-') {
+    out += '-';
+    i = 1;
+  }
+  std::string digits;
+  for (; i < e; ++i) {
+    if (sci[i] != '.') digits += sci[i];
+  }
+  const long point = 1 + std::stol(sci.substr(e + 1));  // digits before the decimal point
+  const long n = static_cast<long>(digits.size());
+  if (point >= n) {
+    out += digits + std::string(static_cast<std::size_t>(point - n), '0');
+  } else if (point <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(point)) + "." +
+           digits.substr(static_cast<std::size_t>(point));
+  }
+  return out;
+}
+
+std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents) {
+  std::string text = std::holds_alternative<double>(value) ? numberText(std::get<double>(value))
+                                                           : std::get<std::string>(value);
+  if (dollar) {
+    std::erase_if(text, [](char c) { return !((c >= '0' && c <= '9') || c == '.'); });
+  }
+  const std::size_t dot = text.find('.');
+  std::string whole = dot == std::string::npos ? text : text.substr(0, dot);
+  std::string tail;
+  if (cents) {
+    if (dot == std::string::npos) {
+      tail = ".00";
+    } else {
+      tail = text.substr(dot, 3);  // cut two places after the point, never rounded
+      if (tail.size() == 2) tail += '0';
+    }
+  }
+  return (dollar ? "$" : "") + grouped(whole) + tail;
+}
+
+void GlobalFunctions::addCommas(const std::vector<Amount>& values,
+                                const std::vector<platform::Element*>& boxes, bool dollar,
+                                bool cents) {
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    std::string text = format(values[k], dollar, cents);
+    if (k < boxes.size() && boxes[k] != nullptr) {
+      boxes[k]->setText(std::move(text));
+    } else {
+      commaString = std::move(text);
+    }
+  }
+}
+
+std::string GlobalFunctions::addCommas(const Amount& value, bool dollar, bool cents) {
+  commaString = format(value, dollar, cents);
+  return commaString;
+}
+
+int GlobalFunctions::shuffle(double a, double b) {
+  (void)a;  // the compared items do not matter: only the draw does
+  (void)b;
+  return rng_.next() > 0.5 ? 1 : -1;
+}
+
+void GlobalFunctions::removeAllIndexesOf(std::vector<std::vector<int>>& lists,
+                                         const std::vector<int>& values) {
+  for (auto& list : lists) removeAllIndexesOf(list, values);
+}
+
+void GlobalFunctions::removeAllIndexesOf(std::vector<int>& list, const std::vector<int>& values) {
+  std::erase_if(list,
+                [&](int v) { return std::find(values.begin(), values.end(), v) != values.end(); });
+}
+
+}  // namespace zestrel::fx

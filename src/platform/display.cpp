@@ -1,0 +1,353 @@
+#include "platform/display.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zestrel::platform {
+
+namespace {
+
+template <class List>
+bool hasKey(const List& list, const std::string& key) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.first == key; });
+}
+
+template <class List>
+void eraseKey(List& list, const std::string& key) {
+  std::erase_if(list, [&](const auto& p) { return p.first == key; });
+}
+
+// A point given in e's parent space; returns the top-most press target in e's subtree.
+Element* hitIn(const Element& e, double px, double py) {
+  if (!e.visible || !(e.alpha > 0)) return nullptr;
+  if (e.scaleX == 0 || e.scaleY == 0) return nullptr;
+  const double lx = (px - e.x) / e.scaleX;
+  const double ly = (py - e.y) / e.scaleY;
+  if (!e.childrenIgnorePresses) {
+    const auto& kids = e.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      if (Element* h = hitIn(**it, lx, ly)) return h;
+    }
+  }
+  if (e.ignoresPresses || !(e.width > 0) || !(e.height > 0)) return nullptr;
+  if (lx >= 0 && lx < e.width && ly >= 0 && ly < e.height) return const_cast<Element*>(&e);
+  return nullptr;
+}
+
+}  // namespace
+
+// --- Element ---
+
+Element::Element(Stage& stage, std::string elementName)
+    : name(std::move(elementName)), stage_(&stage), stageAlive_(stage.alive_) {
+  ++stage.elementCount_;
+}
+
+Element::~Element() {
+  for (auto& c : children_) c->parent_ = nullptr;
+  if (!stageAlive_.expired()) {
+    --stage_->elementCount_;
+    if (playing_) stage_->clipStopped(*this);
+  }
+}
+
+Element& Element::addChild(ElementPtr child) {
+  return addChildAt(std::move(child), children_.size());
+}
+
+Element& Element::addChildAt(ElementPtr child, std::size_t index) {
+  if (!child) throw std::invalid_argument("addChild: null element");
+  for (const Element* p = this; p != nullptr; p = p->parent_) {
+    if (p == child.get())
+      throw std::invalid_argument("addChild: would make a cycle: " + child->name);
+  }
+  if (child->parent_ != nullptr) child->parent_->removeChild(*child);
+  child->parent_ = this;
+  if (index > children_.size()) index = children_.size();
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+  return *child;
+}
+
+void Element::removeChild(Element& child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [&](const ElementPtr& c) { return c.get() == &child; });
+  if (it == children_.end()) return;
+  ElementPtr keep = std::move(*it);  // the child may die here, after the list is consistent
+  children_.erase(it);
+  keep->parent_ = nullptr;
+}
+
+void Element::removeFromParent() {
+  if (parent_ != nullptr) parent_->removeChild(*this);  // may destroy *this: touch nothing after
+}
+
+std::size_t Element::childIndex(const Element& child) const {
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i].get() == &child) return i;
+  }
+  return children_.size();
+}
+
+Element* Element::find(const std::string& wanted) const {
+  for (const auto& c : children_) {
+    if (c->name == wanted) return c.get();
+    if (Element* d = c->find(wanted)) return d;
+  }
+  return nullptr;
+}
+
+Element* Element::child(const std::string& wanted) const {
+  for (const auto& c : children_) {
+    if (c->name == wanted) return c.get();
+  }
+  return nullptr;
+}
+
+bool Element::visibleOnStage() const {
+  if (stageAlive_.expired()) return false;
+  const Element* e = this;
+  for (; e->parent_ != nullptr; e = e->parent_) {
+    if (!e->visible) return false;
+  }
+  return e->visible && e == &stage_->root();
+}
+
+void Element::localToStage(double lx, double ly, double& sx, double& sy) const {
+  for (const Element* e = this; e != nullptr; e = e->parent_) {
+    lx = e->x + lx * e->scaleX;
+    ly = e->y + ly * e->scaleY;
+  }
+  sx = lx;
+  sy = ly;
+}
+
+void Element::stageToLocal(double sx, double sy, double& lx, double& ly) const {
+  if (parent_ != nullptr) parent_->stageToLocal(sx, sy, sx, sy);
+  lx = scaleX != 0 ? (sx - x) / scaleX : 0;
+  ly = scaleY != 0 ? (sy - y) / scaleY : 0;
+}
+
+void Element::setTotalFrames(int n) {
+  totalFrames_ = n < 1 ? 1 : n;
+  if (currentFrame_ > totalFrames_) currentFrame_ = totalFrames_;
+  if (playing_ && !stageAlive_.expired()) stage_->clipStarted(*this);
+}
+
+void Element::setPlaying(bool on) {
+  if (playing_ == on) return;
+  playing_ = on;
+  if (stageAlive_.expired()) return;
+  if (on) {
+    stage_->clipStarted(*this);
+  } else {
+    stage_->clipStopped(*this);
+  }
+}
+
+void Element::play() {
+  setPlaying(true);
+}
+void Element::stop() {
+  setPlaying(false);
+}
+
+void Element::gotoAndPlay(int frame) {
+  setPlaying(true);
+  enterFrame(std::clamp(frame, 1, totalFrames_));
+}
+
+void Element::gotoAndStop(int frame) {
+  setPlaying(false);
+  enterFrame(std::clamp(frame, 1, totalFrames_));
+}
+
+void Element::setFrameAction(int frame, FrameAction action) {
+  auto it = std::find_if(frameActions_.begin(), frameActions_.end(),
+                         [&](const auto& p) { return p.first == frame; });
+  if (!action) {
+    if (it != frameActions_.end()) frameActions_.erase(it);
+  } else if (it != frameActions_.end()) {
+    it->second = std::move(action);
+  } else {
+    frameActions_.emplace_back(frame, std::move(action));
+  }
+}
+
+void Element::clearFrameActions() {
+  frameActions_.clear();
+}
+
+void Element::stepFrame() {
+  enterFrame(currentFrame_ % totalFrames_ + 1);
+}
+
+void Element::enterFrame(int frame) {
+  currentFrame_ = frame;
+  for (const auto& [f, action] : frameActions_) {
+    if (f != frame) continue;
+    // The action may replace the actions, remove this element from the tree or drop it.
+    const FrameAction run = action;
+    const ElementPtr self = weak_from_this().lock();
+    run();
+    return;
+  }
+}
+
+void Element::setText(std::string text) {
+  hasText_ = true;
+  text_ = std::move(text);
+}
+
+void Element::addPressListener(const std::string& key, PressListener fn) {
+  if (hasKey(press_, key)) return;
+  press_.emplace_back(key, std::move(fn));
+}
+
+void Element::removePressListener(const std::string& key) {
+  eraseKey(press_, key);
+}
+
+bool Element::hasPressListener(const std::string& key) const {
+  return hasKey(press_, key);
+}
+
+void Element::dispatchPress(const PressEvent& ev) {
+  const auto listeners = press_;  // listeners may attach or detach others
+  for (const auto& [key, fn] : listeners) {
+    if (fn) fn(ev);
+  }
+}
+
+// --- Stage ---
+
+Stage::Stage(Scheduler& scheduler) : scheduler_(scheduler) {
+  alive_ = std::make_shared<bool>(true);
+  // The canvas has the canvas size for layout code; it is never a press target itself, so a press
+  // on empty canvas hits nothing.
+  root_ = make("stage", 0, 0, kWidth, kHeight);
+  root_->ignoresPresses = true;
+}
+
+Stage::~Stage() {
+  root_.reset();
+  if (tickScheduled_) scheduler_.cancel(tickEvent_);
+  alive_.reset();
+}
+
+ElementPtr Stage::make(std::string name, double x, double y, double width, double height,
+                       std::string artId) {
+  auto e = std::make_shared<Element>(*this, std::move(name));
+  e->x = x;
+  e->y = y;
+  e->width = width;
+  e->height = height;
+  e->artId = std::move(artId);
+  return e;
+}
+
+Element* Stage::hitTest(double x, double y) const {
+  // The root's own transform applies like any element's.
+  return hitIn(*root_, x, y);
+}
+
+Element* Stage::pressAt(double x, double y) {
+  Element* hit = hitTest(x, y);
+  if (hit != nullptr) press(*hit, x, y);
+  return hit;
+}
+
+void Stage::press(Element& target) {
+  double sx = 0, sy = 0;
+  target.localToStage(target.width / 2, target.height / 2, sx, sy);
+  press(target, sx, sy);
+}
+
+void Stage::press(Element& target, double stageX, double stageY) {
+  // The path is fixed before any listener runs; each element on it is kept alive to the end.
+  std::vector<std::pair<ElementPtr, Element*>> path;
+  for (Element* e = &target; e != nullptr; e = e->parent_) {
+    path.emplace_back(e->weak_from_this().lock(), e);
+  }
+  PressEvent ev;
+  ev.target = &target;
+  ev.stageX = stageX;
+  ev.stageY = stageY;
+  for (auto& [keep, e] : path) {
+    ev.currentTarget = e;
+    e->dispatchPress(ev);
+  }
+}
+
+void Stage::addPrepareHook(const std::string& key, std::function<void(TimeMs)> fn) {
+  if (hasKey(prepare_, key)) return;
+  prepare_.emplace_back(key, std::move(fn));
+}
+
+void Stage::removePrepareHook(const std::string& key) {
+  eraseKey(prepare_, key);
+}
+
+void Stage::prepare() {
+  const auto hooks = prepare_;
+  for (const auto& [key, fn] : hooks) {
+    if (fn) fn(scheduler_.now());
+  }
+}
+
+void Stage::clipStarted(Element& e) {
+  if (e.totalFrames_ <= 1) return;  // a one-frame clip has nothing to step
+  for (const auto& w : playing_) {
+    if (auto p = w.lock(); p.get() == &e) {
+      scheduleTick();
+      return;
+    }
+  }
+  std::weak_ptr<Element> w = e.weak_from_this();
+  if (w.expired()) return;  // not owned by a shared_ptr: cannot be followed safely
+  playing_.push_back(std::move(w));
+  scheduleTick();
+}
+
+void Stage::clipStopped(Element& e) {
+  (void)e;
+  if (!tickScheduled_) return;
+  for (const auto& w : playing_) {
+    auto p = w.lock();
+    if (p && p->playing_ && p->totalFrames_ > 1) return;
+  }
+  scheduler_.cancel(tickEvent_);
+  tickScheduled_ = false;
+  tickEvent_ = 0;
+}
+
+void Stage::scheduleTick() {
+  if (tickScheduled_) return;
+  // Tick k falls at floor(k * 1000 / kFrameRate) ms; the next one strictly after now.
+  const TimeMs now = scheduler_.now();
+  tickIndex_ = ((now + 1) * kFrameRate + 999) / 1000;
+  const TimeMs at = tickIndex_ * 1000 / kFrameRate;
+  tickScheduled_ = true;
+  tickEvent_ = scheduler_.at(at, [this] { tick(); });
+}
+
+void Stage::tick() {
+  tickScheduled_ = false;
+  tickEvent_ = 0;
+  std::vector<ElementPtr> batch;
+  batch.reserve(playing_.size());
+  for (const auto& w : playing_) {
+    if (auto p = w.lock(); p && p->playing_ && p->totalFrames_ > 1) batch.push_back(std::move(p));
+  }
+  // Clips started by a frame action join at the next tick; clips stopped by one are skipped.
+  for (const auto& e : batch) {
+    if (e->playing_ && e->totalFrames_ > 1) e->stepFrame();
+  }
+  batch.clear();
+  std::erase_if(playing_, [](const std::weak_ptr<Element>& w) {
+    auto p = w.lock();
+    return !p || !p->playing_ || p->totalFrames_ <= 1;
+  });
+  if (!playing_.empty()) scheduleTick();
+}
+
+}  // namespace zestrel::platform

@@ -1,0 +1,212 @@
+#include "platform/scheduler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zestrel::platform {
+namespace {
+
+struct Seen {
+  std::string what;
+  TimeMs at;
+  friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+TEST(Scheduler, RunsByTimeThenByOrderScheduled) {
+  Scheduler s;
+  std::vector<Seen> seen;
+  auto note = [&](std::string w) { return [&, w] { seen.push_back({w, s.now()}); }; };
+  s.at(10, note("a"));
+  s.at(5, note("b"));
+  s.at(10, note("c"));
+  s.post(note("d"));
+  s.after(5, note("e"));
+  s.at(-3, note("past"));  // the past counts as now, after what is already due now
+  s.advance(10);
+  const std::vector<Seen> want{{"d", 0}, {"past", 0}, {"b", 5}, {"e", 5}, {"a", 10}, {"c", 10}};
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(s.now(), 10);
+  EXPECT_EQ(s.eventsRun(), 6u);
+}
+
+TEST(Scheduler, AdvanceRunsWhatHandlersScheduleInsideTheWindow) {
+  Scheduler s;
+  std::vector<Seen> seen;
+  s.at(10, [&] {
+    seen.push_back({"first", s.now()});
+    s.post([&] { seen.push_back({"posted", s.now()}); });
+    s.after(5, [&] {
+      seen.push_back({"chained", s.now()});
+      s.after(5, [&] { seen.push_back({"at-window-end", s.now()}); });
+    });
+    s.after(100, [&] { seen.push_back({"too-late", s.now()}); });
+  });
+  s.advance(20);
+  const std::vector<Seen> want{
+      {"first", 10}, {"posted", 10}, {"chained", 15}, {"at-window-end", 20}};
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(s.now(), 20);
+  EXPECT_EQ(s.pending(), 1u);
+  EXPECT_EQ(s.nextDue(), 110);
+  s.runUntil(109);
+  EXPECT_EQ(seen.size(), 4u);
+  s.runUntil(110);
+  EXPECT_EQ(seen.size(), 5u);
+  EXPECT_EQ(s.nextDue(), -1);
+}
+
+TEST(Scheduler, CancelSkipsPendingAndIgnoresRunAndUnknownIds) {
+  Scheduler s;
+  std::vector<std::string> seen;
+  const EventId a = s.at(5, [&] { seen.push_back("a"); });
+  EventId b = 0;
+  s.at(5, [&] {
+    seen.push_back("canceller");
+    s.cancel(b);  // an event due at the same ms, not yet run
+  });
+  b = s.at(5, [&] { seen.push_back("b"); });
+  const EventId c = s.at(7, [&] { seen.push_back("c"); });
+  s.cancel(c);
+  EXPECT_EQ(s.pending(), 3u);
+  EXPECT_EQ(s.nextDue(), 5);
+  s.advance(10);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "canceller"}));
+  s.cancel(a);       // already ran
+  s.cancel(c);       // cancelled twice
+  s.cancel(999999);  // never issued
+  s.cancel(0);
+  EXPECT_EQ(s.pending(), 0u);
+  EXPECT_EQ(s.nextDue(), -1);
+}
+
+TEST(Scheduler, CancelledTopDoesNotHideTheNextDue) {
+  Scheduler s;
+  const EventId first = s.at(3, [] {});
+  s.at(8, [] {});
+  s.cancel(first);
+  EXPECT_EQ(s.nextDue(), 8);
+  EXPECT_EQ(s.pending(), 1u);
+}
+
+TEST(Scheduler, CancelReleasesCapturedStateAtOnce) {
+  Scheduler s;
+  auto token = std::make_shared<int>(1);
+  const EventId id = s.after(1000, [token] {});
+  std::weak_ptr<int> watch = token;
+  token.reset();
+  EXPECT_FALSE(watch.expired());
+  s.cancel(id);
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(Scheduler, DateIsEpochPlusGameTime) {
+  Scheduler s;
+  s.setEpoch(1'000'000);
+  s.advance(250);
+  EXPECT_EQ(s.date(), Date{1'000'250});
+  EXPECT_EQ(s.epoch(), 1'000'000);
+}
+
+// --- Timer ---
+
+TEST(Timer, TicksEveryDelayUpToTheRepeatCountThenStops) {
+  Scheduler s;
+  Timer t(s, 100, 3);
+  std::vector<std::pair<TimeMs, int>> ticks;
+  t.addListener("k", [&] { ticks.emplace_back(s.now(), t.currentCount()); });
+  t.start();
+  s.advance(1000);
+  EXPECT_EQ(ticks, (std::vector<std::pair<TimeMs, int>>{{100, 1}, {200, 2}, {300, 3}}));
+  EXPECT_FALSE(t.running());
+  EXPECT_EQ(s.pending(), 0u);
+  t.start();  // finished: one more tick, then finished again
+  s.advance(1000);
+  EXPECT_EQ(ticks.back(), (std::pair<TimeMs, int>{1100, 4}));
+  EXPECT_FALSE(t.running());
+  t.reset();
+  EXPECT_EQ(t.currentCount(), 0);
+  t.start();
+  s.advance(1000);
+  EXPECT_EQ(ticks.size(), 7u) << "after reset(): a whole run of three";
+  EXPECT_EQ(ticks.back(), (std::pair<TimeMs, int>{2300, 3}));
+}
+
+TEST(Timer, StopKeepsTheCountAndStartWaitsAWholeDelay) {
+  Scheduler s;
+  Timer t(s, 100);
+  std::vector<TimeMs> ticks;
+  t.addListener("k", [&] { ticks.push_back(s.now()); });
+  t.start();
+  s.advance(150);
+  t.stop();
+  EXPECT_EQ(t.currentCount(), 1);
+  s.advance(50);  // t = 200: no tick while stopped
+  t.start();
+  s.advance(150);  // ticks again at 300
+  EXPECT_EQ(ticks, (std::vector<TimeMs>{100, 300}));
+  EXPECT_EQ(t.currentCount(), 2);
+  t.reset();
+  EXPECT_FALSE(t.running());
+  EXPECT_EQ(t.currentCount(), 0);
+  EXPECT_EQ(s.pending(), 0u);
+}
+
+TEST(Timer, ListenersAreKeyedAndIdempotent) {
+  Scheduler s;
+  Timer t(s, 10, 1);
+  int a = 0, b = 0;
+  t.addListener("a", [&] { ++a; });
+  t.addListener("a", [&] { a += 100; });  // key present: the first listener stays
+  t.addListener("b", [&] { ++b; });
+  t.removeListener("b");
+  t.removeListener("absent");
+  EXPECT_TRUE(t.hasListener("a"));
+  EXPECT_FALSE(t.hasListener("b"));
+  t.start();
+  s.advance(10);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+}
+
+TEST(Timer, HandlerMayStopOrDestroyItsTimer) {
+  Scheduler s;
+  auto t = std::make_unique<Timer>(s, 10);
+  int after = 0;
+  t->addListener("kill", [&] { t.reset(); });
+  t->addListener("later", [&] { ++after; });  // must not run on a destroyed timer
+  t->start();
+  s.advance(100);
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(s.pending(), 0u);
+
+  Timer u(s, 10);
+  int ticks = 0;
+  u.addListener("stop", [&] {
+    if (++ticks == 2) u.stop();
+  });
+  u.start();
+  s.advance(100);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_FALSE(u.running());
+}
+
+TEST(Timer, DestroyingARunningTimerCancelsItsTick) {
+  Scheduler s;
+  int ticks = 0;
+  {
+    Timer t(s, 10);
+    t.addListener("k", [&] { ++ticks; });
+    t.start();
+    EXPECT_EQ(s.pending(), 1u);
+  }
+  EXPECT_EQ(s.pending(), 0u);
+  s.advance(100);
+  EXPECT_EQ(ticks, 0);
+}
+
+}  // namespace
+}  // namespace zestrel::platform

@@ -1,0 +1,291 @@
+#include "platform/store.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+namespace zestrel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every kind of value, nested arrays included, and doubles that only survive exact writing.
+Record everyKind() {
+  Record r;
+  r["credits"] = 1234.0;
+  r["tenth"] = 0.1;
+  r["third"] = 1.0 / 3;
+  r["negative"] = -2.5e-8;
+  r["huge"] = 1.7976931348623157e308;
+  r["tiny"] = 5e-324;
+  r["beyondInt64"] = 3.0e19;
+  r["soundOn"] = true;
+  r["musicOn"] = false;
+  r["lastPlayed"] = Date{1767268800123};
+  r["beforeEpoch"] = Date{-86400000};
+  r["empty"] = Array::make();
+  r["trophies"] =
+      Array::make({1.0, true, Date{42}, Null{}, Array::make({2.0, Array::make({false})})});
+  return r;
+}
+
+void expectSameRecord(const Record& got, const Record& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (const auto& [key, value] : want) {
+    auto it = got.find(key);
+    ASSERT_NE(it, got.end()) << key;
+    EXPECT_TRUE(sameValue(it->second, value)) << key;
+  }
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::set<std::string> filesIn(const fs::path& dir) {
+  std::set<std::string> out;
+  for (const auto& entry : fs::directory_iterator(dir))
+    out.insert(entry.path().filename().string());
+  return out;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "zestrel-store-XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(StoreValues, ArrayHelpersFallBackOnMissingOrWrongKinds) {
+  auto a = Array::make({3.5, true, Array::make({1.0})});
+  EXPECT_EQ(a->num(0), 3.5);
+  EXPECT_EQ(a->num(1, -1), -1);
+  EXPECT_EQ(a->num(9, 7), 7);
+  EXPECT_TRUE(a->boolean(1));
+  EXPECT_TRUE(a->boolean(0, true));
+  EXPECT_NE(a->arr(2), nullptr);
+  EXPECT_EQ(a->arr(0), nullptr);
+  EXPECT_EQ(a->arr(5), nullptr);
+  a->set(5, 9.0);
+  ASSERT_EQ(a->size(), 6u);
+  EXPECT_TRUE(std::holds_alternative<Null>(a->items[4]));
+  EXPECT_EQ(a->num(5), 9);
+}
+
+TEST(StoreValues, SameValueIsDeepAndDeepCopyDetaches) {
+  const Value a = Array::make({1.0, Array::make({true, Date{5}})});
+  Value b = deepCopy(a);
+  EXPECT_TRUE(sameValue(a, b));
+  EXPECT_NE(std::get<ArrayPtr>(a), std::get<ArrayPtr>(b));
+  std::get<ArrayPtr>(b)->arr(1)->set(0, false);
+  EXPECT_FALSE(sameValue(a, b));
+  EXPECT_FALSE(sameValue(Value{1.0}, Value{true}));
+  EXPECT_FALSE(sameValue(Value{Date{1}}, Value{1.0}));
+  EXPECT_TRUE(sameValue(Value{Null{}}, Value{ArrayPtr{}}));
+}
+
+TEST(StoreJson, EveryKindRoundTripsExactly) {
+  const Record r = everyKind();
+  for (bool pretty : {false, true}) {
+    const auto back = recordFromJson(recordToJson(r, pretty));
+    ASSERT_TRUE(back.has_value());
+    expectSameRecord(*back, r);
+  }
+  EXPECT_NE(recordToJson(r).find(R"("lastPlayed":{"$date":1767268800123})"), std::string::npos);
+}
+
+TEST(StoreJson, RejectsNonObjectsAndNullsUnknownShapes) {
+  for (const char* bad : {"", "{", "[1,2]", "null", "3", "\"text\"", "{\"a\":1,}"}) {
+    EXPECT_FALSE(recordFromJson(bad).has_value()) << bad;
+  }
+  const auto r = recordFromJson(
+      R"({"s":"text","o":{"a":1},"d":{"$date":5},"df":{"$date":7.6},"n":null,"i":3,"arr":[1,"x",{}]})");
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(sameValue(r->at("s"), Null{}));
+  EXPECT_TRUE(sameValue(r->at("o"), Null{}));
+  EXPECT_TRUE(sameValue(r->at("n"), Null{}));
+  EXPECT_TRUE(sameValue(r->at("d"), Date{5}));
+  EXPECT_TRUE(sameValue(r->at("df"), Date{8}));
+  EXPECT_TRUE(sameValue(r->at("i"), 3.0));
+  EXPECT_TRUE(sameValue(r->at("arr"), Array::make({1.0, Null{}, Null{}})));
+}
+
+TEST(Store, ArraysAreSharedAndFlushWritesTheirCurrentContent) {
+  MemoryStorage storage;
+  Store store(storage, "save");
+  auto reels = Array::make({1.0, 2.0});
+  store.write("reels", reels);
+  store.write("credits", 500.0);
+  EXPECT_EQ(storage.stored("save"), "") << "nothing reaches storage before a flush";
+  reels->set(1, 7.0);  // after the write: still part of the record
+  reels->push(true);
+  auto read = store.read("reels");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(std::get<ArrayPtr>(*read), reels) << "read hands back the very array";
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(storage.stored("save"), R"({"credits":500.0,"reels":[1.0,7.0,true]})");
+  EXPECT_EQ(storage.saveCount(), 1);
+
+  store.write("credits", 400.0);
+  EXPECT_EQ(storage.stored("save"), R"({"credits":500.0,"reels":[1.0,7.0,true]})");
+  store.write("reels", Null{});
+  EXPECT_FALSE(store.read("reels").has_value());
+  EXPECT_FALSE(store.read("never").has_value());
+
+  storage.failSaves(true);
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(storage.stored("save"), R"({"credits":500.0,"reels":[1.0,7.0,true]})");
+
+  storage.setStored("other", R"({"credits":9.0})");
+  Store other(storage, "other");
+  EXPECT_TRUE(sameValue(*other.read("credits"), 9.0));
+  storage.setStored("broken", "not json");
+  EXPECT_TRUE(Store(storage, "broken").record().empty());
+}
+
+TEST(FileStorage, RoundTripsAndCreatesItsFolder) {
+  TempDir tmp;
+  const fs::path dir = tmp.path() / "a" / "b";
+  FileStorage fsx(dir.string());
+  EXPECT_TRUE(fsx.load("save").empty());
+  ASSERT_TRUE(fsx.save("save", everyKind()));
+  EXPECT_EQ(fsx.pathFor("save"), (dir / "save.json").string());
+  expectSameRecord(FileStorage(dir.string()).load("save"), everyKind());
+  EXPECT_EQ(filesIn(dir), std::set<std::string>{"save.json"}) << "no temp file left";
+
+  Record smaller;
+  smaller["credits"] = 1.0;
+  ASSERT_TRUE(fsx.save("save", smaller));
+  expectSameRecord(fsx.load("save"), smaller);
+  EXPECT_EQ(filesIn(dir), std::set<std::string>{"save.json"});
+}
+
+TEST(FileStorage, FailedSaveKeepsTheOldFile) {
+  TempDir tmp;
+  FileStorage fsx(tmp.path().string());
+  Record old;
+  old["credits"] = 100.0;
+  ASSERT_TRUE(fsx.save("save", old));
+  const std::string before = slurp(tmp.path() / "save.json");
+
+  // A file size limit makes the write fail part-way, for root too.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = saved;
+  tight.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const bool ok = fsx.save("save", everyKind());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(slurp(tmp.path() / "save.json"), before);
+  EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"save.json"});
+}
+
+TEST(FileStorage, ReadOnlyFolderFailsAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+  TempDir tmp;
+  FileStorage fsx(tmp.path().string());
+  Record old;
+  old["credits"] = 100.0;
+  ASSERT_TRUE(fsx.save("save", old));
+  fs::permissions(tmp.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(fsx.save("save", everyKind()));
+  fs::permissions(tmp.path(), fs::perms::owner_all);
+  expectSameRecord(fsx.load("save"), old);
+}
+
+TEST(FileStorage, DamagedFilesAreKeptAsideAndNeverOverwritten) {
+  TempDir tmp;
+  FileStorage fsx(tmp.path().string());
+  const fs::path file = tmp.path() / "save.json";
+  std::ofstream(file) << "{ half a record";
+  EXPECT_TRUE(fsx.load("save").empty());
+  EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"save.json.damaged-1"});
+
+  std::ofstream(file) << "[\"an array, not a record\"]";
+  EXPECT_TRUE(fsx.load("save").empty());
+  EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-1"), "{ half a record");
+  EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-2"), "[\"an array, not a record\"]");
+
+  fs::remove(tmp.path() / "save.json.damaged-1");  // a gap is reused, the later file kept
+  std::ofstream(file) << "";
+  EXPECT_TRUE(fsx.load("save").empty());
+  EXPECT_EQ(filesIn(tmp.path()),
+            (std::set<std::string>{"save.json.damaged-1", "save.json.damaged-2"}));
+  EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-2"), "[\"an array, not a record\"]");
+
+  ASSERT_TRUE(fsx.save("save", everyKind()));  // the store starts afresh
+  expectSameRecord(fsx.load("save"), everyKind());
+}
+
+TEST(FileStorage, NamesThatLeaveTheFolderAreRefused) {
+  TempDir tmp;
+  const fs::path dir = tmp.path() / "data";
+  FileStorage fsx(dir.string());
+  Record r;
+  r["x"] = 1.0;
+  std::ofstream(tmp.path() / "outside.json") << R"({"secret":1.0})";
+  for (const char* name : {"../outside", "..", "a/b", "", "/etc/passwd", "x\\y"}) {
+    EXPECT_FALSE(fsx.save(name, r)) << name;
+    EXPECT_TRUE(fsx.load(name).empty()) << name;
+  }
+  EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"outside.json"}));
+  EXPECT_EQ(slurp(tmp.path() / "outside.json"), R"({"secret":1.0})");
+}
+
+TEST(FileStorage, DefaultDataDirFollowsXdgThenHome) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+  ::setenv("XDG_DATA_HOME", "/data/x", 1);
+  ::setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(FileStorage::defaultDataDir(), "/data/x/zestrel");
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(FileStorage::defaultDataDir(), "/home/p/.local/share/zestrel");
+  if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(FileStorage, StoreFlushReachesTheFile) {
+  TempDir tmp;
+  FileStorage fsx(tmp.path().string());
+  {
+    Store store(fsx, "progress");
+    auto stats = Array::make({0.0});
+    store.write("stats", stats);
+    stats->set(0, 12.0);
+    ASSERT_TRUE(store.flush());
+  }
+  Store again(fsx, "progress");
+  auto stats = again.read("stats");
+  ASSERT_TRUE(stats.has_value());
+  EXPECT_EQ(std::get<ArrayPtr>(*stats)->num(0), 12);
+}
+
+}  // namespace
+}  // namespace zestrel::platform
