@@ -10,16 +10,17 @@ namespace {
 using namespace zestrel;
 
 struct Game {
-  Game() : host(opts()) {
+  explicit Game(bool tweenSteps = true) : host(opts(tweenSteps)) {
     host.startGame();
     auto& g = host.game();
     for (std::size_t k = 0; k < 2; ++k)
       for (auto& v : g.trophyArray->arr(k)->items) v = 2.0;  // no achievement notices
     g.pf.input.swipe(0, -1);  // maximum bet and lines
   }
-  static platform::headless::HeadlessOptions opts() {
+  static platform::headless::HeadlessOptions opts(bool tweenSteps) {
     platform::headless::HeadlessOptions o;
     o.seed = 99;
+    o.tweenSteps = tweenSteps;
     return o;
   }
   app::HeadlessHost host;
@@ -44,8 +45,10 @@ void BM_OutcomeAndEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_OutcomeAndEvaluation);
 
+/// Argument 1: tween values stepped at 60 Hz, as on a screen; 0: values move only at completions
+/// (a simulation nobody watches). Timers, tween completions and notices run in both.
 void BM_WholeSpin(benchmark::State& state) {
-  Game game;
+  Game game(state.range(0) != 0);
   auto& g = game.host.game();
   auto& hp = game.host.headless();
   std::int64_t events = 0;
@@ -68,7 +71,7 @@ void BM_WholeSpin(benchmark::State& state) {
   state.counters["events/spin"] =
       static_cast<double>(events) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WholeSpin);
+BENCHMARK(BM_WholeSpin)->Arg(1)->Arg(0);
 
 }  // namespace
 

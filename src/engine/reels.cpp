@@ -35,14 +35,20 @@ int Reels::drawnImage() {
 }
 
 platform::ElementPtr Reels::makeSpinner(int frame) {
-  const auto& cell = *symbols[0];
-  auto sp = pf_.stage.make("Spinner", 0, 0, cell.width, cell.height);
-  auto blur = pf_.stage.make("symbolBlur", 0, 0, cell.width, cell.height, "symbol_blur");
-  blur->setTotalFrames(kFrames);
-  blur->gotoAndStop(frame);
-  sp->addChild(blur);
-  sp->ignoresPresses = true;
-  sp->childrenIgnorePresses = true;
+  platform::ElementPtr sp;
+  if (!spare_.empty()) {
+    sp = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    const auto& cell = *symbols[0];
+    sp = pf_.stage.make("Spinner", 0, 0, cell.width, cell.height);
+    auto blur = pf_.stage.make("symbolBlur", 0, 0, cell.width, cell.height, "symbol_blur");
+    blur->setTotalFrames(kFrames);
+    sp->addChild(blur);
+    sp->ignoresPresses = true;
+    sp->childrenIgnorePresses = true;
+  }
+  sp->children()[0]->gotoAndStop(frame);
   // Just beneath the reel's top-most layer.
   const std::size_t n = clip->children().size();
   clip->addChildAt(sp, n == 0 ? 0 : n - 1);
@@ -54,7 +60,10 @@ void Reels::spinReel(double delayMs, const std::vector<int>& outcome, bool wild,
   stopCallback_ = std::move(stopCallback);
   wildFlag = wild;
   freeSpinFlag = freeSpin;
-  for (auto& s : spinners) s->removeFromParent();
+  for (auto& s : spinners) {
+    s->removeFromParent();
+    spare_.push_back(s);
+  }
   spinners.clear();
   // Slots 3, 2, 1 show the blurred images of the bottom, middle and top cells; slot 0 a drawn one.
   spinners.push_back(makeSpinner(symbols[2]->currentFrame()));
@@ -118,6 +127,7 @@ void Reels::pullReel() {
   for (auto& s : spinners) {
     pf_.tweens.killTweensOf(*s);
     s->removeFromParent();
+    spare_.push_back(s);
   }
   spinners.clear();
   std::vector<platform::ElementPtr> cells{symbol00, symbols[0], symbols[1], symbols[2]};

@@ -58,6 +58,8 @@ class Reels {
   platform::ElementPtr makeSpinner(int frame);
 
   platform::Platform& pf_;
+  /// Spinner clips off the reel, kept for the next spin instead of being made anew.
+  std::vector<platform::ElementPtr> spare_;
   std::function<void(const std::string&)> stopCallback_;
   platform::TimeMs streamStart_ = 0;
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far

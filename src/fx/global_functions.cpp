@@ -1,3 +1,4 @@
+#include <cmath>
 #include "fx/global_functions.hpp"
 
 #include <algorithm>
@@ -23,6 +24,12 @@ std::string grouped(const std::string& digits) {
 
 std::string GlobalFunctions::numberText(double v) {
   if (v == 0) return "0";  // also -0
+  // Whole numbers (bets, credits, wins) are by far the most common: plain integer digits.
+  if (std::abs(v) < 1e15 && v == std::trunc(v)) {
+    char ibuf[24];
+    const auto r = std::to_chars(ibuf, ibuf + sizeof ibuf, static_cast<long long>(v));
+    return std::string(ibuf, r.ptr);
+  }
   // The shortest digits that read back as v come from the scientific form ("d.ddde+XX"); they are
   // then written out in plain digits (1e21 is 22 digits, not "1e+21").
   char buf[64];

@@ -239,8 +239,18 @@ void TweenEngine::kill(TweenId id) {
   }
 }
 
+void TweenEngine::setStepping(bool on) {
+  stepping_ = on;
+  if (!on && tickerScheduled_) {
+    scheduler_.cancel(tickerEvent_);
+    tickerScheduled_ = false;
+  } else if (on && running_ > 0) {
+    ensureTicker();
+  }
+}
+
 void TweenEngine::ensureTicker() {
-  if (tickerScheduled_) return;
+  if (tickerScheduled_ || !stepping_) return;
   // Step k falls at floor(k * 1000 / kStepRate) ms; the next one strictly after now.
   const TimeMs now = scheduler_.now();
   stepIndex_ = ((now + 1) * kStepRate + 999) / 1000;

@@ -60,6 +60,10 @@ class TweenEngine {
 
   /// Brings every running tween's values up to the current time (also done by the ticker).
   void step();
+  /// With stepping off there is no 60 Hz ticker: values move only at completions and when step()
+  /// is called (a headless run that nobody watches; completions keep their exact times).
+  void setStepping(bool on);
+  bool stepping() const { return stepping_; }
 
  private:
   struct Tween;
@@ -78,6 +82,7 @@ class TweenEngine {
   bool tickerScheduled_ = false;
   EventId tickerEvent_ = 0;
   std::int64_t stepIndex_ = 0;
+  bool stepping_ = true;
   std::size_t running_ = 0;  ///< Tweens past their delay: the ticker runs while this is above 0.
   std::shared_ptr<bool> alive_;
 };

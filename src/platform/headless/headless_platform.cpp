@@ -163,6 +163,10 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& opts) : random_(opts.s
   scheduler_.setEpoch(opts.epochMs);
   stage_ = std::make_unique<Stage>(scheduler_);
   tweens_ = std::make_unique<TweenEngine>(scheduler_);
+  if (!opts.tweenSteps) {
+    tweens_->setStepping(false);
+    stage_->addPrepareHook("tweens", [t = tweens_.get()](TimeMs) { t->step(); });
+  }
   input_ = std::make_unique<Input>(*stage_);
   sound_ = std::make_unique<RecordingSound>(scheduler_);
   if (opts.dataDir.empty()) {

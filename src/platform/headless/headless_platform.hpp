@@ -88,6 +88,9 @@ struct HeadlessOptions {
   std::uint64_t seed = 1;
   /// Empty: memory storage. Otherwise a data folder for file storage.
   std::string dataDir;
+  /// Tween values stepped at 60 Hz (as a screen would see them). Off: values move at completions
+  /// and whenever the tree is prepared for reading; a simulation that nobody watches runs faster.
+  bool tweenSteps = true;
   /// Calendar date of game time 0 (ms since 1970). Default: 2026-01-01 12:00 UTC.
   std::int64_t epochMs = 1767268800000;
 };
