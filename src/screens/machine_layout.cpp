@@ -11,7 +11,7 @@ using platform::ElementPtr;
 using platform::TextAlign;
 
 constexpr platform::Rgb kGold = 0xFFD766;
-constexpr platform::Rgb kCaption = 0xF3E2B3;
+constexpr platform::Rgb kCaption = 0xFFF1CF;
 constexpr double kReelX = 140, kReelY = 65, kCellW = 128, kCellH = 104, kReelStep = 136;
 
 struct Builder {
@@ -95,8 +95,10 @@ void buildMachine(engine::SlotGame& g, Builder& b, platform::Element& parent) {
   g.menuBtn = b.button(m, "menuBtn", 16, 62, 108, 60, "btn_side");
   b.text(*g.menuBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses = true;
   g.freeSpinBtn = b.box(m, "freeSpinBtn", 16, 140, 108, 108, "free_badge");
-  b.text(*g.freeSpinBtn, "caption", 0, 18, 108, 20, 14, 0xFFFFFF, "FREE SPINS")->ignoresPresses = true;
-  b.text(*g.freeSpinBtn, "textBox", 0, 40, 108, 50, 34, kGold, "0")->ignoresPresses = true;
+  auto freeCaption = b.text(*g.freeSpinBtn, "caption", 14, 16, 80, 36, 14, 0xFFFFFF, "FREE SPINS");
+  freeCaption->textStyle.multiline = true;
+  freeCaption->ignoresPresses = true;
+  b.text(*g.freeSpinBtn, "textBox", 0, 50, 108, 44, 32, kGold, "0")->ignoresPresses = true;
   g.paysBtn = b.button(m, "paysBtn", 836, 62, 108, 60, "btn_side");
   b.text(*g.paysBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses = true;
   // Bottom row.
