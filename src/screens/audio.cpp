@@ -39,20 +39,39 @@ void playOneOf(SlotGame& g, std::initializer_list<const char*> names) {
 }
 }  // namespace
 
+namespace {
+/// One music track's state, by reference into the controller's fields.
+struct Track {
+  const char* name;
+  bool& active;
+  platform::PlaybackPtr& channel;
+  double& resumePosition;
+};
+
+void playTrack(SlotGame& g, Track t, bool resume, std::function<void()> onEnd) {
+  t.active = true;
+  if (!g.music) return;
+  if (!resume) t.resumePosition = 0;
+  t.channel = g.pf.sound.play(t.name, t.resumePosition);
+  t.channel->setOnEnd(std::move(onEnd));
+}
+
+void stopTrack(SlotGame& g, Track t) {
+  t.active = false;
+  if (!g.music || !t.channel) return;
+  t.resumePosition = t.channel->position();
+  t.channel->setOnEnd({});
+  t.channel->stop();
+}
+}  // namespace
+
 void SlotGame::playMusic01(bool resume) {
-  music01Active = true;
-  if (!music) return;
-  if (!resume) resumePosition01 = 0;
-  music01Channel = pf.sound.play("Music01", resumePosition01);
-  music01Channel->setOnEnd([this] { onMusic01End(); });
+  playTrack(*this, {"Music01", music01Active, music01Channel, resumePosition01}, resume,
+            [this] { onMusic01End(); });
 }
 
 void SlotGame::stopMusic01() {
-  music01Active = false;
-  if (!music || !music01Channel) return;
-  resumePosition01 = music01Channel->position();
-  music01Channel->setOnEnd({});
-  music01Channel->stop();
+  stopTrack(*this, {"Music01", music01Active, music01Channel, resumePosition01});
 }
 
 void SlotGame::onMusic01End() {
@@ -61,19 +80,12 @@ void SlotGame::onMusic01End() {
 }
 
 void SlotGame::playMusic02(bool resume) {
-  music02Active = true;
-  if (!music) return;
-  if (!resume) resumePosition02 = 0;
-  music02Channel = pf.sound.play("Music02", resumePosition02);
-  music02Channel->setOnEnd([this] { onMusic02End(); });
+  playTrack(*this, {"Music02", music02Active, music02Channel, resumePosition02}, resume,
+            [this] { onMusic02End(); });
 }
 
 void SlotGame::stopMusic02() {
-  music02Active = false;
-  if (!music || !music02Channel) return;
-  resumePosition02 = music02Channel->position();
-  music02Channel->setOnEnd({});
-  music02Channel->stop();
+  stopTrack(*this, {"Music02", music02Active, music02Channel, resumePosition02});
 }
 
 void SlotGame::onMusic02End() {

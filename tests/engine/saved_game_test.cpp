@@ -221,5 +221,21 @@ TEST_F(Focus, SpinMusicCarriesOnFromWhereItStopped) {
   EXPECT_EQ(it->positionMs, 5500);
 }
 
+TEST_F(Focus, TracksLoopFromTheirBeginning) {
+  hp().sound().takeLog();
+  g().playMusic02(false);
+  const double length = hp().sound().lengthMs("Music02");
+  ASSERT_GT(length, 8000);
+  wait(static_cast<platform::TimeMs>(length) + 10);
+  auto log = hp().sound().takeLog();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.back().name, "Music02");
+  EXPECT_FALSE(log.back().stop);
+  EXPECT_EQ(log.back().positionMs, 0);
+  EXPECT_EQ(log.back().at, static_cast<platform::TimeMs>(length) + log.front().at);
+  g().stopMusic02();
+  EXPECT_EQ(hp().sound().playingCount(), 0u);
+}
+
 }  // namespace
 }  // namespace zestrel::testing
