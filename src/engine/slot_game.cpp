@@ -29,6 +29,10 @@ SlotGame::SlotGame(platform::Platform& platform) : pf(platform) {
 }
 
 SlotGame::~SlotGame() {
+  // Nothing the platform keeps may call back into a game that is gone.
+  for (auto* channel : {&music01Channel, &music02Channel})
+    if (*channel) (*channel)->setOnEnd({});
+  pf.ads.setListener({});
   if (root) root->removeFromParent();
   pf.input.removeSwipeListener("onSwipe");
   pf.input.removeSwipeListener("onSwipeToStop");

@@ -139,3 +139,24 @@ TEST_F(Notices, MainListenersAttachOnce) {
 
 }  // namespace
 }  // namespace zestrel::testing
+
+namespace zestrel::testing {
+namespace {
+
+TEST(GameLifetime, ARestartMidSpinLeavesNothingCallingTheOldGame) {
+  platform::headless::HeadlessOptions o;
+  app::HeadlessHost host(o);
+  host.startGame();
+  auto& pf = host.headless();
+  pf.input().swipe(0, -1);
+  pf.input().swipe(0, 1);  // a spin with music, reel timers and bounces under way
+  pf.advance(1050);
+  host.restart();
+  pf.ads().fire(platform::AdService::Event::FailedToLoad, platform::AdKind::Interstitial);
+  pf.advance(60000);  // the old spin's music end, tweens and timers would all have come due
+  EXPECT_TRUE(host.game().spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(host.game().reelsTurning());
+}
+
+}  // namespace
+}  // namespace zestrel::testing
