@@ -17,8 +17,9 @@ void SlotGame::createCreditValueArray() {
 }
 
 std::string SlotGame::creditLabel(double value) {
-  if (value >= 1) return "$" + fx::GlobalFunctions::numberText(value);
-  return fx::GlobalFunctions::numberText(std::round(value * 100)) + "\xC2\xA2";  // ¢
+  // Appended rather than "lit" + string: GCC 12 misreports that form at -O3 (-Wrestrict).
+  if (value >= 1) return std::string("$").append(fx::GlobalFunctions::numberText(value));
+  return fx::GlobalFunctions::numberText(std::round(value * 100)).append("\xC2\xA2");  // ¢
 }
 
 void SlotGame::writeCreditLabel() { creditBtn->find("textBox")->setText(creditLabel(creditValue)); }

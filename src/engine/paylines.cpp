@@ -60,8 +60,12 @@ void SlotGame::buildReadings() {
       box[k] = reels[k]->boxes[static_cast<std::size_t>(kPaylines[line][k])];
     auto& fwd = tempLines[0][line];
     auto& rev = tempLines[1][line];
-    fwd.assign(box.begin(), box.end());
-    rev.assign(box.rbegin(), box.rend());
+    fwd.resize(5);
+    rev.resize(5);
+    for (std::size_t k = 0; k < 5; ++k) {
+      fwd[k] = box[k];
+      rev[k] = box[4 - k];
+    }
     wildArr[0][line] = substituteWilds(fwd);
     wildArr[1][line] = substituteWilds(rev);
   }
@@ -72,11 +76,13 @@ namespace {
 /// the reading can have a run; bonus and free-spin symbols count anywhere, forward only.
 std::pair<int, int> readingWin(const std::vector<int>& r, bool forward) {
   if (forward) {
-    for (int code : {kBonus, kFreeSpin}) {
-      int count = 0;
-      for (int c : r) count += c == code;
-      if (count >= 3) return {code, 5 - count};
+    int bonus = 0, free = 0;
+    for (int c : r) {
+      bonus += c == kBonus;
+      free += c == kFreeSpin;
     }
+    if (bonus >= 3) return {kBonus, 5 - bonus};
+    if (free >= 3) return {kFreeSpin, 5 - free};
   }
   const int first = r[0];
   if (first < 1 || first > kWild) return {0, 0};
@@ -118,11 +124,19 @@ void SlotGame::pushWin(int line, int row, int column, int reading) {
     const int n = wildArr[ri][li];
     const double m = (n == 0 || !wildMultiplierActive) ? 1 : n * wildValue;
     amount = pay * betInPlay * m;
-    const std::string b = fx::GlobalFunctions::numberText(betInPlay);
-    text = std::string(reading == 1 ? "Reverse Line " : "Line ") + lineNo + " pays " + b + " x " +
-           global->addCommas(pay);
-    if (m > 1) text += " x " + fx::GlobalFunctions::numberText(m);
-    text += " = " + global->addCommas(amount);
+    text.reserve(48);
+    text += reading == 1 ? "Reverse Line " : "Line ";
+    text += lineNo;
+    text += " pays ";
+    text += fx::GlobalFunctions::numberText(betInPlay);
+    text += " x ";
+    text += global->addCommas(pay);
+    if (m > 1) {
+      text += " x ";
+      text += fx::GlobalFunctions::numberText(m);
+    }
+    text += " = ";
+    text += global->addCommas(amount);
   } else if (code == kBonus) {
     text = "Line " + lineNo + " pays BONUS";
     bonusTrigger = true;
@@ -144,7 +158,7 @@ void SlotGame::pushWin(int line, int row, int column, int reading) {
       trophyTrigger = true;
     }
   }
-  displayWinArray.push_back({text, line});
+  displayWinArray.push_back({std::move(text), line});
   if (code <= kWild) win += amount;
 }
 

@@ -52,7 +52,7 @@ std::string GlobalFunctions::numberText(double v) {
   if (point >= n) {
     out += digits + std::string(static_cast<std::size_t>(point - n), '0');
   } else if (point <= 0) {
-    out += "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    out.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
   } else {
     out += digits.substr(0, static_cast<std::size_t>(point)) + "." +
            digits.substr(static_cast<std::size_t>(point));
@@ -77,7 +77,8 @@ std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents
       if (tail.size() == 2) tail += '0';
     }
   }
-  return (dollar ? "$" : "") + grouped(whole) + tail;
+  std::string out = dollar ? "$" : "";
+  return out.append(grouped(whole)).append(tail);
 }
 
 void GlobalFunctions::addCommas(const std::vector<Amount>& values,
