@@ -4,33 +4,54 @@
 
 namespace zestrel::platform {
 
+std::uint32_t Scheduler::takeSlot(Fn fn) {
+  if (!freeSlots_.empty()) {
+    const std::uint32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    fns_[slot] = std::move(fn);
+    dead_[slot] = 0;
+    return slot;
+  }
+  fns_.push_back(std::move(fn));
+  dead_.push_back(0);
+  return static_cast<std::uint32_t>(fns_.size() - 1);
+}
+
+void Scheduler::releaseSlot(std::uint32_t slot) {
+  fns_[slot] = nullptr;
+  dead_[slot] = 0;
+  freeSlots_.push_back(slot);
+}
+
 EventId Scheduler::at(TimeMs t, Fn fn) {
   const EventId id = nextId_++;
-  queue_.push_back(Event{t < now_ ? now_ : t, id, std::move(fn)});
+  queue_.push_back(Event{t < now_ ? now_ : t, id, takeSlot(std::move(fn))});
   std::push_heap(queue_.begin(), queue_.end(), Later{});
   return id;
 }
 
 void Scheduler::cancel(EventId id) {
-  if (id == 0 || id >= nextId_ || cancelled_.count(id) != 0) return;
+  if (id == 0 || id >= nextId_) return;
   // Pending events are few (timers, tween completions, tickers, sound ends), so a scan beats
   // keeping a second index up to date on every at() and every run.
   for (Event& e : queue_) {
     if (e.id == id) {
-      e.fn = nullptr;  // release captured state now, not when the slot reaches the top
-      cancelled_.insert(id);
+      if (dead_[e.slot]) return;
+      fns_[e.slot] = nullptr;  // release captured state now, not when the slot reaches the top
+      dead_[e.slot] = 1;
+      ++cancelledCount_;
       return;
     }
   }
 }
 
 void Scheduler::dropCancelledTop() {
-  while (!queue_.empty() && !cancelled_.empty()) {
-    auto it = cancelled_.find(queue_.front().id);
-    if (it == cancelled_.end()) return;
-    cancelled_.erase(it);
+  while (cancelledCount_ > 0 && !queue_.empty() && dead_[queue_.front().slot]) {
+    const std::uint32_t slot = queue_.front().slot;
     std::pop_heap(queue_.begin(), queue_.end(), Later{});
     queue_.pop_back();
+    releaseSlot(slot);
+    --cancelledCount_;
   }
 }
 
@@ -44,21 +65,23 @@ void Scheduler::runUntil(TimeMs t) {
     dropCancelledTop();
     if (queue_.empty() || queue_.front().t > t) break;
     std::pop_heap(queue_.begin(), queue_.end(), Later{});
-    Event ev = std::move(queue_.back());
+    const Event ev = queue_.back();
     queue_.pop_back();
+    Fn fn = std::move(fns_[ev.slot]);
+    releaseSlot(ev.slot);
     if (ev.t > now_) now_ = ev.t;
     ++eventsRun_;
-    if (ev.fn) ev.fn();
+    if (fn) fn();
   }
   now_ = t;
 }
 
 TimeMs Scheduler::nextDue() const {
   // The top may be a cancelled slot; the earliest live event is then elsewhere in the heap.
-  if (cancelled_.empty()) return queue_.empty() ? -1 : queue_.front().t;
+  if (cancelledCount_ == 0) return queue_.empty() ? -1 : queue_.front().t;
   TimeMs best = -1;
   for (const Event& e : queue_) {
-    if (cancelled_.count(e.id) != 0) continue;
+    if (dead_[e.slot]) continue;
     if (best < 0 || e.t < best) best = e.t;
   }
   return best;

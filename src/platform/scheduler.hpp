@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace zestrel::platform {
@@ -58,16 +57,18 @@ class Scheduler {
   /// Time of the earliest pending event, or -1 when there is none.
   TimeMs nextDue() const;
   /// Number of pending events.
-  std::size_t pending() const { return queue_.size() - cancelled_.size(); }
+  std::size_t pending() const { return queue_.size() - cancelledCount_; }
 
   /// Total events run since construction (for benchmarks and tests).
   std::uint64_t eventsRun() const { return eventsRun_; }
 
  private:
+  // The heap holds small entries; the functions wait in slots, so sifting moves 24 bytes, not a
+  // std::function.
   struct Event {
     TimeMs t;
     EventId id;
-    Fn fn;
+    std::uint32_t slot;
   };
   struct Later {
     bool operator()(const Event& a, const Event& b) const {
@@ -82,9 +83,14 @@ class Scheduler {
   std::uint64_t eventsRun_ = 0;
   // A binary heap (std::push_heap with Later) rather than std::priority_queue, so that cancel()
   // can tell a pending id from one that already ran. Cancelled events stay in the heap with their
-  // function released until they reach the top; cancelled_ holds exactly those ids.
+  // function released and their slot marked dead until they reach the top.
   std::vector<Event> queue_;
-  std::unordered_set<EventId> cancelled_;
+  std::vector<Fn> fns_;
+  std::vector<std::uint8_t> dead_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::size_t cancelledCount_ = 0;
+  std::uint32_t takeSlot(Fn fn);
+  void releaseSlot(std::uint32_t slot);
 };
 
 /// A timer in the usual display-engine sense: after start() it ticks every delay ms, repeatCount
