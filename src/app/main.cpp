@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     o.hiddenWindow = true;
     SdlHost host(o);
     if (!script.empty()) return runScript(host, script);
-    host.startGame();
+    // Game time counts from the launch, so an early screenshot shows the opening.
+    host.launchGame();
     host.advance(after);
     std::string why;
     const bool ok = host.screenshot(screenshot, why);

@@ -28,6 +28,8 @@ class Host {
 
   /// Starts the game and runs the clock until its start-up routine has run.
   void startGame();
+  /// Creates the game and leaves the clock alone (its opening sequence has yet to play).
+  void launchGame() { game_ = std::make_unique<engine::SlotGame>(platform()); }
   /// Closes the game as the platform would (the exit listeners write the store) and starts it
   /// again from the store.
   void restart();
