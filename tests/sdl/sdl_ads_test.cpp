@@ -65,14 +65,17 @@ TEST_F(SdlAds, TheInterstitialIsReadyAfterTheLoad) {
   EXPECT_TRUE(events.empty());
   sdl.scheduler().advance(1);
   EXPECT_TRUE(ads().isInterstitialReady());
-  EXPECT_EQ(events, (std::vector<std::pair<AdEvent, AdKind>>{{AdEvent::Received, AdKind::Interstitial}}));
+  EXPECT_EQ(events,
+            (std::vector<std::pair<AdEvent, AdKind>>{{AdEvent::Received, AdKind::Interstitial}}));
 }
 
 TEST_F(SdlAds, AnInterstitialOfAnUnitThatIsOffFailsToLoad) {
   ads().loadInterstitial("off");
   sdl.scheduler().advance(HouseAds::kLoadMs);
   EXPECT_FALSE(ads().isInterstitialReady());
-  EXPECT_EQ(events, (std::vector<std::pair<AdEvent, AdKind>>{{AdEvent::FailedToLoad, AdKind::Interstitial}}));
+  EXPECT_EQ(
+      events,
+      (std::vector<std::pair<AdEvent, AdKind>>{{AdEvent::FailedToLoad, AdKind::Interstitial}}));
 }
 
 TEST_F(SdlAds, AnInterstitialBlocksTheGameUntilClosed) {

@@ -16,7 +16,9 @@ namespace zestrel::platform::sdl::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string testDataDir() { return (fs::path(__FILE__).parent_path().parent_path() / "data").string(); }
+inline std::string testDataDir() {
+  return (fs::path(__FILE__).parent_path().parent_path() / "data").string();
+}
 
 /// A folder of its own under the system temp folder, removed afterwards.
 class TempDir {

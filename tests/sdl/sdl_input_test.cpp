@@ -30,7 +30,7 @@ class SdlInput : public ::testing::Test {
   ElementPtr button(const std::string& name, double x, double y, double w, double h,
                     Element* parent = nullptr) {
     ElementPtr b = sdl.stage().make(name, x, y, w, h, "sdl_block");
-    b->addPressListener("test", [this, b](const PressEvent& ev) {
+    b->addPressListener("test", [this](const PressEvent& ev) {
       if (ev.currentTarget == ev.target) presses.push_back(ev.target->name);
     });
     if (parent != nullptr) {

@@ -156,6 +156,21 @@ TEST_F(SdlRender, ClippingParentsCutTheirChildrenInsideTheParentClip) {
   EXPECT_TRUE(colourIs(*img, 200, 252, kBg));
 }
 
+TEST_F(SdlRender, NothingOfAnEarlierFrameStaysWhenTheBackgroundGoes) {
+  // An opaque full-canvas background spares the clear; without it the canvas is cleared again.
+  ElementPtr bg = sdl.stage().root().children().front();
+  ElementPtr block = add("block", 100, 100, 100, 100, "sdl_block");
+  EXPECT_TRUE(colourIs(*shot(), 150, 150, kRed));
+  block->visible = false;
+  EXPECT_TRUE(colourIs(*shot(), 150, 150, kBg));
+  bg->alpha = 0.5;
+  block->visible = true;
+  block->x = 300;
+  auto img = shot();
+  EXPECT_TRUE(colourIs(*img, 150, 150, 0x202020, 4));
+  EXPECT_TRUE(colourIs(*img, 350, 150, kRed));
+}
+
 TEST_F(SdlRender, MissingArtDrawsNothing) {
   add("ghost", 100, 100, 100, 100, "sdl_no_such_art");
   auto img = shot();
@@ -172,7 +187,9 @@ TEST_F(SdlRender, ArtIsRasterisedOncePerSizeAndFrame) {
   EXPECT_LE(first, 2u);  // the background and one size of block
 }
 
-bool isText(Rgb c, Rgb colour) { return near(c, colour, 60); }
+bool isText(Rgb c, Rgb colour) {
+  return near(c, colour, 60);
+}
 
 TEST_F(SdlRender, TextIsDrawnInsideItsBoxWithTheLeadingRangeInItsOwnColour) {
   ElementPtr label = add("label", 200, 200, 400, 60, "");

@@ -67,7 +67,8 @@ TEST(SdlSvgSizing, TheRootIsSizedToThePixelsAndStretches) {
       "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" "
       "height='32' viewBox=\"0 0 64 32\" preserveAspectRatio=\"xMidYMid\"><rect/></svg>",
       200, 50);
-  EXPECT_NE(out.find("width=\"200\" height=\"50\" preserveAspectRatio=\"none\""), std::string::npos);
+  EXPECT_NE(out.find("width=\"200\" height=\"50\" preserveAspectRatio=\"none\""),
+            std::string::npos);
   EXPECT_NE(out.find("viewBox=\"0 0 64 32\""), std::string::npos);
   EXPECT_EQ(out.find("xMidYMid"), std::string::npos);
   EXPECT_EQ(out.find("64\" height"), std::string::npos);

@@ -4,7 +4,8 @@
 //      letterboxing; resizable; high-DPI aware; F11 toggles full screen.
 //  [x] Loop: sleeps in SDL_WaitEventTimeout until the next input or due event; draws only after
 //      something happened; a huge clock jump (the machine slept) is clamped.
-//  [x] Renderer: the display tree, art from assets/art/<artId>/<frame>.svg rasterised once per pixel
+//  [x] Renderer: the display tree, art from assets/art/<artId>/<frame>.svg rasterised once per
+//  pixel
 //      scale (SDL2_image), text with SDL2_ttf (DejaVu Sans).
 //  [x] Input: mouse and touch -> Input presses/swipes; accelerometer via SDL sensors (m/s^2 -> g);
 //      focus and app background/foreground -> deactivate/activate; window close -> exit request.
@@ -15,11 +16,19 @@
 //  [x] Store: FileStorage in SDL_GetPrefPath (or --data-dir).
 //  [x] Links: SDL_OpenURL, https only.
 //  [x] Ads: built-in house ads (banner 320x50 top centre, interstitial with close button).
+//  [x] Virtual clock (script runs, screenshots, tests): no real-time loop, the caller moves the
+//      clock; sound is the headless RecordingSound, no audio device is opened.
+//  [ ] Text input, game controllers, multi-touch gestures: not used by the game.
+// Stand-ins: no audio device (or --mute): silent playbacks on the clock with the same positions
+// and end signals; no accelerometer: the S key shakes.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/headless/headless_platform.hpp"
 #include "platform/platform.hpp"
+#include "platform/sdl/house_ads.hpp"
 
 namespace zestrel::platform::sdl {
 
@@ -37,6 +46,20 @@ struct SdlOptions {
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
   std::int64_t epochMs = -1;  ///< Calendar date of game time 0; -1: the wall clock.
+  /// false: links are checked and recorded (openedLinks()) but no browser is started (tests).
+  bool launchLinks = true;
+};
+
+/// Counters for tests and benchmarks.
+struct SdlStats {
+  std::uint64_t frames = 0;       ///< Frames drawn.
+  std::uint64_t artRasters = 0;   ///< SVG rasterisations (cache misses).
+  std::uint64_t textRenders = 0;  ///< Text runs rendered by SDL2_ttf (cache misses).
+  std::size_t lastCopies = 0;     ///< Texture copies in the last frame.
+  double soundSynthMs = 0;        ///< Start-up time spent synthesising the sound library.
+  bool audioDevice = false;       ///< Sounds go to an audio device (SDL_mixer).
+  bool softwareRenderer = false;
+  double pixelScale = 1;  ///< Output pixels per canvas unit.
 };
 
 class SdlPlatform {
@@ -57,10 +80,31 @@ class SdlPlatform {
   int run();
   /// Handles pending SDL events without waiting (virtual-clock mode).
   void pump();
-  /// Draws the tree now and writes a PNG of the logical canvas. Returns false on failure.
+  /// Draws the tree now and writes a PNG of the logical canvas (without letterbox bars, at the
+  /// output's pixel scale: 960 x 540 for a window of that size). Returns false on failure.
   bool screenshot(const std::string& path);
   /// Draws the tree now (normally done by run()).
   void render();
+
+  /// The real-time loop for at most ms of real time (or until the app exits), then returns
+  /// (tests and benchmarks). Does nothing more than pump() in virtual-clock mode.
+  void runFor(TimeMs ms);
+  /// Draws the tree now and writes a PNG of the whole window output, letterbox bars included, at
+  /// the output's pixel size.
+  bool screenshotWindow(const std::string& path);
+  /// Whether the app was asked to exit (window close, quit event, AppControl::exit()); the exit
+  /// listeners have run then.
+  bool exitRequested() const;
+
+  /// The silent sound stand-in (virtual-clock mode, mute, or no audio device), which records every
+  /// play and stop; nullptr while SDL_mixer plays. In the real-time loop its log is trimmed now
+  /// and then so that it cannot grow without end.
+  headless::RecordingSound* recordingSound();
+  /// The house ads (the Platform's ad service) and their overlay tree.
+  HouseAds& houseAds();
+  /// Links accepted by the link service, in order.
+  const std::vector<std::string>& openedLinks() const;
+  SdlStats stats() const;
 
  private:
   struct Impl;

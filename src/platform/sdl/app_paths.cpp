@@ -1,0 +1,65 @@
+#include "platform/sdl/app_paths.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/store.hpp"
+
+#ifndef ZESTREL_ASSET_DIR
+#define ZESTREL_ASSET_DIR "assets"
+#endif
+
+namespace zestrel::platform::sdl {
+
+namespace fs = std::filesystem;
+
+std::string dataFolder(const std::string& dataDir) {
+  if (!dataDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    return dataDir;
+  }
+  if (char* pref = SDL_GetPrefPath("Orvalin", "Zestrel")) {
+    std::string dir = pref;
+    SDL_free(pref);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+  std::string dir = FileStorage::defaultDataDir();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+std::string assetFolder(const std::string& assetDir) {
+  return assetDir.empty() ? std::string(ZESTREL_ASSET_DIR) : assetDir;
+}
+
+std::vector<std::string> artRoots(const std::string& assetDir) {
+  std::vector<std::string> roots{assetFolder(assetDir) + "/art"};
+  std::string builtIn = std::string(ZESTREL_ASSET_DIR) + "/art";
+  std::error_code ec;
+  if (!fs::equivalent(roots.front(), builtIn, ec)) roots.push_back(builtIn);
+  return roots;
+}
+
+FontFiles findFonts(const std::string& assetDir) {
+  auto exists = [](const std::string& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+  };
+  FontFiles f;
+  const std::string dirs[] = {"/usr/share/fonts/truetype/dejavu", assetFolder(assetDir) + "/fonts"};
+  for (const auto& dir : dirs) {
+    if (f.regular.empty() && exists(dir + "/DejaVuSans.ttf")) f.regular = dir + "/DejaVuSans.ttf";
+    if (f.bold.empty() && exists(dir + "/DejaVuSans-Bold.ttf"))
+      f.bold = dir + "/DejaVuSans-Bold.ttf";
+  }
+  if (f.regular.empty()) f.regular = f.bold;
+  if (f.bold.empty()) f.bold = f.regular;
+  return f;
+}
+
+}  // namespace zestrel::platform::sdl
