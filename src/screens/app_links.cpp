@@ -4,11 +4,11 @@
 namespace zestrel::screens {
 
 GooglePlay_AppLinks::GooglePlay_AppLinks(platform::LinkOpener& opener) : opener_(opener) {
-  // Store pages of the maker's other games, in the order of the buttons' looks.
-  const char* const ids[] = {"kestrel.solitaire", "kestrel.mahjong", "kestrel.bingo",
-                             "kestrel.blackjack", "kestrel.keno",    "kestrel.videopoker",
-                             "kestrel.roulette",  "kestrel.dice",    "kestrel.scratch"};
-  for (const char* id : ids) apps.push_back(std::string("https://play.google.com/store/apps/details?id=com.orvalin.") + id);
+  // Store pages of the maker's other games, in the order of the buttons' looks. The window
+  // backend's house ads promote the same apps.
+  apps = {"https://apps.orvalin.example/pebble-harbor", "https://apps.orvalin.example/lantern-tiles",
+          "https://apps.orvalin.example/cinder-knights", "https://apps.orvalin.example/meadow-dash",
+          "https://apps.orvalin.example/starforge-solitaire"};
   appOrder = apps;
 }
 
