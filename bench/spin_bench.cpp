@@ -15,7 +15,7 @@ struct Game {
     auto& g = host.game();
     for (std::size_t k = 0; k < 2; ++k)
       for (auto& v : g.trophyArray->arr(k)->items) v = 2.0;  // no achievement notices
-    g.pf.input.swipe(0, -1);  // maximum bet and lines
+    g.pf.input.swipe(0, -1);                                 // maximum bet and lines
   }
   static platform::headless::HeadlessOptions opts(bool tweenSteps) {
     platform::headless::HeadlessOptions o;
@@ -66,8 +66,8 @@ void BM_WholeSpin(benchmark::State& state) {
     g.cash = 1000;
     events += static_cast<std::int64_t>(hp.scheduler().eventsRun() - before);
   }
-  state.counters["spins/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["spins/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["events/spin"] =
       static_cast<double>(events) / static_cast<double>(state.iterations());
 }

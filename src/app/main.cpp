@@ -61,9 +61,10 @@ int runScript(app::Host& host, const std::string& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Zestrel: a five-reel, three-row video slot played with game cash.\n"
-               "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
-               "Esc close window, Enter notice button, S shake the die, F11 full screen."};
+  CLI::App cli{
+      "Zestrel: a five-reel, three-row video slot played with game cash.\n"
+      "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
+      "Esc close window, Enter notice button, S shake the die, F11 full screen."};
   std::uint64_t seed = 0;
   std::string dataDir, size = "960x540", screenshot, script, bannerUnit, interstitialUnit;
   platform::TimeMs after = 5000;
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
   cli.add_option("--size", size, "Window size WxH")->default_val("960x540");
   cli.add_flag("--mute", mute, "No sound device");
-  cli.add_option("--screenshot", screenshot, "Render to this PNG after --after ms of game time and exit");
+  cli.add_option("--screenshot", screenshot,
+                 "Render to this PNG after --after ms of game time and exit");
   cli.add_option("--after", after, "Game time before the screenshot, ms")->default_val(5000);
   cli.add_flag("--headless", headless, "Run the script on the headless backend (no window)");
   cli.add_option("--script", script, "Run a script of commands (- for standard input)");

@@ -22,9 +22,13 @@ std::string SlotGame::creditLabel(double value) {
   return fx::GlobalFunctions::numberText(std::round(value * 100)).append("\xC2\xA2");  // ¢
 }
 
-void SlotGame::writeCreditLabel() { creditBtn->find("textBox")->setText(creditLabel(creditValue)); }
+void SlotGame::writeCreditLabel() {
+  creditBtn->find("textBox")->setText(creditLabel(creditValue));
+}
 
-double SlotGame::credits() const { return creditsFor(cash, creditValue); }
+double SlotGame::credits() const {
+  return creditsFor(cash, creditValue);
+}
 
 void SlotGame::toggleCredits() {
   playCoinDrop();

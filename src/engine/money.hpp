@@ -6,8 +6,12 @@
 
 namespace zestrel::engine {
 
-inline std::int64_t toCents(double dollars) { return std::llround(dollars * 100.0); }
-inline double roundCents(double dollars) { return static_cast<double>(toCents(dollars)) / 100.0; }
+inline std::int64_t toCents(double dollars) {
+  return std::llround(dollars * 100.0);
+}
+inline double roundCents(double dollars) {
+  return static_cast<double>(toCents(dollars)) / 100.0;
+}
 
 /// Whole credits that cash buys at a credit value, counted in cents (every credit value is a whole
 /// number of cents): $0.30 at 10 cents is 3 credits.

@@ -7,8 +7,9 @@ namespace zestrel::engine {
 std::vector<int> baseStrip(int reel) {
   std::vector<int> s;
   for (int code = 1; code <= 12; ++code)
-    s.insert(s.end(), static_cast<std::size_t>(kBaseCounts[static_cast<std::size_t>(reel)]
-                                                          [static_cast<std::size_t>(code - 1)]),
+    s.insert(s.end(),
+             static_cast<std::size_t>(
+                 kBaseCounts[static_cast<std::size_t>(reel)][static_cast<std::size_t>(code - 1)]),
              code);
   return s;
 }

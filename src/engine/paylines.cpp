@@ -6,7 +6,9 @@
 namespace zestrel::engine {
 
 namespace {
-bool ordinary(int c) { return c >= 1 && c <= 9; }
+bool ordinary(int c) {
+  return c >= 1 && c <= 9;
+}
 }  // namespace
 
 int substituteWilds(std::vector<int>& r) {

@@ -4,9 +4,13 @@
 
 namespace zestrel::engine {
 
-void SlotGame::pullSingleReel(const std::string&) { playReelStop(); }
+void SlotGame::pullSingleReel(const std::string&) {
+  playReelStop();
+}
 
-bool SlotGame::reelsTurning() const { return reels[4] && reels[4]->running(); }
+bool SlotGame::reelsTurning() const {
+  return reels[4] && reels[4]->running();
+}
 
 void SlotGame::stopReels() {
   for (auto& r : reels)

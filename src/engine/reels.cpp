@@ -18,10 +18,13 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
     if (ph) clip->removeChild(*ph);
   }
   symbol00 = clip->child("symbol00")->shared_from_this();
-  for (int i = 1; i <= 3; ++i) symbols.push_back(clip->child("symbol0" + std::to_string(i))->shared_from_this());
+  for (int i = 1; i <= 3; ++i)
+    symbols.push_back(clip->child("symbol0" + std::to_string(i))->shared_from_this());
 }
 
-Reels::~Reels() { pf_.stage.removePrepareHook(hookKey_); }
+Reels::~Reels() {
+  pf_.stage.removePrepareHook(hookKey_);
+}
 
 void Reels::shuffleSymbols() {
   for (auto& s : symbols)

@@ -1,7 +1,7 @@
 #pragma once
 // One reel: a window of three symbol cells. Told to spin, it shows a stream of blurred symbols
-// falling through the window; at its stop time it shows the outcome fixed at the start, with a short
-// bounce, and reports the stop.
+// falling through the window; at its stop time it shows the outcome fixed at the start, with a
+// short bounce, and reports the stop.
 //
 // The stream advances one slot every `speed` seconds (0.03 s). Its four blurred clips are kept on
 // the reel the whole time it turns, but their positions and images are worked out from the clock

@@ -20,7 +20,8 @@ SlotGame::SlotGame(platform::Platform& platform) : pf(platform) {
   // The screens as placed on the canvas, under the outermost clip.
   screens::buildScreens(*this);
 
-  // The opening sequence: no logic; at frame 120 the start-up routine runs and the clip stays there.
+  // The opening sequence: no logic; at frame 120 the start-up routine runs and the clip stays
+  // there.
   root->setTotalFrames(kOpeningFrames + 1);
   root->setFrameAction(kOpeningFrames + 1, [this] {
     if (!started_) startUp();
@@ -110,9 +111,9 @@ void SlotGame::startUp() {
   // 17.
   appBtns.clear();
   multipliers = {
-      {10, 4, 1, 0},  {15, 6, 2, 0},   {20, 8, 3, 0},   {25, 12, 5, 0},
-      {30, 15, 6, 0}, {40, 18, 8, 0},  {50, 22, 10, 0}, {60, 25, 12, 0},
-      {75, 30, 15, 2}, {100, 40, 20, 3}, {10, 7, 4, 0},  {0, 0, 0, 0},
+      {10, 4, 1, 0},   {15, 6, 2, 0},    {20, 8, 3, 0},   {25, 12, 5, 0},
+      {30, 15, 6, 0},  {40, 18, 8, 0},   {50, 22, 10, 0}, {60, 25, 12, 0},
+      {75, 30, 15, 2}, {100, 40, 20, 3}, {10, 7, 4, 0},   {0, 0, 0, 0},
   };
   // The die roller comes with the bonus games; the beep is one of the effect sounds.
 

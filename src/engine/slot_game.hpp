@@ -6,8 +6,8 @@
 // paylines.cpp, spin_cycle.cpp, free_spins.cpp, reel_control.cpp, and the progress/, screens/ and
 // fx/ folders); they call each other by name.
 //
-// Units: cash and every *Win / total* statistic in dollars unless the comment says credits; bets and
-// wins in credits; timers in ms; animations in seconds.
+// Units: cash and every *Win / total* statistic in dollars unless the comment says credits; bets
+// and wins in credits; timers in ms; animations in seconds.
 #include <array>
 #include <memory>
 #include <optional>
@@ -184,25 +184,25 @@ class SlotGame {
   double maxLines = 15;
 
   // Reels and outcome
-  std::array<std::unique_ptr<Reels>, 5> reels;  ///< reel01 .. reel05
+  std::array<std::unique_ptr<Reels>, 5> reels;                              ///< reel01 .. reel05
   Reels& reel(int k) const { return *reels[static_cast<std::size_t>(k)]; }  ///< k = 0..4
   std::vector<std::vector<int>> symbols;        ///< strips of the current spin
   std::vector<std::vector<int>> randomSymbols;  ///< per reel: top, middle, bottom
   int wildReel = -1;
-  bool wildReelDrawn = false;  ///< wildReel is unset until the first spin
+  bool wildReelDrawn = false;                  ///< wildReel is unset until the first spin
   std::unique_ptr<platform::Timer> reelTimer;  ///< end-of-spin timer
 
   // Lines and wins
-  std::vector<ElementPtr> lines;  ///< line01..line15
+  std::vector<ElementPtr> lines;                 ///< line01..line15
   std::vector<std::vector<double>> multipliers;  ///< pay table, 12 rows x 4 columns
   const bool reverseLineCheck = true;
   const bool wildMultiplierActive = true;
   double wildValue = 2;
-  std::vector<std::vector<int>> lineBoxes;                ///< 15 x 5 codes
+  std::vector<std::vector<int>> lineBoxes;                 ///< 15 x 5 codes
   std::array<std::vector<std::vector<int>>, 2> tempLines;  ///< [reading][line] 5 codes
   std::array<std::vector<int>, 2> wildArr;                 ///< [reading][line] wilds used
   std::array<std::vector<bool>, 2> lineWins;               ///< [reading][line] has paid
-  double win = 0;  ///< credits
+  double win = 0;                                          ///< credits
   std::vector<WinEntry> displayWinArray;
   std::unique_ptr<platform::Timer> displayWinDelay;
   std::size_t displayWinPosition = 0;

@@ -152,7 +152,8 @@ void SlotGame::displayWin() {
     if (e.line >= 0 && e.line < static_cast<int>(lines.size()))
       lines[static_cast<std::size_t>(e.line)]->visible = true;
   }
-  displayWinPosition = displayWinPosition + 1 >= displayWinArray.size() ? 0 : displayWinPosition + 1;
+  displayWinPosition =
+      displayWinPosition + 1 >= displayWinArray.size() ? 0 : displayWinPosition + 1;
   displayWinDelay->reset();
   displayWinDelay->addListener("displayWin", [this] { displayWin(); });
   displayWinDelay->start();

@@ -24,7 +24,8 @@ class GlobalFunctions_Animation {
   /// its entry when done.
   void drop(const Entry& entry);
   /// Flashes the text colour twice: to colour, back, to colour, back, one step each.
-  void flashText(const platform::ElementPtr& box, platform::Rgb colour = 0xFF0000, double step = 0.2);
+  void flashText(const platform::ElementPtr& box, platform::Rgb colour = 0xFF0000,
+                 double step = 0.2);
 
   /// Entries of items whose jump is under way.
   std::vector<Entry> originalPosition;

@@ -1,5 +1,5 @@
-#include <cmath>
 #include "fx/global_functions.hpp"
+#include <cmath>
 
 #include <algorithm>
 #include <charconv>

@@ -24,8 +24,9 @@ class GlobalFunctions {
   /// null, else into commaString. Dollar flag: keep only digits and '.', prefix "$". Cents flag:
   /// exactly two decimals, cut (not rounded). Without cents the fraction is dropped. The integer
   /// part is grouped in threes with ','.
-  void addCommas(const std::vector<Amount>& values, const std::vector<platform::Element*>& boxes = {},
-                 bool dollar = false, bool cents = false);
+  void addCommas(const std::vector<Amount>& values,
+                 const std::vector<platform::Element*>& boxes = {}, bool dollar = false,
+                 bool cents = false);
   /// One value, no box: returns the text (and leaves it in commaString).
   std::string addCommas(const Amount& value, bool dollar = false, bool cents = false);
   /// The pure formatting rule behind addCommas.
@@ -47,7 +48,8 @@ class GlobalFunctions {
   }
 
   /// Removes every occurrence of every value from each inner list, in place, keeping order.
-  static void removeAllIndexesOf(std::vector<std::vector<int>>& lists, const std::vector<int>& values);
+  static void removeAllIndexesOf(std::vector<std::vector<int>>& lists,
+                                 const std::vector<int>& values);
   /// The same on a flat list.
   static void removeAllIndexesOf(std::vector<int>& list, const std::vector<int>& values);
 

@@ -20,9 +20,8 @@ void SlotGame::showResultNotice(int look, const std::string& text, const std::st
   n->child("textBox02")->setText(text);
   auto* btn = n->child("btn");
   btn->find("textBox")->setText(look == 1 ? "START" : "COLLECT");
-  btn->addPressListener(actionKey, [action = std::move(action)](const platform::PressEvent&) {
-    action();
-  });
+  btn->addPressListener(actionKey,
+                        [action = std::move(action)](const platform::PressEvent&) { action(); });
 }
 
 void SlotGame::closeResultNotice(const std::string& actionKey) {
@@ -36,11 +35,13 @@ namespace zestrel::engine {
 
 namespace {
 
-constexpr int kFeatureFrames = 45;      // 1.5 s at 30 fps
-constexpr int kResultFrames = 11;       // holds at its last frame
+constexpr int kFeatureFrames = 45;       // 1.5 s at 30 fps
+constexpr int kResultFrames = 11;        // holds at its last frame
 constexpr int kAchievementFrames = 100;  // input back at 79
 
-double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double clamp01(double v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 /// Scale and alpha of a notice for a frame: in over [inFrom, inTo], out over [outFrom, last].
 void pose(platform::Element& e, int f, int inFrom, int inTo, int outFrom, int last, double from) {

@@ -7,7 +7,7 @@ namespace zestrel::fx {
 
 platform::Rgb colourByName(const std::string& name) {
   static const std::pair<const char*, platform::Rgb> kPalette[] = {
-      {"white", 0xFFFFFF},  {"black", 0x000000}, {"red", 0xFF0000},   {"blue", 0x0000FF},
+      {"white", 0xFFFFFF},  {"black", 0x000000},  {"red", 0xFF0000},   {"blue", 0x0000FF},
       {"orange", 0xFF9900}, {"yellow", 0xFFFF00}, {"green", 0x00FF00}, {"pink", 0xFFCCFF},
       {"purple", 0xFF00FF}, {"tan", 0xE5CAB2}};
   for (const auto& [n, c] : kPalette)
@@ -35,7 +35,9 @@ GlobalFunctions_Particles::~GlobalFunctions_Particles() {
   }
 }
 
-std::size_t GlobalFunctions_Particles::liveBursts() const { return bursts_.size(); }
+std::size_t GlobalFunctions_Particles::liveBursts() const {
+  return bursts_.size();
+}
 
 platform::ElementPtr GlobalFunctions_Particles::makeBurst(const std::string& kind,
                                                           platform::Rgb colour) {
@@ -45,7 +47,8 @@ platform::ElementPtr GlobalFunctions_Particles::makeBurst(const std::string& kin
   // Three particles about the centre, and the ring.
   const double pos[3][2] = {{-14, -10}, {12, -12}, {0, 12}};
   for (int i = 0; i < 3; ++i) {
-    auto p = pf_.stage.make("p0" + std::to_string(i + 1), pos[i][0] - 4, pos[i][1] - 4, 8, 8, "particle");
+    auto p = pf_.stage.make("p0" + std::to_string(i + 1), pos[i][0] - 4, pos[i][1] - 4, 8, 8,
+                            "particle");
     p->tint = colour;
     p->visible = false;
     clip->addChild(p);
@@ -64,7 +67,8 @@ void GlobalFunctions_Particles::addExplosion(const std::vector<std::string>& col
                                              const platform::Element* target, int minScale,
                                              int maxScale, const double* point) {
   if (colours.empty()) return;
-  const auto colour = colourByName(colours[static_cast<std::size_t>(r() * static_cast<double>(colours.size()))]);
+  const auto colour =
+      colourByName(colours[static_cast<std::size_t>(r() * static_cast<double>(colours.size()))]);
   auto b = std::make_shared<Burst>();
   b->explosion = true;
   b->clip = makeBurst("Explosion", colour);

@@ -5,7 +5,8 @@
 // each frame (assets/art/<artId>/<frame>.svg). An element can also be
 //  - a clip: numbered frames counted from 1, play/stop/goto, per-frame actions, played at the
 //    stage's fixed frame rate, wrapping to frame 1 after the last;
-//  - a text box: text, text colour, size, alignment, and a colour for a leading range of characters;
+//  - a text box: text, text colour, size, alignment, and a colour for a leading range of
+//  characters;
 //  - a press target: keyed press listeners, attached and detached idempotently.
 // Game logic only sets and reads these fields; it never draws.
 #include <cstdint>
@@ -56,10 +57,10 @@ class Element : public std::enable_shared_from_this<Element> {
   double x = 0, y = 0, width = 0, height = 0;
   double scaleX = 1, scaleY = 1, alpha = 1;
   bool visible = true;
-  std::optional<Rgb> tint;  ///< Solid colour that keeps the art's transparency.
-  std::string artId;        ///< Empty: nothing of its own is drawn (a container).
-  bool ignoresPresses = false;          ///< This element is never a press target.
-  bool childrenIgnorePresses = false;   ///< Nothing below this element is a press target.
+  std::optional<Rgb> tint;             ///< Solid colour that keeps the art's transparency.
+  std::string artId;                   ///< Empty: nothing of its own is drawn (a container).
+  bool ignoresPresses = false;         ///< This element is never a press target.
+  bool childrenIgnorePresses = false;  ///< Nothing below this element is a press target.
   bool clipsChildren = false;  ///< Renderers draw the children only inside this element's box.
   double rotation = 0;         ///< Degrees clockwise about the origin (drawn; not hit-tested).
 
@@ -146,7 +147,7 @@ class Element : public std::enable_shared_from_this<Element> {
 /// and an input script replay the same frames), and the ticker runs only while some clip plays.
 class Stage {
  public:
-  static constexpr int kFrameRate = 30;  ///< Clip frames per second.
+  static constexpr int kFrameRate = 30;                 ///< Clip frames per second.
   static constexpr double kWidth = 960, kHeight = 540;  ///< Logical canvas.
 
   explicit Stage(Scheduler& scheduler);
@@ -157,15 +158,15 @@ class Stage {
   Element& root() const { return *root_; }
 
   /// Makes an element (not yet on the tree).
-  ElementPtr make(std::string name, double x = 0, double y = 0, double width = 0,
-                  double height = 0, std::string artId = "");
+  ElementPtr make(std::string name, double x = 0, double y = 0, double width = 0, double height = 0,
+                  std::string artId = "");
 
   /// Adds on top of everything on the top-level display.
   Element& addOnTop(ElementPtr e) { return root_->addChild(std::move(e)); }
 
   /// The top-most visible element under a canvas point that takes presses: visible with all its
-  /// ancestors, not ignoring presses, no ancestor with childrenIgnorePresses, alpha above 0, and the
-  /// point inside its scaled box. Elements with an empty box (width or height 0) are never hit.
+  /// ancestors, not ignoring presses, no ancestor with childrenIgnorePresses, alpha above 0, and
+  /// the point inside its scaled box. Elements with an empty box (width or height 0) are never hit.
   Element* hitTest(double x, double y) const;
   /// Dispatches a press at a canvas point: to the hit element, then to each of its ancestors (the
   /// event bubbles). Returns the hit element, or nullptr.

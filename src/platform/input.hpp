@@ -7,8 +7,10 @@
 // Recognition (pointer down at A, up at B after t ms, in canvas units):
 //  - distance(A, B) <= kTapSlop: a press, dispatched to the top-most press target under A, if B
 //    still lies on that same element (as a player's tap would be handled);
-//  - otherwise, when t <= kSwipeMaxMs and the dominant axis moved at least kSwipeMinDistance: a swipe
-//    of direction (-1/0/+1, -1/0/+1) along the dominant axis only (left -1, right +1; up -1, down +1);
+//  - otherwise, when t <= kSwipeMaxMs and the dominant axis moved at least kSwipeMinDistance: a
+//  swipe
+//    of direction (-1/0/+1, -1/0/+1) along the dominant axis only (left -1, right +1; up -1, down
+//    +1);
 //  - anything else is ignored.
 #include <functional>
 #include <string>

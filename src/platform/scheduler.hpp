@@ -40,14 +40,17 @@ class Scheduler {
   /// Runs fn at time t (or now, if t is in the past). Returns an id for cancel().
   EventId at(TimeMs t, Fn fn);
   /// Runs fn delayMs after now. delayMs < 0 counts as 0.
-  EventId after(TimeMs delayMs, Fn fn) { return at(now_ + (delayMs < 0 ? 0 : delayMs), std::move(fn)); }
+  EventId after(TimeMs delayMs, Fn fn) {
+    return at(now_ + (delayMs < 0 ? 0 : delayMs), std::move(fn));
+  }
   /// Queues fn to run now, after everything already due now.
   EventId post(Fn fn) { return at(now_, std::move(fn)); }
   /// Cancels a scheduled event; unknown or already-run ids are ignored.
   void cancel(EventId id);
 
   /// Runs every event due up to and including now + ms, in order, moving now to each event's time
-  /// as it runs, and leaves now at now + ms. Events that handlers schedule within the window run too.
+  /// as it runs, and leaves now at now + ms. Events that handlers schedule within the window run
+  /// too.
   void advance(TimeMs ms);
   /// Same as advance(t - now()) for t >= now.
   void runUntil(TimeMs t);

@@ -88,7 +88,8 @@ class MemoryStorage : public Storage {
 /// One JSON document per store name in a folder: <dir>/<name>.json. Saves replace the file
 /// atomically (temp file in the same folder, fsync, rename, fsync of the folder), so a crash leaves
 /// the old or the new record, never half of one. A file that exists but cannot be read as a record
-/// is renamed aside to <name>.json.damaged-<n> (kept, never overwritten) and the store starts empty.
+/// is renamed aside to <name>.json.damaged-<n> (kept, never overwritten) and the store starts
+/// empty.
 class FileStorage : public Storage {
  public:
   explicit FileStorage(std::string dir);

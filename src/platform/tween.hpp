@@ -46,8 +46,9 @@ class TweenEngine {
   ~TweenEngine();
 
   /// Animates the element's properties to the targets. Returns an id (never 0).
-  TweenId to(const ElementPtr& target, const TweenProps& props, double seconds, double delaySeconds = 0,
-             const std::string& easing = "", std::function<void()> onComplete = {});
+  TweenId to(const ElementPtr& target, const TweenProps& props, double seconds,
+             double delaySeconds = 0, const std::string& easing = "",
+             std::function<void()> onComplete = {});
   /// A delay-only animation: runs fn after the delay.
   TweenId delayedCall(double delaySeconds, std::function<void()> fn);
 

@@ -9,8 +9,8 @@ namespace {
 using platform::Array;
 using platform::Value;
 
-const char* const kBestKeys[12] = {"best1Win",   "best2Win",   "best5Win",   "best10Win",
-                                   "best25Win",  "best50Win",  "best100Win", "best200Win",
+const char* const kBestKeys[12] = {"best1Win",   "best2Win",   "best5Win",    "best10Win",
+                                   "best25Win",  "best50Win",  "best100Win",  "best200Win",
                                    "best300Win", "best500Win", "best1000Win", "best2000Win"};
 
 /// A finite number, or the fallback for anything else (a damaged record).
@@ -42,9 +42,9 @@ platform::ArrayPtr readArray(const platform::Store& so, const std::string& key,
 void repairEntries(Array& a, const std::vector<Value>& defaults) {
   for (std::size_t i = 0; i < a.items.size(); ++i) {
     const Value& want = i < defaults.size() ? defaults[i] : Value{1.0};
-    const bool ok = want.index() == a.items[i].index() &&
-                    (!std::holds_alternative<double>(a.items[i]) ||
-                     std::isfinite(std::get<double>(a.items[i])));
+    const bool ok =
+        want.index() == a.items[i].index() && (!std::holds_alternative<double>(a.items[i]) ||
+                                               std::isfinite(std::get<double>(a.items[i])));
     if (!ok) a.items[i] = want;
   }
   for (std::size_t i = a.items.size(); i < defaults.size(); ++i) a.items.push_back(defaults[i]);

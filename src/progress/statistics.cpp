@@ -5,8 +5,7 @@
 namespace zestrel::engine {
 
 namespace {
-constexpr double kCreditValuesOfBest[12] = {0.01, 0.02, 0.05, 0.1, 0.25, 0.5,
-                                            1,    2,    3,    5,   10,   20};
+constexpr double kCreditValuesOfBest[12] = {0.01, 0.02, 0.05, 0.1, 0.25, 0.5, 1, 2, 3, 5, 10, 20};
 }
 
 void SlotGame::checkGameData() {

@@ -6,14 +6,16 @@ namespace zestrel::screens {
 GooglePlay_AppLinks::GooglePlay_AppLinks(platform::LinkOpener& opener) : opener_(opener) {
   // Store pages of the maker's other games, in the order of the buttons' looks. The window
   // backend's house ads promote the same apps.
-  apps = {"https://apps.orvalin.example/pebble-harbor", "https://apps.orvalin.example/lantern-tiles",
+  apps = {"https://apps.orvalin.example/pebble-harbor",
+          "https://apps.orvalin.example/lantern-tiles",
           "https://apps.orvalin.example/cinder-knights", "https://apps.orvalin.example/meadow-dash",
           "https://apps.orvalin.example/starforge-solitaire"};
   appOrder = apps;
 }
 
-void GooglePlay_AppLinks::setAppsBtns(const std::vector<platform::ElementPtr>& buttons, int page,
-                                      const std::function<void(std::vector<std::string>&)>& reorder) {
+void GooglePlay_AppLinks::setAppsBtns(
+    const std::vector<platform::ElementPtr>& buttons, int page,
+    const std::function<void(std::vector<std::string>&)>& reorder) {
   if (reorder) {
     appOrder = apps;
     reorder(appOrder);

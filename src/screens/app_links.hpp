@@ -13,7 +13,8 @@ class GooglePlay_AppLinks {
  public:
   explicit GooglePlay_AppLinks(platform::LinkOpener& opener);
 
-  /// Store links of the maker's other apps, in the order of their button looks (look n = entry n-1).
+  /// Store links of the maker's other apps, in the order of their button looks (look n = entry
+  /// n-1).
   std::vector<std::string> apps;
   /// The order the window shows them in.
   std::vector<std::string> appOrder;

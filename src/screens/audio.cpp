@@ -6,16 +6,26 @@ namespace zestrel::engine {
 
 namespace {
 const char* const kEffects[][2] = {
-    {"applause", "Applause"},   {"aww", "Aww"},
-    {"thump", "Thump"},         {"coin", "Coin"},
-    {"coinDrop", "CoinDrop"},   {"coinDrop2", "CoinDrop2"},
-    {"dramaticBonus", "DramaticBonus"}, {"achievement", "Achievement"},
-    {"zing", "Zing"},           {"respin", "Respin"},
-    {"diceRolling", "DiceRolling"}, {"btn", "Btn"},
-    {"eraser", "Eraser"},       {"register", "Register"},
-    {"poof", "Poof"},           {"addLine01", "AddLine01"},
-    {"addLine02", "AddLine02"}, {"addLine03", "AddLine03"},
-    {"addLine04", "AddLine04"}, {"reelStop", "ReelStop"},
+    {"applause", "Applause"},
+    {"aww", "Aww"},
+    {"thump", "Thump"},
+    {"coin", "Coin"},
+    {"coinDrop", "CoinDrop"},
+    {"coinDrop2", "CoinDrop2"},
+    {"dramaticBonus", "DramaticBonus"},
+    {"achievement", "Achievement"},
+    {"zing", "Zing"},
+    {"respin", "Respin"},
+    {"diceRolling", "DiceRolling"},
+    {"btn", "Btn"},
+    {"eraser", "Eraser"},
+    {"register", "Register"},
+    {"poof", "Poof"},
+    {"addLine01", "AddLine01"},
+    {"addLine02", "AddLine02"},
+    {"addLine03", "AddLine03"},
+    {"addLine04", "AddLine04"},
+    {"reelStop", "ReelStop"},
     {"beep", "Beep"},
 };
 }  // namespace
@@ -93,30 +103,65 @@ void SlotGame::onMusic02End() {
   playMusic02(false);
 }
 
-void SlotGame::playReelStop() { playEffect(*this, "ReelStop"); }
+void SlotGame::playReelStop() {
+  playEffect(*this, "ReelStop");
+}
 void SlotGame::playAchievement() {
   playEffect(*this, "Achievement");
   achievementNotifier->gotoAndPlay(2);
 }
-void SlotGame::playApplause() { playEffect(*this, "Applause"); }
-void SlotGame::playAww() { playEffect(*this, "Aww"); }
-void SlotGame::playCoinIn() { playEffect(*this, "Coin"); }
-void SlotGame::playCoinDrop() { playOneOf(*this, {"CoinDrop", "CoinDrop2"}); }
-void SlotGame::playWin() { playOneOf(*this, {"CoinDrop", "CoinDrop2"}); }
-void SlotGame::playDramaticBonus() { playEffect(*this, "DramaticBonus"); }
-void SlotGame::playThump() { playEffect(*this, "Thump"); }
-void SlotGame::playZing() { playEffect(*this, "Zing"); }
-void SlotGame::playRespin() { playEffect(*this, "Respin"); }
-void SlotGame::playDiceRoll() { playEffect(*this, "DiceRolling"); }
-void SlotGame::playBtn() { playEffect(*this, "Btn"); }
-void SlotGame::playEraser() { playEffect(*this, "Eraser"); }
-void SlotGame::playRegister() { playEffect(*this, "Register"); }
-void SlotGame::playPoof() { playEffect(*this, "Poof"); }
-void SlotGame::playLine() { playOneOf(*this, {"AddLine01", "AddLine02", "AddLine03", "AddLine04"}); }
-void SlotGame::playWheelSnds() { playEffect(*this, "Beep"); }
+void SlotGame::playApplause() {
+  playEffect(*this, "Applause");
+}
+void SlotGame::playAww() {
+  playEffect(*this, "Aww");
+}
+void SlotGame::playCoinIn() {
+  playEffect(*this, "Coin");
+}
+void SlotGame::playCoinDrop() {
+  playOneOf(*this, {"CoinDrop", "CoinDrop2"});
+}
+void SlotGame::playWin() {
+  playOneOf(*this, {"CoinDrop", "CoinDrop2"});
+}
+void SlotGame::playDramaticBonus() {
+  playEffect(*this, "DramaticBonus");
+}
+void SlotGame::playThump() {
+  playEffect(*this, "Thump");
+}
+void SlotGame::playZing() {
+  playEffect(*this, "Zing");
+}
+void SlotGame::playRespin() {
+  playEffect(*this, "Respin");
+}
+void SlotGame::playDiceRoll() {
+  playEffect(*this, "DiceRolling");
+}
+void SlotGame::playBtn() {
+  playEffect(*this, "Btn");
+}
+void SlotGame::playEraser() {
+  playEffect(*this, "Eraser");
+}
+void SlotGame::playRegister() {
+  playEffect(*this, "Register");
+}
+void SlotGame::playPoof() {
+  playEffect(*this, "Poof");
+}
+void SlotGame::playLine() {
+  playOneOf(*this, {"AddLine01", "AddLine02", "AddLine03", "AddLine04"});
+}
+void SlotGame::playWheelSnds() {
+  playEffect(*this, "Beep");
+}
 
 namespace {
-/// The bonus screen that is showing, tested wheel spin, let-it-ride, game board, choose-till-collect.
+/// The bonus screen that is showing, tested wheel spin, let-it-ride, game board,
+/// choose-till-collect.
 bool bonusScreenVisible(const SlotGame& g) {
   for (const auto* e : {&g.spinWheel, &g.letItRide, &g.gameBoard, &g.chooseTillCollect})
     if (*e && (*e)->visible) return true;

@@ -82,14 +82,17 @@ void buildMachine(engine::SlotGame& g, Builder& b, platform::Element& parent) {
   }
   // Message bar.
   b.box(m, "winnerBar", 140, 384, 680, 36, "winner_bar")->ignoresPresses = true;
-  g.winnerBox = b.text(m, "winnerBox", 150, 384, 660, 36, 18, engine::kWinnerTextColor, "GOOD LUCK!");
+  g.winnerBox =
+      b.text(m, "winnerBox", 150, 384, 660, 36, 18, engine::kWinnerTextColor, "GOOD LUCK!");
   g.winnerBox->ignoresPresses = true;
   // Top: cash and credits.
   b.box(m, "cashPanel", 16, 6, 200, 44, "panel")->ignoresPresses = true;
-  b.text(m, "cashCaption", 24, 6, 60, 44, 14, kCaption, "CASH", TextAlign::Left)->ignoresPresses = true;
+  b.text(m, "cashCaption", 24, 6, 60, 44, 14, kCaption, "CASH", TextAlign::Left)->ignoresPresses =
+      true;
   g.cashBox = b.text(m, "cashBox", 76, 6, 132, 44, 22, kGold, "", TextAlign::Right);
   b.box(m, "creditsPanel", 744, 6, 200, 44, "panel")->ignoresPresses = true;
-  b.text(m, "creditsCaption", 752, 6, 80, 44, 14, kCaption, "CREDITS", TextAlign::Left)->ignoresPresses = true;
+  b.text(m, "creditsCaption", 752, 6, 80, 44, 14, kCaption, "CREDITS", TextAlign::Left)
+      ->ignoresPresses = true;
   g.creditsBox = b.text(m, "creditsBox", 820, 6, 116, 44, 22, kGold, "", TextAlign::Right);
   // Left column: menu and the free-spin counter; right column: pays.
   g.menuBtn = b.button(m, "menuBtn", 16, 62, 108, 60, "btn_side");
@@ -168,7 +171,8 @@ void buildWindows(engine::SlotGame& g, Builder& b, platform::Element& parent) {
     (*field)->visible = false;
   }
   for (int i = 1; i <= 7; ++i) {
-    auto btn = b.button(*g.menu, "btn0" + std::to_string(i), 330, 60 + 62 * (i - 1), 300, 54, "btn_side");
+    auto btn =
+        b.button(*g.menu, "btn0" + std::to_string(i), 330, 60 + 62 * (i - 1), 300, 54, "btn_side");
     b.text(*btn, "textBox", 0, 0, 300, 54, 22, 0xFFFFFF)->ignoresPresses = true;
   }
   for (int i = 1; i <= 5; ++i) {
@@ -195,7 +199,7 @@ void buildScreens(engine::SlotGame& g) {
 }
 
 void writeMenuCaptions(engine::SlotGame& g) {
-  const char* const captions[] = {"ACHIEVEMENTS", "OPTIONS", "HELP", "STATISTICS",
+  const char* const captions[] = {"ACHIEVEMENTS", "OPTIONS",   "HELP", "STATISTICS",
                                   "SHOP",         "MORE APPS", "EXIT"};
   for (int i = 0; i < 7; ++i)
     g.menu->child("btn0" + std::to_string(i + 1))->child("textBox")->setText(captions[i]);

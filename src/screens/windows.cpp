@@ -7,6 +7,8 @@ namespace zestrel::engine {
 // nothing, and the pays press saves the game (as every pays or menu-button press does).
 void SlotGame::gotoMenu() {}
 
-void SlotGame::goTo(const std::string&) { saveGame(); }
+void SlotGame::goTo(const std::string&) {
+  saveGame();
+}
 
 }  // namespace zestrel::engine

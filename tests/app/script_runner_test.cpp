@@ -27,11 +27,11 @@ std::vector<json> run(const std::string& script, std::uint64_t seed = 5) {
 }
 
 TEST(ScriptRunner, ShowsTextFrameAndVisibility) {
-  auto out = run(
-      "press betBtn  # one credit\n"
-      "\n"
-      "press linesBtn\n"
-      "show betBox creditBtn reel01.symbol01 bonusNotifier.btn nothingHere\n");
+  auto out =
+      run("press betBtn  # one credit\n"
+          "\n"
+          "press linesBtn\n"
+          "show betBox creditBtn reel01.symbol01 bonusNotifier.btn nothingHere\n");
   ASSERT_EQ(out.size(), 1u);
   const json& j = out[0];
   EXPECT_EQ(j["betBox"]["text"], "1");
@@ -43,14 +43,14 @@ TEST(ScriptRunner, ShowsTextFrameAndVisibility) {
 }
 
 TEST(ScriptRunner, BadLinesPrintAnErrorAndTheScriptGoesOn) {
-  auto out = run(
-      "press bonusNotifier.btn\n"
-      "press noSuchButton\n"
-      "wait soon\n"
-      "draws 1.5\n"
-      "fly away\n"
-      "screenshot /tmp/x.png\n"
-      "show winnerBox\n");
+  auto out =
+      run("press bonusNotifier.btn\n"
+          "press noSuchButton\n"
+          "wait soon\n"
+          "draws 1.5\n"
+          "fly away\n"
+          "screenshot /tmp/x.png\n"
+          "show winnerBox\n");
   ASSERT_EQ(out.size(), 7u);
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(out[static_cast<std::size_t>(i)].contains("error")) << i;
   EXPECT_NE(out[0]["error"].get<std::string>().find("hidden"), std::string::npos);
@@ -59,19 +59,19 @@ TEST(ScriptRunner, BadLinesPrintAnErrorAndTheScriptGoesOn) {
 }
 
 TEST(ScriptRunner, ForcedDrawsStoreSoundsAndRestart) {
-  auto out = run(
-      "press creditBtn\n"
-      "press betBtn\n"
-      "press linesBtn\n"
-      "sounds\n"
-      "draws 0.99 0.99\n"
-      "press spinBtn\n"
-      "wait 7000\n"
-      "show cashBox\n"
-      "store\n"
-      "restart\n"
-      "show cashBox creditBtn betBox\n"
-      "store\n");
+  auto out =
+      run("press creditBtn\n"
+          "press betBtn\n"
+          "press linesBtn\n"
+          "sounds\n"
+          "draws 0.99 0.99\n"
+          "press spinBtn\n"
+          "wait 7000\n"
+          "show cashBox\n"
+          "store\n"
+          "restart\n"
+          "show cashBox creditBtn betBox\n"
+          "store\n");
   ASSERT_EQ(out.size(), 5u);
   const auto& sounds = out[0]["sounds"];
   ASSERT_EQ(sounds.size(), 3u);

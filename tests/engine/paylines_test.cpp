@@ -14,8 +14,7 @@ class Paylines : public GameTest {
   /// Puts rows (top, middle, bottom; reel 1 first) on the reels and evaluates `lines` lines.
   void evaluate(const std::array<std::array<int, 5>, 3>& rows, int bet, int lines) {
     auto& game = g();
-    for (std::size_t k = 0; k < 5; ++k)
-      game.reels[k]->boxes = {rows[0][k], rows[1][k], rows[2][k]};
+    for (std::size_t k = 0; k < 5; ++k) game.reels[k]->boxes = {rows[0][k], rows[1][k], rows[2][k]};
     game.betInPlay = bet;
     game.linesInPlay = lines;
     game.win = 0;
@@ -48,29 +47,71 @@ struct LineCase {
 
 TEST_F(Paylines, EdgeCasesOfOneLine) {
   const LineCase cases[] = {
-      {"five of a kind pays both ways", {3, 3, 3, 3, 3}, 80,
-       {"Line 1 pays 2 x 20 = 40", "Reverse Line 1 pays 2 x 20 = 40"}, 0, 0},
-      {"a wild extends the run; the second wild is not counted", {3, W, 3, 4, W}, 12,
-       {"Line 1 pays 2 x 3 x 2 = 12"}, 0, 0},
-      {"leading wilds lend their place to the first symbol", {W, W, 5, 1, 2}, 48,
-       {"Line 1 pays 2 x 6 x 4 = 48"}, 0, 0},
-      {"wilds never stand for the free-spin symbol", {W, W, W, W, 11}, 80,
-       {"Line 1 pays 2 x 40 = 80"}, 0, 0},
-      {"five wilds: multiplier 10, both ways", {W, W, W, W, W}, 4000,
-       {"Line 1 pays 2 x 100 x 10 = 2,000", "Reverse Line 1 pays 2 x 100 x 10 = 2,000"}, 0, 0},
-      {"bonus symbols count anywhere, forward only", {12, 4, 12, 6, 12}, 0,
-       {"Line 1 pays BONUS"}, 3, 0},
-      {"bonus at the end of the line pays once", {1, 2, 12, 12, 12}, 0, {"Line 1 pays BONUS"}, 3, 0},
+      {"five of a kind pays both ways",
+       {3, 3, 3, 3, 3},
+       80,
+       {"Line 1 pays 2 x 20 = 40", "Reverse Line 1 pays 2 x 20 = 40"},
+       0,
+       0},
+      {"a wild extends the run; the second wild is not counted",
+       {3, W, 3, 4, W},
+       12,
+       {"Line 1 pays 2 x 3 x 2 = 12"},
+       0,
+       0},
+      {"leading wilds lend their place to the first symbol",
+       {W, W, 5, 1, 2},
+       48,
+       {"Line 1 pays 2 x 6 x 4 = 48"},
+       0,
+       0},
+      {"wilds never stand for the free-spin symbol",
+       {W, W, W, W, 11},
+       80,
+       {"Line 1 pays 2 x 40 = 80"},
+       0,
+       0},
+      {"five wilds: multiplier 10, both ways",
+       {W, W, W, W, W},
+       4000,
+       {"Line 1 pays 2 x 100 x 10 = 2,000", "Reverse Line 1 pays 2 x 100 x 10 = 2,000"},
+       0,
+       0},
+      {"bonus symbols count anywhere, forward only",
+       {12, 4, 12, 6, 12},
+       0,
+       {"Line 1 pays BONUS"},
+       3,
+       0},
+      {"bonus at the end of the line pays once",
+       {1, 2, 12, 12, 12},
+       0,
+       {"Line 1 pays BONUS"},
+       3,
+       0},
       {"five bonus symbols", {12, 12, 12, 12, 12}, 0, {"Line 1 pays BONUS"}, 5, 0},
       {"two nines pay", {9, 9, 7, 1, 2}, 4, {"Line 1 pays 2 x 2 = 4"}, 0, 0},
       {"two wilds pay as wilds", {W, W, 11, 1, 2}, 6, {"Line 1 pays 2 x 3 = 6"}, 0, 0},
       {"two eights pay nothing", {8, 8, 7, 1, 2}, 0, {}, 0, 0},
-      {"a reverse run pays in reverse only", {3, 2, 5, 5, 5}, 12, {"Reverse Line 1 pays 2 x 6 = 12"},
-       0, 0},
-      {"three free-spin symbols anywhere", {11, 1, 11, 2, 11}, 0, {"Line 1 pays 5 FREE SPINS"}, 0, 5},
+      {"a reverse run pays in reverse only",
+       {3, 2, 5, 5, 5},
+       12,
+       {"Reverse Line 1 pays 2 x 6 = 12"},
+       0,
+       0},
+      {"three free-spin symbols anywhere",
+       {11, 1, 11, 2, 11},
+       0,
+       {"Line 1 pays 5 FREE SPINS"},
+       0,
+       5},
       {"four free-spin symbols", {11, 11, 2, 11, 11}, 0, {"Line 1 pays 8 FREE SPINS"}, 0, 8},
-      {"a wild at either end joins the run both ways", {W, 7, 7, 7, 7}, 400,
-       {"Line 1 pays 2 x 50 x 2 = 200", "Reverse Line 1 pays 2 x 50 x 2 = 200"}, 0, 0},
+      {"a wild at either end joins the run both ways",
+       {W, 7, 7, 7, 7},
+       400,
+       {"Line 1 pays 2 x 50 x 2 = 200", "Reverse Line 1 pays 2 x 50 x 2 = 200"},
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,9 +137,9 @@ TEST_F(Paylines, LinesNotInPlayNeverPay) {
 TEST_F(Paylines, EntriesComeByLineThenHigherCodeThenForward) {
   // Line 1 (middle) pays 2 nines forward and a reverse run of 4s; line 2 (top) pays sevens.
   evaluate({{{7, 7, 7, 1, 2}, {9, 9, 4, 4, 4}, kBottom}}, 1, 2);
-  EXPECT_EQ(messages(), (std::vector<std::string>{"Line 1 pays 1 x 2 = 2",
-                                                  "Reverse Line 1 pays 1 x 5 = 5",
-                                                  "Line 2 pays 1 x 10 = 10"}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"Line 1 pays 1 x 2 = 2", "Reverse Line 1 pays 1 x 5 = 5",
+                                      "Line 2 pays 1 x 10 = 10"}));
   EXPECT_EQ(g().displayWinArray[2].line, 1);
 }
 
@@ -141,7 +182,7 @@ TEST(WildSubstitution, RewritesTheReadingAndCountsWilds) {
     int n;
   };
   const Case cases[] = {
-      {{3, W, 3, 4, W}, {3, 3, 3, 4, W}, 1},  {{W, W, 5, 1, 2}, {5, 5, 5, 1, 2}, 2},
+      {{3, W, 3, 4, W}, {3, 3, 3, 4, W}, 1},   {{W, W, 5, 1, 2}, {5, 5, 5, 1, 2}, 2},
       {{W, W, W, W, 11}, {W, W, W, W, 11}, 0}, {{W, W, W, W, W}, {W, W, W, W, W}, 5},
       {{W, 12, 1, 1, 1}, {W, 12, 1, 1, 1}, 0}, {{11, W, W, 1, 1}, {11, W, W, 1, 1}, 0},
       {{2, 2, 2, 2, 2}, {2, 2, 2, 2, 2}, 0},   {{2, 3, W, W, W}, {2, 3, W, W, W}, 0},

@@ -38,6 +38,8 @@ Config loadConfig(const std::string& dataDir) {
   return parseConfig(ss.str());
 }
 
-std::string defaultDataDir() { return platform::FileStorage::defaultDataDir(); }
+std::string defaultDataDir() {
+  return platform::FileStorage::defaultDataDir();
+}
 
 }  // namespace zestrel::app

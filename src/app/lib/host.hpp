@@ -50,7 +50,9 @@ class HeadlessHost : public Host {
   platform::headless::HeadlessPlatform& headless() { return hp_; }
   void advance(platform::TimeMs ms) override { hp_.advance(ms); }
   bool screenshot(const std::string& path, std::string& error) override;
-  std::vector<platform::headless::SoundRecord> takeSounds() override { return hp_.sound().takeLog(); }
+  std::vector<platform::headless::SoundRecord> takeSounds() override {
+    return hp_.sound().takeLog();
+  }
 
  private:
   platform::headless::HeadlessPlatform hp_;

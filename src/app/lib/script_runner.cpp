@@ -12,7 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-void collect(platform::Element& from, const std::string& name, std::vector<platform::Element*>& out) {
+void collect(platform::Element& from, const std::string& name,
+             std::vector<platform::Element*>& out) {
   for (const auto& c : from.children()) {
     if (c->name == name) out.push_back(c.get());
     collect(*c, name, out);
@@ -149,7 +150,8 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
     std::vector<double> us;
     for (std::size_t i = 1; i < w.size(); ++i) {
       double u = 0;
-      if (!parseNumber(w[i], u) || u < 0 || u >= 1) return error("draws take values in [0, 1)", lineNo);
+      if (!parseNumber(w[i], u) || u < 0 || u >= 1)
+        return error("draws take values in [0, 1)", lineNo);
       us.push_back(u);
     }
     for (double u : us) pf.random.game().push(u);
