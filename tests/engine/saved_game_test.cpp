@@ -1,6 +1,8 @@
 // The saved game across restarts, damaged records, and the app leaving the foreground.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "game_fixture.hpp"
@@ -235,6 +237,43 @@ TEST_F(Focus, TracksLoopFromTheirBeginning) {
   EXPECT_EQ(log.back().at, static_cast<platform::TimeMs>(length) + log.front().at);
   g().stopMusic02();
   EXPECT_EQ(hp().sound().playingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zestrel::testing
+
+namespace zestrel::testing {
+namespace {
+
+TEST(SavedGameOnDisk, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
+  char tmpl[] = "/tmp/zestrel-disk-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  const std::string file = dir + "/" + app::kStoreName + ".json";
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("{\"cash\": 1234.5, \"creditValue\"", f);  // cut off mid-write by an old crash
+    std::fclose(f);
+  }
+  platform::headless::HeadlessOptions o;
+  o.dataDir = dir;
+  {
+    app::HeadlessHost host(o);
+    host.startGame();
+    EXPECT_EQ(host.game().cash, 50);
+    host.headless().input().swipe(1, 0);  // 2 cents: saved
+    host.restart();
+    EXPECT_EQ(host.game().creditValue, 0.02);
+  }
+  // The damaged file is still there under its new name, byte for byte.
+  std::FILE* kept = std::fopen((file + ".damaged-1").c_str(), "r");
+  ASSERT_NE(kept, nullptr);
+  char buf[64] = {};
+  std::fread(buf, 1, sizeof buf - 1, kept);
+  std::fclose(kept);
+  EXPECT_STREQ(buf, "{\"cash\": 1234.5, \"creditValue\"");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

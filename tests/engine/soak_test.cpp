@@ -1,0 +1,79 @@
+// Random input in any order: taps, presses, swipes, shakes, focus changes and clock jumps. The game
+// must keep working: cash on whole cents and never negative, counters sound, and the machine back
+// to idle once the input stops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game_fixture.hpp"
+
+namespace zestrel::testing {
+namespace {
+
+class Soak : public GameTest {
+ protected:
+  Soak() : GameTest(31) {}
+};
+
+TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
+  platform::Xoshiro256 rng(77);
+  auto pick = [&rng](int n) { return static_cast<int>(rng.next() * n); };
+  const char* const names[] = {"spinBtn", "betBtn",  "linesBtn",          "creditBtn",
+                               "paysBtn", "menuBtn", "bonusNotifier.btn", "freeSpinBtn"};
+  for (int i = 0; i < 20000; ++i) {
+    switch (pick(9)) {
+      case 0:
+      case 1: {
+        auto* e = app::ScriptRunner::resolve(hp().stage().root(), names[pick(8)]);
+        if (e && e->visibleOnStage()) hp().stage().press(*e);
+        break;
+      }
+      case 2:
+        hp().input().pointerDown(rng.next() * 960, rng.next() * 540);
+        hp().input().pointerUp(rng.next() * 960, rng.next() * 540);
+        break;
+      case 3: {
+        const int d = pick(4);
+        hp().input().swipe(d == 0 ? -1 : d == 1 ? 1 : 0, d == 2 ? -1 : d == 3 ? 1 : 0);
+        break;
+      }
+      case 4:
+        hp().input().accelerometer({rng.next() * 4 - 2, rng.next() * 4 - 2, 1});
+        break;
+      case 5:
+        if (pick(2) == 0)
+          hp().input().focusLost();
+        else
+          hp().input().focusGained();
+        break;
+      case 6:
+        wait(pick(20) == 0 ? 3600000 : pick(3000));  // now and then an hour at once
+        break;
+      default:
+        wait(pick(400));
+    }
+    ASSERT_GE(g().cash, 0);
+    ASSERT_NEAR(std::round(g().cash * 100), g().cash * 100, 1e-6) << g().cash;  // whole cents
+    ASSERT_GE(g().totalFreeSpins, 0);
+    ASSERT_LE(g().betInPlay, g().maxBet);
+    ASSERT_LE(g().linesInPlay, 15);
+  }
+  // Back to idle: come to the foreground, let everything run out, dismiss any notice.
+  hp().input().focusGained();
+  for (int k = 0; k < 400 && !g().spinBtn->hasPressListener("spinReels"); ++k) {
+    if (g().bonusNotifier->visibleOnStage())
+      press("bonusNotifier.btn");
+    else
+      wait(1000);
+  }
+  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_TRUE(g().music);
+  EXPECT_GT(g().wins + g().losses, 100);  // it really played
+  // And it still saves and restores.
+  const double cash = g().cash;
+  host->restart();
+  EXPECT_EQ(g().cash, cash);
+}
+
+}  // namespace
+}  // namespace zestrel::testing
