@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     if (!script.empty()) return runScript(host, script);
     // Game time counts from the launch, so an early screenshot shows the opening.
     host.launchGame();
-    host.advance(after);
+    host.advance(std::clamp<platform::TimeMs>(after, 0, 86400000));  // a day at most
     std::string why;
     const bool ok = host.screenshot(screenshot, why);
     host.platform().input.exitRequested();
