@@ -11,6 +11,28 @@
 
 namespace zestrel::platform::sdl {
 
+namespace {
+
+/// Whether an accelerated renderer is really a CPU rasteriser behind OpenGL (Mesa's llvmpipe and
+/// friends on machines without a GPU): SDL's own software renderer draws our scenes several times
+/// faster than those.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, soft) != nullptr) return true;
+  return false;
+}
+
+}  // namespace
+
 Video::Video(const Config& cfg) {
   const char* driver = SDL_GetCurrentVideoDriver();
   bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
@@ -27,9 +49,18 @@ Video::Video(const Config& cfg) {
   if (window_ == nullptr) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 240, 135);
 
+  // ZESTREL_RENDERER=software or accelerated overrides the choice.
+  const char* choice = SDL_getenv("ZESTREL_RENDERER");
+  if (choice != nullptr && std::strcmp(choice, "software") == 0) software_ = true;
+  const bool forceAccelerated = choice != nullptr && std::strcmp(choice, "accelerated") == 0;
   if (!software_) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ != nullptr && !forceAccelerated && isSoftwareGl(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
   }
   if (renderer_ == nullptr) {
     software_ = true;
