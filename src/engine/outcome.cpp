@@ -64,7 +64,6 @@ void SlotGame::buildSymbols() {
                   freeSpinsInPlay());
   const int r = static_cast<int>(u() * 200);
   wildReel = r <= 4 + wildBonus->num(0) + wildBonus->num(1) ? static_cast<int>(u() * 5) : -1;
-  wildReelDrawn = true;
   randomSymbols.resize(5);
   for (auto& r : randomSymbols) r.clear();
   for (int k = 0; k < 5; ++k) {

@@ -100,8 +100,6 @@ void SlotGame::startUp() {
   bonusDelay = std::make_unique<platform::Timer>(pf.scheduler, 3000);
   tempLines = {};
   // 14. sounds
-  resumePosition01 = 0;
-  resumePosition02 = 0;
   createSounds();
   // 15.
   h = 300;

@@ -254,8 +254,6 @@ class SlotGame {
   double resumePosition01 = 0, resumePosition02 = 0;
   /// The app is out of the foreground (music is silenced; musicState holds the player's switch).
   bool appInactive = false;
-  /// Library names of the effect fields (applause, aww, ... beep), by field name.
-  std::vector<std::pair<std::string, std::string>> effectSounds;
 
   // Screens
   ElementPtr root;  ///< the outermost clip (opening sequence)

@@ -4,35 +4,10 @@
 
 namespace zestrel::engine {
 
-namespace {
-const char* const kEffects[][2] = {
-    {"applause", "Applause"},
-    {"aww", "Aww"},
-    {"thump", "Thump"},
-    {"coin", "Coin"},
-    {"coinDrop", "CoinDrop"},
-    {"coinDrop2", "CoinDrop2"},
-    {"dramaticBonus", "DramaticBonus"},
-    {"achievement", "Achievement"},
-    {"zing", "Zing"},
-    {"respin", "Respin"},
-    {"diceRolling", "DiceRolling"},
-    {"btn", "Btn"},
-    {"eraser", "Eraser"},
-    {"register", "Register"},
-    {"poof", "Poof"},
-    {"addLine01", "AddLine01"},
-    {"addLine02", "AddLine02"},
-    {"addLine03", "AddLine03"},
-    {"addLine04", "AddLine04"},
-    {"reelStop", "ReelStop"},
-    {"beep", "Beep"},
-};
-}  // namespace
-
 void SlotGame::createSounds() {
-  effectSounds.clear();
-  for (const auto& e : kEffects) effectSounds.emplace_back(e[0], e[1]);
+  // Sounds are played by their library names (below); a track starts from its resume position.
+  resumePosition01 = 0;
+  resumePosition02 = 0;
 }
 
 namespace {

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "game_fixture.hpp"
+#include "platform/sound_library.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -274,6 +276,36 @@ TEST(SavedGameOnDisk, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
   std::fclose(kept);
   EXPECT_STREQ(buf, "{\"cash\": 1234.5, \"creditValue\"");
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zestrel::testing
+
+namespace zestrel::testing {
+namespace {
+
+TEST_F(GameTest, EveryPlayOperationPlaysALibrarySound) {
+  using Op = void (engine::SlotGame::*)();
+  const Op ops[] = {&engine::SlotGame::playReelStop, &engine::SlotGame::playAchievement,
+                    &engine::SlotGame::playApplause, &engine::SlotGame::playAww,
+                    &engine::SlotGame::playCoinIn,   &engine::SlotGame::playCoinDrop,
+                    &engine::SlotGame::playWin,      &engine::SlotGame::playDramaticBonus,
+                    &engine::SlotGame::playThump,    &engine::SlotGame::playZing,
+                    &engine::SlotGame::playRespin,   &engine::SlotGame::playDiceRoll,
+                    &engine::SlotGame::playBtn,      &engine::SlotGame::playEraser,
+                    &engine::SlotGame::playRegister, &engine::SlotGame::playPoof,
+                    &engine::SlotGame::playLine,     &engine::SlotGame::playWheelSnds};
+  hp().sound().takeLog();
+  std::set<std::string> heard;
+  for (int round = 0; round < 40; ++round)  // the random ones pick every variant in time
+    for (Op op : ops) (g().*op)();
+  for (const auto& r : hp().sound().takeLog()) heard.insert(r.name);
+  for (const auto& name : heard) EXPECT_NE(platform::findSound(name), nullptr) << name;
+  // 18 operations, 21 effects: every effect of the library is one of them.
+  std::set<std::string> effects;
+  for (const auto& s : platform::soundLibrary())
+    if (!s.music) effects.insert(s.name);
+  EXPECT_EQ(heard, effects);
 }
 
 }  // namespace
