@@ -144,7 +144,7 @@ void buildNotices(engine::SlotGame& g, Builder& b, platform::Element& parent) {
 
   g.achievementNotifier = b.box(parent, "achievementNotifier", 480, 120, 0, 0);
   auto an = b.box(*g.achievementNotifier, "banner", -220, -55, 440, 110, "achievement_banner");
-  b.text(*an, "title", 100, 18, 330, 40, 24, kGold, "ACHIEVEMENT UNLOCKED!")->ignoresPresses = true;
+  b.text(*an, "title", 100, 18, 330, 40, 20, kGold, "ACHIEVEMENT UNLOCKED!")->ignoresPresses = true;
   b.text(*an, "subtitle", 100, 56, 330, 34, 15, 0xFFFFFF, "See your trophies in the menu")
       ->ignoresPresses = true;
 }
