@@ -207,6 +207,12 @@ void Element::removePressListener(const std::string& key) {
   eraseKey(press_, key);
 }
 
+std::vector<std::string> Element::pressListenerKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, fn] : press_) keys.push_back(key);
+  return keys;
+}
+
 bool Element::hasPressListener(const std::string& key) const {
   return hasKey(press_, key);
 }

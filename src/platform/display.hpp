@@ -121,6 +121,8 @@ class Element : public std::enable_shared_from_this<Element> {
   void removePressListener(const std::string& key);
   bool hasPressListener(const std::string& key) const;
   bool hasPressListeners() const { return !press_.empty(); }
+  /// Keys of the press listeners, in the order added.
+  std::vector<std::string> pressListenerKeys() const;
   /// Runs this element's press listeners (in the order added) for an event.
   void dispatchPress(const PressEvent& ev);
 

@@ -106,6 +106,18 @@ void Input::addSwipeListener(const std::string& key, SwipeFn fn) {
 void Input::removeSwipeListener(const std::string& key) {
   remove(swipe_, key);
 }
+std::vector<std::string> Input::swipeListenerKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, fn] : swipe_) keys.push_back(key);
+  return keys;
+}
+
+std::vector<std::string> Input::accelListenerKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, fn] : accel_) keys.push_back(key);
+  return keys;
+}
+
 bool Input::hasSwipeListener(const std::string& key) const {
   return has(swipe_, key);
 }

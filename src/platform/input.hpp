@@ -67,6 +67,10 @@ class Input {
   void addExitListener(const std::string& key, Fn fn);
   void removeExitListener(const std::string& key);
 
+  /// Keys of the live swipe and accelerometer listeners, in the order added.
+  std::vector<std::string> swipeListenerKeys() const;
+  std::vector<std::string> accelListenerKeys() const;
+
   bool pointerIsDown() const { return down_; }
   bool hasFocus() const { return focused_; }
 

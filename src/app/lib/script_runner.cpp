@@ -60,6 +60,32 @@ json describe(platform::Element* e) {
   return j;
 }
 
+double rounded(double v) {
+  return std::round(v * 100) / 100;
+}
+
+/// The element and everything under it: name, box, look, text, press listeners, children.
+json subtree(const platform::Element& e) {
+  json j;
+  j["n"] = e.name;
+  j["g"] = {rounded(e.x), rounded(e.y), rounded(e.width), rounded(e.height)};
+  if (e.scaleX != 1 || e.scaleY != 1) j["s"] = {rounded(e.scaleX), rounded(e.scaleY)};
+  if (e.alpha != 1) j["a"] = rounded(e.alpha);
+  if (!e.visible) j["v"] = false;
+  if (!e.artId.empty()) j["art"] = e.artId;
+  if (e.totalFrames() > 1) j["f"] = {e.currentFrame(), e.totalFrames()};
+  if (e.hasText()) j["t"] = e.text();
+  if (e.ignoresPresses) j["ip"] = true;
+  if (e.childrenIgnorePresses) j["cip"] = true;
+  if (e.hasPressListeners()) j["p"] = e.pressListenerKeys();
+  if (!e.children().empty()) {
+    json c = json::array();
+    for (const auto& child : e.children()) c.push_back(subtree(*child));
+    j["c"] = std::move(c);
+  }
+  return j;
+}
+
 }  // namespace
 
 platform::Element* ScriptRunner::resolve(platform::Element& root, const std::string& path) {
@@ -162,6 +188,16 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
     pf.stage.prepare();
     json j = json::object();
     for (std::size_t i = 1; i < w.size(); ++i) j[w[i]] = describe(resolve(root, w[i]));
+    out_ << j.dump() << "\n";
+  } else if (cmd == "tree") {
+    if (w.size() > 2) return error("usage: tree [NAME]", lineNo);
+    pf.stage.prepare();
+    auto* e = w.size() == 2 ? resolve(root, w[1]) : &root;
+    if (!e) return error("unknown element: " + w[1], lineNo);
+    json j;
+    j["tree"] = subtree(*e);
+    j["swipe"] = pf.input.swipeListenerKeys();
+    j["accel"] = pf.input.accelListenerKeys();
     out_ << j.dump() << "\n";
   } else if (cmd == "store") {
     out_ << json::parse(host_.storedRecord()).dump() << "\n";

@@ -2,7 +2,7 @@
 // The script runner: one command a line ('#' starts a comment), one JSON object a line for each
 // command that prints. Commands: press NAME (dotted paths: each name a descendant of the one
 // before), tap X Y, swipe up|down|left|right, shake X Y, focus lost|back, wait MS, draws U1 U2 ...,
-// restart, show NAME..., store, sounds, screenshot FILE.
+// restart, show NAME..., tree [NAME], store, sounds, screenshot FILE.
 #include <iosfwd>
 #include <string>
 

@@ -1,0 +1,42 @@
+// Golden scripts: a seeded script through the runner and everything it printed (texts, looks, the
+// whole display tree with its press and swipe listener keys, the stored record at each moment it
+// reaches storage, and every sound) checked in beside it. A change to any of it shows here line by
+// line. When a change is meant, regenerate the output and say so in the commit:
+//   build/zestrel --headless --seed 5 --script tests/data/golden/machine.txt >
+//     tests/data/golden/machine.out
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/lib/script_runner.hpp"
+
+namespace zestrel::app {
+namespace {
+
+std::vector<std::string> lines(std::istream& in) {
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
+  const std::string dir = ZESTREL_TEST_DATA_DIR "/golden/";
+  std::ifstream script(dir + "machine.txt"), expected(dir + "machine.out");
+  ASSERT_TRUE(script && expected);
+  platform::headless::HeadlessOptions o;
+  o.seed = 5;
+  HeadlessHost host(o);
+  host.startGame();
+  std::ostringstream out;
+  ScriptRunner runner(host, out);
+  EXPECT_EQ(runner.run(script), 0);
+  std::istringstream got(out.str());
+  const auto a = lines(got), b = lines(expected);
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    ASSERT_EQ(a[i], b[i]) << "output line " << i + 1 << " differs";
+  EXPECT_EQ(a.size(), b.size());
+}
+
+}  // namespace
+}  // namespace zestrel::app
