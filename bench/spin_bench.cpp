@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/lib/host.hpp"
+#include "engine/spin_cycle.hpp"
 
 namespace {
 
@@ -13,9 +14,9 @@ struct Game {
   explicit Game(bool tweenSteps = true) : host(opts(tweenSteps)) {
     host.startGame();
     auto& g = host.game();
-    for (std::size_t k = 0; k < 2; ++k)
-      for (auto& v : g.trophyArray->arr(k)->items) v = 2.0;  // no achievement notices
-    g.pf.input.swipe(0, -1);                                 // maximum bet and lines
+    g.state().trophies.symbol.fill(state::kDone);  // no achievement notices
+    g.state().trophies.progress.fill(state::kDone);
+    g.pf.input.swipe(0, -1);  // maximum bet and lines
   }
   static platform::headless::HeadlessOptions opts(bool tweenSteps) {
     platform::headless::HeadlessOptions o;
@@ -30,17 +31,13 @@ void BM_OutcomeAndEvaluation(benchmark::State& state) {
   Game game;
   auto& g = game.host.game();
   for (auto _ : state) {
-    g.win = 0;
-    g.displayWinArray.clear();
-    g.totalFreeSpins = 0;
-    g.buildSymbols();
-    for (std::size_t k = 0; k < 5; ++k) {
-      auto& r = g.reel(static_cast<int>(k));
-      r.boxes = {g.randomSymbols[k][0], g.randomSymbols[k][1], g.randomSymbols[k][2]};
-    }
-    g.buildReadings();
-    g.checkLines();
-    benchmark::DoNotOptimize(g.win);
+    auto& st = g.state();
+    st.spin.win = 0;
+    g.spinCycle().winDisplay().entries().clear();
+    st.freeSpins.total = 0;
+    g.spinCycle().buildSymbols();
+    g.spinCycle().checkLines();
+    benchmark::DoNotOptimize(st.spin.win);
   }
 }
 BENCHMARK(BM_OutcomeAndEvaluation);
@@ -54,16 +51,17 @@ void BM_WholeSpin(benchmark::State& state) {
   std::int64_t events = 0;
   for (auto _ : state) {
     const auto before = hp.scheduler().eventsRun();
-    hp.stage().press(*g.spinBtn);
+    const auto& v = g.view();
+    hp.stage().press(*v.controls.spinBtn);
     // Until the machine takes input again: a spin ends 5.5 to 6.5 s after the press; bonuses and
     // free-spin series wait for their notice's button.
-    for (int i = 0; i < 400 && !g.spinBtn->hasPressListener("spinReels"); ++i) {
-      if (g.bonusNotifier->visible)
-        hp.stage().press(*g.bonusNotifier->find("btn"));
+    for (int i = 0; i < 400 && !v.controls.spinBtn->hasPressListener("spinReels"); ++i) {
+      if (v.notices.result->visible)
+        hp.stage().press(*v.notices.result->find("btn"));
       else
         hp.advance(i == 0 ? 6500 : 1000);
     }
-    g.cash = 1000;
+    g.state().bank.cash = rules::Cents(100000);
     events += static_cast<std::int64_t>(hp.scheduler().eventsRun() - before);
   }
   state.counters["spins/s"] =

@@ -146,6 +146,6 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   platform::sdl::SdlPlatform sp(o);
-  engine::SlotGame game(sp.platform());
+  game::SlotGame game(sp.platform());
   return sp.run();
 }

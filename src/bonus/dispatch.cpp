@@ -1,61 +1,63 @@
-// The controller's side of every bonus: the trigger and its dramatic pause, paying the total, and
-// handing control back to the machine. The four games plug in at showBonus.
-#include "engine/money.hpp"
-#include "engine/slot_game.hpp"
+#include "bonus/dispatch.hpp"
 
-namespace zestrel::engine {
+namespace zestrel::bonus {
 
-void SlotGame::triggerBonus() {
-  removeMainListeners();
-  bonusesPlayed += 1;
-  playDramaticBonus();
-  bonusDelay->reset();
-  bonusDelay->addListener("showBonus", [this] { showBonus(); });
-  bonusDelay->start();
+BonusDispatch::BonusDispatch(platform::Scheduler& scheduler, Parts parts,
+                             const machine::MachineView& view, fx::GlobalFunctions& global,
+                             fx::Sounds& sounds, fx::Notices& notices, machine::MachineFlow& flow)
+    : s_(parts),
+      view_(view),
+      global_(global),
+      sounds_(sounds),
+      notices_(notices),
+      flow_(flow),
+      bonusDelay_(std::make_unique<platform::Timer>(scheduler, 3000)) {}
+
+void BonusDispatch::triggerBonus() {
+  flow_.releaseInput();
+  s_.stats.bonusesPlayed += 1;
+  sounds_.playDramaticBonus();
+  bonusDelay_->reset();
+  bonusDelay_->addListener("showBonus", [this] { showBonus(); });
+  bonusDelay_->start();
 }
 
-void SlotGame::showBonus() {
-  pauseDisplayWin(true);
-  bonusDelay->stop();
-  bonusDelay->reset();
-  bonusDelay->removeListener("showBonus");
+void BonusDispatch::showBonus() {
+  flow_.pauseWinDisplay(true);
+  bonusDelay_->stop();
+  bonusDelay_->reset();
+  bonusDelay_->removeListener("showBonus");
   // Until the bonus games are in, a bonus ends at once with nothing won.
-  if (bonusMultiplier > 5) bonusMultiplier = 5;
-  if (bonusMultiplier == 0) bonusMultiplier = 1;
+  if (s_.spin.bonusMultiplier > 5) s_.spin.bonusMultiplier = 5;
+  if (s_.spin.bonusMultiplier == 0) s_.spin.bonusMultiplier = 1;
   endBonusNotifier(0);
 }
 
-void SlotGame::endBonusNotifier(double total) {
-  stopMusic02();
-  playApplause();
-  cash = roundCents(cash + total * creditValue);
-  pushCashCredits();
-  if (bestBonusWin < total) bestBonusWin = total;
-  if (win == 0) {
-    displayWinArray.insert(displayWinArray.begin(), WinEntry{global->addCommas(total), -1});
-  } else if (!displayWinArray.empty()) {
-    displayWinArray[0] = WinEntry{global->addCommas(win + total), -1};
-  }
-  win += total;
-  totalWon = roundCents(totalWon + total * creditValue);
-  paidBox->setText(global->addCommas(win));
-  showResultNotice(2, "YOU WON " + global->addCommas(total) + "!", "removeBonusNotifier",
-                   [this] { removeBonusNotifier(); });
-  checkProgression();
-  so->flush();
+void BonusDispatch::endBonusNotifier(rules::Credits total) {
+  sounds_.stopMusic02();
+  sounds_.playApplause();
+  s_.bank.cash += rules::worth(total, s_.bank.creditValue);
+  flow_.pushCashCredits();
+  if (s_.stats.bestBonusWin < total) s_.stats.bestBonusWin = total;
+  flow_.addBonusToWin(total);
+  s_.stats.totalWon += rules::worth(total, s_.bank.creditValue);
+  notices_.showResultNotice(2, "YOU WON " + global_.addCommas(static_cast<double>(total)) + "!",
+                            "removeBonusNotifier", [this] { removeBonusNotifier(); });
+  flow_.checkProgression();
+  flow_.flush();
 }
 
-void SlotGame::removeBonusNotifier() {
-  tallyGames(true);
-  playBtn();
-  pauseDisplayWin(false);
-  closeResultNotice("removeBonusNotifier");
-  if (trophyTrigger && totalFreeSpins == 0)
-    playAchievement();
-  else if (totalFreeSpins > 0)
-    activateFreeSpins(false);
+void BonusDispatch::removeBonusNotifier() {
+  flow_.tallyGames(true);
+  sounds_.playBtn();
+  flow_.pauseWinDisplay(false);
+  notices_.closeResultNotice("removeBonusNotifier");
+  if (s_.spin.trophyTrigger && s_.freeSpins.total == 0)
+    flow_.showAchievement();
+  else if (s_.freeSpins.total > 0)
+    flow_.activateFreeSpins(false);
   else
-    addMainListeners();
+    flow_.takeInput();
 }
 
-}  // namespace zestrel::engine
+}  // namespace zestrel::bonus

@@ -1,104 +1,127 @@
-// Bets, lines and the credit value, and the two display routines every money change ends with.
-#include <cmath>
-
-#include "engine/money.hpp"
-#include "engine/slot_game.hpp"
+#include "engine/bets.hpp"
 
 namespace zestrel::engine {
 
-void SlotGame::createCreditValueArray() {
-  creditValues = {0.01, 0.02, 0.05, 0.1};
-  const std::pair<bool, double> extra[] = {{unlock25, 0.25}, {unlock50, 0.5}, {unlock100, 1},
-                                           {unlock200, 2},   {unlock300, 3},  {unlock500, 5},
-                                           {unlock1000, 10}};
-  for (const auto& [on, v] : extra)
-    if (on) creditValues.push_back(v);
-  creditValues.push_back(20);
+using fx::GlobalFunctions;
+using rules::Cents;
+
+Bets::Bets(state::Bank& bank, const state::ShopLevels& levels, const machine::MachineView& view,
+           fx::GlobalFunctions& global, fx::Sounds& sounds, machine::MachineFlow& flow)
+    : bank_(bank), levels_(levels), view_(view), global_(global), sounds_(sounds), flow_(flow) {}
+
+void Bets::createCreditValueArray() {
+  creditValues_.assign(rules::kCreditValues.begin(), rules::kCreditValues.begin() + 4);
+  for (std::size_t i = 0; i < levels_.creditUnlocks.size(); ++i)
+    if (levels_.creditUnlocks[i]) creditValues_.push_back(rules::kUnlockableCreditValues[i]);
+  creditValues_.push_back(rules::kCreditValues.back());
 }
 
-std::string SlotGame::creditLabel(double value) {
+std::string Bets::creditLabel(Cents value) {
   // Appended rather than "lit" + string: GCC 12 misreports that form at -O3 (-Wrestrict).
-  if (value >= 1) return std::string("$").append(fx::GlobalFunctions::numberText(value));
-  return fx::GlobalFunctions::numberText(std::round(value * 100)).append("\xC2\xA2");  // ¢
+  if (value >= Cents(100)) {
+    const std::string amount = value.wholeDollars()
+                                   ? std::to_string(value.count() / 100)
+                                   : GlobalFunctions::numberText(value.dollars());
+    return std::string("$").append(amount);
+  }
+  return std::to_string(value.count()).append("\xC2\xA2");  // ¢
 }
 
-void SlotGame::writeCreditLabel() {
-  creditBtn->find("textBox")->setText(creditLabel(creditValue));
+void Bets::writeCreditLabel() {
+  view_.controls.creditBtn->find("textBox")->setText(creditLabel(bank_.creditValue));
 }
 
-double SlotGame::credits() const {
-  return creditsFor(cash, creditValue);
+rules::Credits Bets::credits() const {
+  return rules::creditsFor(bank_.cash, bank_.creditValue);
 }
 
-void SlotGame::toggleCredits() {
-  playCoinDrop();
+void Bets::toggleCredits() {
+  sounds_.playCoinDrop();
   createCreditValueArray();
   std::size_t next = 0;
-  for (std::size_t i = 0; i + 1 < creditValues.size(); ++i) {
-    if (toCents(creditValues[i]) == toCents(creditValue)) {
+  for (std::size_t i = 0; i + 1 < creditValues_.size(); ++i) {
+    if (creditValues_[i] == bank_.creditValue) {
       next = i + 1;
       break;
     }
   }
-  creditValue = creditValues[next];
+  bank_.creditValue = creditValues_[next];
   writeCreditLabel();
   pushCashCredits();
-  saveGame();
+  flow_.saveGame();
 }
 
-void SlotGame::checkMax() {
-  maxLines = 15;
-  static constexpr double kBase[] = {21, 22, 23, 24, 26, 28, 30};
-  double base = 20;
+void Bets::previousCredits() {
+  createCreditValueArray();
+  std::size_t i = creditValues_.size();  // not found: treated as the first
+  for (std::size_t k = 0; k < creditValues_.size(); ++k)
+    if (creditValues_[k] == bank_.creditValue) i = k;
+  if (i == creditValues_.size()) i = 0;
+  const std::size_t n = creditValues_.size();
+  if (i == 1) {
+    bank_.creditValue = creditValues_[0];
+    sounds_.playCoinDrop();
+    writeCreditLabel();
+    pushCashCredits();
+    flow_.saveGame();
+  } else {
+    // Two back, then one forward, so the step sounds and saves like a press.
+    bank_.creditValue = i == 0 ? creditValues_[n - 2] : creditValues_[i - 2];
+    toggleCredits();
+  }
+}
+
+void Bets::checkMax() {
+  bank_.maxLines = rules::kMaxLines;
+  int base = rules::kMaxBetBase;
   for (int i = 6; i >= 0; --i) {
-    if (unlockMax[static_cast<std::size_t>(i)]) {
-      base = kBase[i];
+    if (levels_.maxBetSteps[static_cast<std::size_t>(i)]) {
+      base = rules::kMaxBetBases[static_cast<std::size_t>(i)];
       break;
     }
   }
-  maxBet = base + 5;
+  bank_.maxBet = base + rules::kMaxBetBonus;
 }
 
-void SlotGame::addBet() {
-  playCoinIn();
+void Bets::addBet() {
+  sounds_.playCoinIn();
   checkMax();
-  betInPlay = betInPlay >= maxBet ? 1 : betInPlay + 1;
+  bank_.bet = bank_.bet >= bank_.maxBet ? 1 : bank_.bet + 1;
   pushTotalBet();
 }
 
-void SlotGame::addLine() {
-  playLine();
+void Bets::addLine() {
+  sounds_.playLine();
   checkMax();
-  linesInPlay = linesInPlay >= maxLines ? 1 : linesInPlay + 1;
+  bank_.lines = bank_.lines >= bank_.maxLines ? 1 : bank_.lines + 1;
   pushTotalBet();
-  for (int k = 1; k <= static_cast<int>(maxLines) && k <= static_cast<int>(lines.size()); ++k)
-    lines[static_cast<std::size_t>(k - 1)]->visible = k <= linesInPlay;
+  for (int k = 1; k <= bank_.maxLines && k <= static_cast<int>(view_.lines.size()); ++k)
+    view_.lines[static_cast<std::size_t>(k - 1)]->visible = k <= bank_.lines;
 }
 
-void SlotGame::pushTotalBet() {
-  using fx::GlobalFunctions;
-  betBox->setText(GlobalFunctions::numberText(betInPlay));
-  linesBox->setText(GlobalFunctions::numberText(linesInPlay));
-  totalBetBox->setText(GlobalFunctions::numberText(betInPlay * linesInPlay));
-  if (displayWinDelay->running()) {
-    displayWinDelay->stop();
-    displayWinDelay->removeListener("displayWin");
-  }
-  winnerBox->setText("GOOD LUCK!");
-  winnerBox->leadCount = 0;
-  winnerBox->textColor = kWinnerTextColor;
-  win = 0;
-  displayWinArray.clear();
-  paidBox->setText("0");
+void Bets::maxBetAndLines() {
+  checkMax();
+  bank_.bet = bank_.maxBet - 1;
+  bank_.lines = bank_.maxLines - 1;
+  addBet();
+  addLine();
 }
 
-void SlotGame::pushCashCredits() {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", cash);
-  using Amounts = std::vector<fx::GlobalFunctions::Amount>;
+void Bets::pushTotalBet() {
+  const auto& m = view_.meters;
+  m.betBox->setText(std::to_string(bank_.bet));
+  m.linesBox->setText(std::to_string(bank_.lines));
+  m.totalBetBox->setText(std::to_string(bank_.totalBet()));
+  flow_.clearWin();
+}
+
+void Bets::pushCashCredits() {
+  using Amounts = std::vector<GlobalFunctions::Amount>;
   using Boxes = std::vector<platform::Element*>;
-  global->addCommas(Amounts{std::string(buf)}, Boxes{cashBox.get()}, true, true);
-  global->addCommas(Amounts{credits()}, Boxes{creditsBox.get()}, false, false);
+  const auto& m = view_.meters;
+  global_.addCommas(Amounts{bank_.cash.decimalText()}, Boxes{m.cashBox.get()}, true, true);
+  global_.addCommas(Amounts{static_cast<double>(credits())}, Boxes{m.creditsBox.get()}, false,
+                    false);
 }
 
 }  // namespace zestrel::engine

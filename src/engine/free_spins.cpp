@@ -1,57 +1,67 @@
-// The free-spin series: announcement, the spins that follow by themselves, and the summary.
-#include "engine/slot_game.hpp"
+#include "engine/free_spins.hpp"
 
 namespace zestrel::engine {
 
-void SlotGame::activateFreeSpins(bool summary) {
-  auto freeCount = [this] {
-    freeSpinBtn->find("textBox")->setText(fx::GlobalFunctions::numberText(totalFreeSpins));
-  };
+FreeSpinSeries::FreeSpinSeries(platform::Scheduler& scheduler, state::FreeSpins& freeSpins,
+                               const state::Spin& spin, const machine::MachineView& view,
+                               fx::GlobalFunctions& global, fx::Sounds& sounds,
+                               fx::Notices& notices, machine::MachineFlow& flow)
+    : scheduler_(scheduler),
+      free_(freeSpins),
+      spin_(spin),
+      view_(view),
+      global_(global),
+      sounds_(sounds),
+      notices_(notices),
+      flow_(flow),
+      freeSpinDelay_(std::make_unique<platform::Timer>(scheduler, 2000)) {}
+
+void FreeSpinSeries::activateFreeSpins(bool summary) {
   if (summary) {
-    winHold += win;
-    lastFreeSpin = false;
-    global->addCommas(winHold);
-    showResultNotice(2, "YOU WON " + global->commaString, "endFreeSpins",
-                     [this] { endFreeSpins(); });
-    if (winHold > 0)
-      playApplause();
+    free_.winHold += spin_.win;
+    free_.last = false;
+    global_.addCommas(static_cast<double>(free_.winHold));
+    notices_.showResultNotice(2, "YOU WON " + global_.commaString, "endFreeSpins",
+                              [this] { endFreeSpins(); });
+    if (free_.winHold > 0)
+      sounds_.playApplause();
     else
-      playAww();
+      sounds_.playAww();
     return;
   }
-  if (freeSpinTrigger) {
-    winHold = 0;
-    removeMainListeners();
-    playZing();
-    showResultNotice(1, "FREE SPINS x" + fx::GlobalFunctions::numberText(totalFreeSpins),
-                     "startFreeSpins", [this] { startFreeSpins(); });
+  if (free_.trigger) {
+    free_.winHold = 0;
+    flow_.releaseInput();
+    sounds_.playZing();
+    notices_.showResultNotice(1, "FREE SPINS x" + std::to_string(free_.total), "startFreeSpins",
+                              [this] { startFreeSpins(); });
   } else {
-    winHold += win;
-    freeSpinDelay = std::make_unique<platform::Timer>(pf.scheduler, win > 0 ? 4000 : 2000);
-    freeSpinDelay->addListener("nextSpin", [this] { nextSpin(); });
-    freeSpinDelay->start();
+    free_.winHold += spin_.win;
+    freeSpinDelay_ = std::make_unique<platform::Timer>(scheduler_, spin_.win > 0 ? 4000 : 2000);
+    freeSpinDelay_->addListener("nextSpin", [this] { nextSpin(); });
+    freeSpinDelay_->start();
   }
-  freeCount();
+  view_.controls.freeSpinBtn->find("textBox")->setText(std::to_string(free_.total));
 }
 
-void SlotGame::startFreeSpins() {
-  closeResultNotice("startFreeSpins");
-  activateSpin(SpinKind::Free);
+void FreeSpinSeries::startFreeSpins() {
+  notices_.closeResultNotice("startFreeSpins");
+  flow_.activateSpin(machine::SpinKind::Free);
 }
 
-void SlotGame::nextSpin() {
-  freeSpinDelay->removeListener("nextSpin");
-  freeSpinDelay->stop();
+void FreeSpinSeries::nextSpin() {
+  freeSpinDelay_->removeListener("nextSpin");
+  freeSpinDelay_->stop();
   startFreeSpins();
 }
 
-void SlotGame::endFreeSpins() {
-  playBtn();
-  closeResultNotice("endFreeSpins");
-  if (trophyTrigger)
-    playAchievement();
+void FreeSpinSeries::endFreeSpins() {
+  sounds_.playBtn();
+  notices_.closeResultNotice("endFreeSpins");
+  if (spin_.trophyTrigger)
+    flow_.showAchievement();
   else
-    addMainListeners();
+    flow_.takeInput();
 }
 
 }  // namespace zestrel::engine

@@ -1,56 +1,42 @@
-// The controller's stop and gesture handlers: per-reel stop sound, STOP, and the machine swipes.
-#include "engine/money.hpp"
-#include "engine/slot_game.hpp"
+#include "engine/reel_control.hpp"
 
 namespace zestrel::engine {
 
-void SlotGame::pullSingleReel(const std::string&) {
-  playReelStop();
+ReelControl::ReelControl(platform::Platform& pf, const machine::MachineView& view,
+                         const state::FreeSpins& freeSpins, fx::Sounds& sounds,
+                         machine::MachineFlow& flow)
+    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow) {
+  for (std::size_t k = 0; k < reels_.size(); ++k)
+    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name);
 }
 
-bool SlotGame::reelsTurning() const {
-  return reels[4] && reels[4]->running();
+void ReelControl::shuffleSymbols() {
+  for (auto& r : reels_) r->shuffleSymbols();
 }
 
-void SlotGame::stopReels() {
-  for (auto& r : reels)
+void ReelControl::spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
+                           bool freeSpin) {
+  reels_[static_cast<std::size_t>(reel)]->spinReel(
+      delayMs, cells, wild, freeSpin,
+      [this](const std::string& name) { pullSingleReel(name); });
+}
+
+void ReelControl::pullSingleReel(const std::string&) {
+  sounds_.playReelStop();
+}
+
+bool ReelControl::reelsTurning() const {
+  return reels_[4] && reels_[4]->running();
+}
+
+void ReelControl::stopReels() {
+  for (auto& r : reels_)
     if (r->running()) r->pullReel();
-  endSpin();
+  flow_.endSpin();
 }
 
-void SlotGame::onSwipe(const platform::SwipeEvent& e) {
-  if (e.offsetY == -1) {
-    checkMax();
-    betInPlay = maxBet - 1;
-    linesInPlay = maxLines - 1;
-    addBet();
-    addLine();
-  } else if (e.offsetY == 1) {
-    spinReels();
-  } else if (e.offsetX == -1) {
-    createCreditValueArray();
-    std::size_t i = creditValues.size();  // not found: treated as the first
-    for (std::size_t k = 0; k < creditValues.size(); ++k)
-      if (toCents(creditValues[k]) == toCents(creditValue)) i = k;
-    if (i == creditValues.size()) i = 0;
-    const std::size_t n = creditValues.size();
-    if (i == 1) {
-      creditValue = creditValues[0];
-      playCoinDrop();
-      writeCreditLabel();
-      pushCashCredits();
-      saveGame();
-    } else {
-      creditValue = i == 0 ? creditValues[n - 2] : creditValues[i - 2];
-      toggleCredits();
-    }
-  } else if (e.offsetX == 1) {
-    toggleCredits();
-  }
-}
-
-void SlotGame::onSwipeToStop(const platform::SwipeEvent& e) {
-  if (totalFreeSpins == 0 && e.offsetY == 1 && reelsTurning()) stopReels();
+void ReelControl::onSwipeToStop(const platform::SwipeEvent& e) {
+  if (freeSpins_.total == 0 && e.offsetY == 1 && reelsTurning()) stopReels();
 }
 
 }  // namespace zestrel::engine

@@ -24,6 +24,9 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
 
 Reels::~Reels() {
   pf_.stage.removePrepareHook(hookKey_);
+  // The bounce's completions call back into this reel.
+  pf_.tweens.killTweensOf(*symbol00);
+  for (auto& s : symbols) pf_.tweens.killTweensOf(*s);
 }
 
 void Reels::shuffleSymbols() {
@@ -58,7 +61,7 @@ platform::ElementPtr Reels::makeSpinner(int frame) {
   return sp;
 }
 
-void Reels::spinReel(double delayMs, const std::vector<int>& outcome, bool wild, bool freeSpin,
+void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin,
                      std::function<void(const std::string&)> stopCallback) {
   stopCallback_ = std::move(stopCallback);
   wildFlag = wild;

@@ -8,6 +8,7 @@
 // when the screen is drawn or read (a stage prepare hook) instead of by one tween per slot: the
 // stream is only a picture, and a headless spin then costs a handful of events instead of
 // thousands. New images come from the cosmetic random stream.
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -30,7 +31,7 @@ class Reels {
   /// Each of the three cells shows a random symbol 1..n (cosmetic stream).
   void shuffleSymbols();
   /// Fixes the outcome (top, middle, bottom), starts the stream and the stop timer.
-  void spinReel(double delayMs, const std::vector<int>& outcome, bool wild, bool freeSpin,
+  void spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin,
                 std::function<void(const std::string&)> stopCallback = {});
   /// Stops now: outcome shown, stream removed, bounce started, stop callback called.
   void pullReel();

@@ -1,173 +1,207 @@
-// One spin from its start to its end, respins, and the cycling win display.
-#include "engine/money.hpp"
-#include "engine/slot_game.hpp"
+#include "engine/spin_cycle.hpp"
+
+#include "rules/evaluation.hpp"
 
 namespace zestrel::engine {
 
-void SlotGame::activateSpin(SpinKind kind) {
-  freeSpinTrigger = false;
-  trophyTrigger = false;
-  if (betInPlay == 0) {
-    winnerBox->setText("Please tap the BET button to add a bet.");
-    winnerBox->leadCount = 0;
-    winnerBox->textColor = kWinnerTextColor;
-    return;
+using machine::SpinKind;
+
+SpinCycle::SpinCycle(platform::Platform& pf, Parts parts, const machine::MachineView& view,
+                     fx::GlobalFunctions& global, fx::Sounds& sounds, fx::Notices& notices,
+                     machine::MachineFlow& flow)
+    : pf_(pf),
+      s_(parts),
+      view_(view),
+      global_(global),
+      sounds_(sounds),
+      notices_(notices),
+      flow_(flow),
+      winDisplay_(pf.scheduler, view, parts.spin) {}
+
+void SpinCycle::spinReels() {
+  const auto& bank = s_.bank;
+  if (s_.levels.randomBonusOn && bank.bet > 0 && bank.lines > 0) {
+    if (rules::randomBonusHit(pf_.random.game().next(), s_.levels.randomBonusPoints())) {
+      flow_.triggerBonus();
+      return;
+    }
   }
-  if (linesInPlay == 0) {
-    winnerBox->setText("Please tap the LINES button to add a line.");
-    winnerBox->leadCount = 0;
-    winnerBox->textColor = kWinnerTextColor;
-    return;
-  }
-  playMusic01();
-  removeMainListeners();
-  if (displayWinDelay->running()) {
-    displayWinDelay->stop();
-    displayWinDelay->removeListener("displayWin");
-  }
-  winnerBox->setText(kind == SpinKind::Respin ? "RESPIN!" : "GOOD LUCK!");
-  winnerBox->leadCount = 0;
-  winnerBox->textColor = kWinnerTextColor;
-  win = 0;
-  displayWinArray.clear();
+  activateSpin(SpinKind::Paid);
+}
+
+void SpinCycle::buildSymbols() {
+  s_.spin.grid = outcome_.draw(s_.levels.symbols, s_.levels.wildReelPoints(),
+                               s_.freeSpins.inPlay(), pf_.random.game());
+  s_.spin.drawn = true;
+}
+
+void SpinCycle::activateSpin(SpinKind kind) {
+  auto& spin = s_.spin;
+  auto& free = s_.freeSpins;
+  auto& bank = s_.bank;
+  free.trigger = false;
+  spin.trophyTrigger = false;
+  if (bank.bet == 0) return winDisplay_.message("Please tap the BET button to add a bet.");
+  if (bank.lines == 0) return winDisplay_.message("Please tap the LINES button to add a line.");
+  sounds_.playMusic01();
+  flow_.releaseInput();
+  winDisplay_.stop();
+  winDisplay_.message(kind == SpinKind::Respin ? "RESPIN!" : "GOOD LUCK!");
+  spin.win = 0;
+  winDisplay_.entries().clear();
+  const auto& controls = view_.controls;
   if (kind != SpinKind::Free) {
     if (kind == SpinKind::Paid) {
-      const double stake = roundCents(betInPlay * linesInPlay * creditValue);
-      totalLost = roundCents(totalLost + stake);
-      cash = roundCents(cash - stake);
-      if (cash < 0) cash = 0;
+      const rules::Cents stake = rules::worth(bank.totalBet(), bank.creditValue);
+      s_.stats.totalLost += stake;
+      bank.cash -= stake;
+      if (bank.cash < rules::Cents(0)) bank.cash = rules::Cents(0);
     }
-    bonusTrigger = false;
-    bonusMultiplier = 0;
-    spinBox->setText("STOP");
-    spinBtn->addPressListener("stopReels", [this](const platform::PressEvent&) { stopReels(); });
+    spin.bonusTrigger = false;
+    spin.bonusMultiplier = 0;
+    controls.spinBox->setText("STOP");
+    controls.spinBtn->addPressListener("stopReels",
+                                       [this](const platform::PressEvent&) { flow_.stopReels(); });
   } else {
-    lastFreeSpin = totalFreeSpins == 1;
-    totalFreeSpins -= 1;
-    freeSpinBtn->find("textBox")->setText(fx::GlobalFunctions::numberText(totalFreeSpins));
-    bonusTrigger = false;
+    free.last = free.total == 1;
+    free.total -= 1;
+    controls.freeSpinBtn->find("textBox")->setText(std::to_string(free.total));
+    spin.bonusTrigger = false;
   }
-  paidBox->setText("0");
-  pushCashCredits();
-  for (auto& l : lines) l->visible = false;
+  view_.meters.paidBox->setText("0");
+  flow_.pushCashCredits();
+  for (auto& l : view_.lines) l->visible = false;
   buildSymbols();
-  const bool freeInPlay = freeSpinsInPlay();
-  double lastDelay = 0;
-  for (int k = 0; k < 5; ++k) {
-    const double d = (k + 1) * 1000 + static_cast<int>(u() * 1001);
-    const bool wild = k == wildReel;
+  const bool freeInPlay = free.inPlay();
+  int lastDelay = 0;
+  for (int k = 0; k < rules::kReels; ++k) {
+    const int d = rules::stopDelayMs(k, pf_.random.game().next());
+    const bool wild = k == spin.grid.wildReel;
     if (wild) {
-      playRespin();
-      showFeatureNotice("WILD");
+      sounds_.playRespin();
+      notices_.showFeatureNotice("WILD");
     }
-    reels[static_cast<std::size_t>(k)]->spinReel(
-        d, randomSymbols[static_cast<std::size_t>(k)], wild, !wild && freeInPlay,
-        [this](const std::string& name) { pullSingleReel(name); });
+    flow_.spinReel(k, d, spin.grid.cells[static_cast<std::size_t>(k)], wild, !wild && freeInPlay);
     lastDelay = d;
   }
-  reelTimer = std::make_unique<platform::Timer>(pf.scheduler,
-                                                static_cast<platform::TimeMs>(lastDelay + 500), 1);
-  reelTimer->addListener("endSpin", [this] { endSpin(); });
-  reelTimer->start();
-  buildReadings();
+  reelTimer_ = std::make_unique<platform::Timer>(pf_.scheduler, lastDelay + 500, 1);
+  reelTimer_->addListener("endSpin", [this] { flow_.endSpin(); });
+  reelTimer_->start();
   checkLines();
 }
 
-void SlotGame::endSpin() {
-  const bool L = lastFreeSpin;
-  stopMusic01();
-  if (reelTimer) {
-    reelTimer->stop();
-    reelTimer->removeListener("endSpin");
+std::string SpinCycle::winText(const rules::LineWin& w) const {
+  const std::string lineNo = std::to_string(w.line + 1);
+  std::string text;
+  if (w.code <= rules::kWild) {
+    text.reserve(48);
+    text += w.reading == 1 ? "Reverse Line " : "Line ";
+    text += lineNo;
+    text += " pays ";
+    text += std::to_string(s_.bank.bet);
+    text += " x ";
+    text += fx::GlobalFunctions::format(static_cast<double>(w.pay), false, false);
+    if (w.multiplier > 1) {
+      text += " x ";
+      text += std::to_string(w.multiplier);
+    }
+    text += " = ";
+    text += fx::GlobalFunctions::format(static_cast<double>(w.amount), false, false);
+  } else if (w.code == rules::kBonus) {
+    text = "Line " + lineNo + " pays BONUS";
+  } else {
+    text = "Line " + lineNo + " pays " + std::to_string(w.freeSpins) + " FREE SPINS";
   }
-  spinBtn->removePressListener("stopReels");
-  spinBox->setText(totalFreeSpins == 0 ? "SPIN" : "FREE");
-  if (win > 0) {
-    playWin();
-    paidBox->setText(global->addCommas(win));
-    cash = roundCents(cash + win * creditValue);
-    displayWinArray.insert(displayWinArray.begin(), WinEntry{paidBox->text(), -1});
-  }
-  const bool noBonus = !bonusTrigger;
-  const bool noFreeLeft = totalFreeSpins == 0;
-  if (noBonus && noFreeLeft && !L && !trophyTrigger) {
-    addMainListeners();
-  } else if (!noBonus) {
-    triggerBonus();
-  } else if (!noFreeLeft) {
-    activateFreeSpins(false);
-  }
-  if (noBonus && noFreeLeft && !L && trophyTrigger) playAchievement();
-  if (!displayWinArray.empty()) {
-    displayWinPosition = 0;
-    displayWin();
-  }
-  if (L) activateFreeSpins(true);
-  if (cash <= 0) cash = defaultCash;
-  pushCashCredits();
-  checkGameData();
-  if (respinBonus->boolean(0) && !bonusTrigger && win == 0 && totalFreeSpins == 0 && !L)
-    triggerRespin();
-  if (!bonusTrigger && totalFreeSpins == 0 && !L && !trophyTrigger &&
-      featureNotifier->currentFrame() == 1)
-    tallyGames();
-  saveGame();
+  return text;
 }
 
-void SlotGame::triggerRespin() {
-  const int r = static_cast<int>(u() * 100);
-  if (r <= 2 + respinBonus->num(1) + respinBonus->num(2)) {
-    playRespin();
-    showFeatureNotice("RESPIN");
+void SpinCycle::checkLines() {
+  auto& spin = s_.spin;
+  auto& free = s_.freeSpins;
+  rules::evaluate(spin.grid, s_.bank.bet, s_.bank.lines, s_.levels.extraFreeSpins, spin.result);
+  for (const rules::LineWin& w : spin.result.wins) {
+    if (w.code == rules::kBonus) {
+      spin.bonusTrigger = true;
+      spin.bonusMultiplier += w.bonusPoints;
+    } else if (w.code == rules::kFreeSpin) {
+      if (free.total == 0) free.trigger = true;
+      free.total += w.freeSpins;
+      s_.stats.freeSpinsWon += free.total;
+      free.last = false;
+    }
+    if (w.trophy() >= 0 && flow_.achieveSymbolTrophy(w.trophy())) spin.trophyTrigger = true;
+    winDisplay_.entries().push_back({winText(w), w.line});
+    if (w.code <= rules::kWild) spin.win += w.amount;
+  }
+}
+
+void SpinCycle::endSpin() {
+  auto& spin = s_.spin;
+  auto& free = s_.freeSpins;
+  auto& bank = s_.bank;
+  const auto& controls = view_.controls;
+  const bool last = free.last;
+  sounds_.stopMusic01();
+  if (reelTimer_) {
+    reelTimer_->stop();
+    reelTimer_->removeListener("endSpin");
+  }
+  controls.spinBtn->removePressListener("stopReels");
+  controls.spinBox->setText(free.total == 0 ? "SPIN" : "FREE");
+  auto& entries = winDisplay_.entries();
+  if (spin.win > 0) {
+    sounds_.playWin();
+    view_.meters.paidBox->setText(global_.addCommas(static_cast<double>(spin.win)));
+    bank.cash += rules::worth(spin.win, bank.creditValue);
+    entries.insert(entries.begin(), WinEntry{view_.meters.paidBox->text(), -1});
+  }
+  const bool noBonus = !spin.bonusTrigger;
+  const bool noFreeLeft = free.total == 0;
+  if (noBonus && noFreeLeft && !last && !spin.trophyTrigger) {
+    flow_.takeInput();
+  } else if (!noBonus) {
+    flow_.triggerBonus();
+  } else if (!noFreeLeft) {
+    flow_.activateFreeSpins(false);
+  }
+  if (noBonus && noFreeLeft && !last && spin.trophyTrigger) flow_.showAchievement();
+  winDisplay_.start();
+  if (last) flow_.activateFreeSpins(true);
+  if (bank.cash <= rules::Cents(0)) bank.cash = bank.defaultCash;
+  flow_.pushCashCredits();
+  flow_.checkGameData();
+  if (s_.levels.respinOn && !spin.bonusTrigger && spin.win == 0 && free.total == 0 && !last)
+    triggerRespin();
+  if (!spin.bonusTrigger && free.total == 0 && !last && !spin.trophyTrigger &&
+      view_.notices.feature->currentFrame() == 1)
+    flow_.tallyGames(false);
+  flow_.saveGame();
+}
+
+void SpinCycle::triggerRespin() {
+  if (rules::respinHit(pf_.random.game().next(), s_.levels.respinPoints())) {
+    sounds_.playRespin();
+    notices_.showFeatureNotice("RESPIN");
     activateSpin(SpinKind::Respin);
   }
 }
 
-void SlotGame::displayWin() {
-  displayWinDelay->stop();
-  displayWinDelay->removeListener("displayWin");
-  if (displayWinArray.empty()) return;
-  if (displayWinPosition >= displayWinArray.size()) displayWinPosition = 0;
-  auto showEntry = [this](const WinEntry& e) {
-    winnerBox->setText(e.text);
-    const bool reverse = e.text.rfind("Reverse", 0) == 0;
-    winnerBox->textColor = kEntryColor;
-    winnerBox->leadCount = reverse ? 7 : 0;
-    winnerBox->leadColor = myFormatColor;
-  };
-  if (displayWinPosition == 0) {
-    if (win > 0) {
-      winnerBox->setText("Winner paid: " + displayWinArray[0].text);
-      winnerBox->leadCount = 0;
-      winnerBox->textColor = kWinnerTextColor;
-    } else {
-      showEntry(displayWinArray[0]);
-    }
-    for (std::size_t i = 0; i < lines.size() && i < lineWins[0].size(); ++i)
-      lines[i]->visible = lineWins[0][i] || lineWins[1][i];
-  } else {
-    for (auto& l : lines) l->visible = false;
-    const auto& e = displayWinArray[displayWinPosition];
-    showEntry(e);
-    if (e.line >= 0 && e.line < static_cast<int>(lines.size()))
-      lines[static_cast<std::size_t>(e.line)]->visible = true;
-  }
-  displayWinPosition =
-      displayWinPosition + 1 >= displayWinArray.size() ? 0 : displayWinPosition + 1;
-  displayWinDelay->reset();
-  displayWinDelay->addListener("displayWin", [this] { displayWin(); });
-  displayWinDelay->start();
+void SpinCycle::clearWin() {
+  winDisplay_.clear();
+  s_.spin.win = 0;
+  view_.meters.paidBox->setText("0");
 }
 
-void SlotGame::pauseDisplayWin(bool pause) {
-  if (displayWinArray.size() <= 1) return;
-  if (pause) {
-    displayWinDelay->stop();
-    displayWinDelay->removeListener("displayWin");
-  } else {
-    displayWinDelay->addListener("displayWin", [this] { displayWin(); });
-    displayWinDelay->start();
+void SpinCycle::addBonusToWin(rules::Credits total) {
+  auto& entries = winDisplay_.entries();
+  const rules::Credits win = s_.spin.win;
+  if (win == 0) {
+    entries.insert(entries.begin(), WinEntry{global_.addCommas(static_cast<double>(total)), -1});
+  } else if (!entries.empty()) {
+    entries[0] = WinEntry{global_.addCommas(static_cast<double>(win + total)), -1};
   }
+  s_.spin.win += total;
+  view_.meters.paidBox->setText(global_.addCommas(static_cast<double>(s_.spin.win)));
 }
 
 }  // namespace zestrel::engine

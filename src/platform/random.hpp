@@ -7,25 +7,9 @@
 #include <deque>
 #include <memory>
 
+#include "platform/random_source.hpp"
+
 namespace zestrel::platform {
-
-class RandomSource {
- public:
-  virtual ~RandomSource() = default;
-  /// Uniform in [0, 1).
-  virtual double next() = 0;
-};
-
-/// xoshiro256** seeded through splitmix64: fast, 256-bit state, passes the usual test batteries.
-class Xoshiro256 : public RandomSource {
- public:
-  explicit Xoshiro256(std::uint64_t seed);
-  double next() override;
-  std::uint64_t nextU64();
-
- private:
-  std::uint64_t s_[4];
-};
 
 /// Returns given values in order, then falls back to its generator. Values outside [0, 1) are
 /// clamped into it.

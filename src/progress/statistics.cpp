@@ -1,49 +1,73 @@
-// Lifetime statistics after every spin, and the progress trophies they earn.
-#include "engine/money.hpp"
-#include "engine/slot_game.hpp"
+#include "progress/statistics.hpp"
 
-namespace zestrel::engine {
+#include <algorithm>
 
-namespace {
-constexpr double kCreditValuesOfBest[12] = {0.01, 0.02, 0.05, 0.1, 0.25, 0.5, 1, 2, 3, 5, 10, 20};
-}
+#include "rules/tables.hpp"
 
-void SlotGame::checkGameData() {
-  if (winHold > 0 && winHold > bestFreeSpinWin) bestFreeSpinWin = winHold;
-  if (win > bestOverallWin) bestOverallWin = win;
+namespace zestrel::progress {
+
+void Statistics::checkGameData() {
+  auto& st = s_.stats;
+  const rules::Credits win = s_.spin.win;
+  const rules::Credits hold = s_.freeSpins.winHold;
+  if (hold > 0 && hold > st.bestFreeSpinWin) st.bestFreeSpinWin = hold;
+  if (win > st.bestOverallWin) st.bestOverallWin = win;
   if (win > 0) {
-    wins += 1;
-    totalWon = roundCents(totalWon + win * creditValue);
-    streak->set(0, streak->num(0) + 1);
-    streak->set(1, 0.0);
-    if (streak->num(0) > winStreak) winStreak = streak->num(0);
-    for (std::size_t i = 0; i < 12; ++i) {
-      if (toCents(creditValue) == toCents(kCreditValuesOfBest[i])) {
-        const double dollars = roundCents(win * creditValue);
-        if (dollars > bestWin[i]) bestWin[i] = dollars;
-      }
+    st.wins += 1;
+    const rules::Cents paid = rules::worth(win, s_.bank.creditValue);
+    st.totalWon += paid;
+    st.streak[0] += 1;
+    st.streak[1] = 0;
+    st.winStreak = std::max(st.winStreak, st.streak[0]);
+    const int i = rules::creditValueIndex(s_.bank.creditValue);
+    if (i >= 0) {
+      auto& best = st.bestWin[static_cast<std::size_t>(i)];
+      best = std::max(best, paid);
     }
   } else {
-    losses += 1;
-    streak->set(0, 0.0);
-    streak->set(1, streak->num(1) + 1);
-    if (streak->num(1) > lossStreak) lossStreak = streak->num(1);
+    st.losses += 1;
+    st.streak[0] = 0;
+    st.streak[1] += 1;
+    st.lossStreak = std::max(st.lossStreak, st.streak[1]);
   }
   checkProgression();
 }
 
-void SlotGame::checkProgression() {
-  const double measures[6] = {totalWon,       totalWon,      winStreak,
-                              bestOverallWin, bonusesPlayed, freeSpinsWon};
-  auto states = trophyArray->arr(1);
-  for (std::size_t r = 0; r < trophyDataArray.size(); ++r) {
-    const double m = measures[r / 4];
-    if (states && states->num(r, 1) == 1 && m >= trophyDataArray[r].threshold) {
-      states->set(r, 2.0);
-      trophyTrigger = true;
+std::int64_t Statistics::progress(int row) const {
+  const auto& st = s_.stats;
+  switch (rules::kTrophyRows[static_cast<std::size_t>(row)].measure) {
+    case rules::Measure::TotalWon:
+      return st.totalWon.count();
+    case rules::Measure::WinStreak:
+      return st.winStreak;
+    case rules::Measure::BiggestWin:
+      return st.bestOverallWin;
+    case rules::Measure::BonusesPlayed:
+      return st.bonusesPlayed;
+    case rules::Measure::FreeSpinsWon:
+      return st.freeSpinsWon;
+  }
+  return 0;
+}
+
+void Statistics::checkProgression() {
+  auto& states = s_.trophies.progress;
+  for (int r = 0; r < rules::kProgressTrophies; ++r) {
+    auto& state = states[static_cast<std::size_t>(r)];
+    if (state == state::kNotYet &&
+        progress(r) >= rules::kTrophyRows[static_cast<std::size_t>(r)].threshold) {
+      state = state::kDone;
+      s_.spin.trophyTrigger = true;
     }
-    trophyDataArray[r].progress = m;
   }
 }
 
-}  // namespace zestrel::engine
+bool Statistics::achieveSymbolTrophy(int index) {
+  if (index < 0 || index >= rules::kSymbolTrophies) return false;
+  auto& state = s_.trophies.symbol[static_cast<std::size_t>(index)];
+  if (state != state::kNotYet) return false;
+  state = state::kDone;
+  return true;
+}
+
+}  // namespace zestrel::progress

@@ -1,57 +1,54 @@
-// The ad wrapper, and the pacing of interstitials by counted games.
 #include "screens/advertising.hpp"
-
-#include "engine/slot_game.hpp"
 
 namespace zestrel::screens {
 
-Android_AdMob::Android_AdMob(platform::AdService& service)
-    : supported(service.isSupported()), service_(service) {}
+Advertising::Advertising(platform::AdService& service, state::Ads& ads)
+    : service_(service), ads_(ads), supported_(service.isSupported()) {}
 
-void Android_AdMob::initAdMob(const std::string& bannerId, const std::string& interstitialId) {
-  if (!supported) return;
+Advertising::~Advertising() {
+  service_.setListener({});
+}
+
+void Advertising::initAds(const std::string& bannerId, const std::string& interstitialId) {
+  if (!supported_) return;
   service_.init(bannerId);
-  interstitialID = interstitialId.empty() ? bannerId : interstitialId;
+  interstitialId_ = interstitialId.empty() ? bannerId : interstitialId;
   service_.setListener([this](platform::AdService::Event e, platform::AdKind k) { onEvent(e, k); });
   preloadInterstitialAd();
 }
 
-void Android_AdMob::startAd(const std::string& vertical, const std::string& horizontal) {
-  if (supported) service_.showBanner(vertical, horizontal);
+void Advertising::startAd(const std::string& vertical, const std::string& horizontal) {
+  if (supported_) service_.showBanner(vertical, horizontal);
 }
 
-void Android_AdMob::preloadInterstitialAd() {
-  if (supported) service_.loadInterstitial(interstitialID);
+void Advertising::preloadInterstitialAd() {
+  if (supported_) service_.loadInterstitial(interstitialId_);
 }
 
-void Android_AdMob::showPendingInterstitial() {
+void Advertising::showPendingInterstitial() {
   if (service_.isInterstitialReady()) service_.showInterstitial();
 }
 
-void Android_AdMob::onEvent(platform::AdService::Event e, platform::AdKind k) {
+void Advertising::onEvent(platform::AdService::Event e, platform::AdKind k) {
   using E = platform::AdService::Event;
   if (e != E::FailedToLoad && e != E::Dismissed) return;
-  lastEventKind = k == platform::AdKind::Interstitial ? "Interstitial" : "Banner";
+  lastEventKind_ = k == platform::AdKind::Interstitial ? "Interstitial" : "Banner";
   // A loaded interstitial is always waiting or on its way. The service answers a load on a later
   // event, never inside this call, so an endless run of failures cannot recurse.
   if (k == platform::AdKind::Interstitial) preloadInterstitialAd();
 }
 
-}  // namespace zestrel::screens
-
-namespace zestrel::engine {
-
-void SlotGame::tallyGames(bool force) {
+void Advertising::tallyGames(bool force) {
   if (force) {
-    adCounter[0] = 0;
-    adMob->showPendingInterstitial();
+    ads_.games = 0;
+    showPendingInterstitial();
     return;
   }
-  adCounter[0] += 1;
-  if (adCounter[0] >= adCounter[1]) {
-    adCounter[0] = 0;
-    adMob->showPendingInterstitial();
+  ads_.games += 1;
+  if (ads_.games >= ads_.between) {
+    ads_.games = 0;
+    showPendingInterstitial();
   }
 }
 
-}  // namespace zestrel::engine
+}  // namespace zestrel::screens

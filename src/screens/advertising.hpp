@@ -1,33 +1,42 @@
 #pragma once
-// The game's thin wrapper around the ad service: banner at the top centre, interstitials kept
-// loaded and shown on request.
+// The game's side of advertising: the banner at the top centre from the first frame, an
+// interstitial kept loaded, and the pacing of interstitials by counted games (one every 100
+// quietly ended spins, and one after every bonus).
 #include <string>
 
 #include "platform/services.hpp"
+#include "state/game_state.hpp"
 
 namespace zestrel::screens {
 
-class Android_AdMob {
+class Advertising {
  public:
-  explicit Android_AdMob(platform::AdService& service);
+  Advertising(platform::AdService& service, state::Ads& ads);
+  ~Advertising();
 
   /// When supported: initialise with the banner unit, keep the interstitial unit (or the banner's
   /// when empty), handle the service's events, preload an interstitial.
-  void initAdMob(const std::string& bannerId, const std::string& interstitialId = "");
-  /// When supported: the IAB banner at the given place ("top", "center").
+  void initAds(const std::string& bannerId, const std::string& interstitialId = "");
+  /// When supported: the banner at the given place ("top", "center").
   void startAd(const std::string& vertical, const std::string& horizontal);
   void preloadInterstitialAd();
   /// Shows the interstitial when the service has one ready; otherwise nothing.
   void showPendingInterstitial();
+  /// Counts a game; at the count between interstitials (or forced), shows one and starts over.
+  void tallyGames(bool force = false);
 
-  bool supported;
-  std::string interstitialID;
-  /// "Banner" or "Interstitial" of the latest service event (for tests and the log-free game).
-  std::string lastEventKind;
+  bool supported() const { return supported_; }
+  const std::string& interstitialId() const { return interstitialId_; }
+  /// "Banner" or "Interstitial" of the latest failure or dismissal the service reported.
+  const std::string& lastEventKind() const { return lastEventKind_; }
 
  private:
   void onEvent(platform::AdService::Event e, platform::AdKind k);
   platform::AdService& service_;
+  state::Ads& ads_;
+  bool supported_;
+  std::string interstitialId_;
+  std::string lastEventKind_;
 };
 
 }  // namespace zestrel::screens

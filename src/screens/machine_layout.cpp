@@ -1,7 +1,7 @@
 // Layout of the machine screen, the notices and the window frames, for the 960 x 540 canvas.
 #include "screens/machine_layout.hpp"
 
-#include "engine/slot_game.hpp"
+#include "rules/strips.hpp"
 
 namespace zestrel::screens {
 
@@ -48,7 +48,7 @@ struct Builder {
   }
 };
 
-void buildReels(engine::SlotGame& g, Builder& b, platform::Element& machine) {
+void buildReels(machine::MachineView& g, Builder& b, platform::Element& machine) {
   for (int k = 0; k < 5; ++k) {
     const std::string name = "reel0" + std::to_string(k + 1);
     auto reel = b.box(machine, name, kReelX + kReelStep * k, kReelY, kCellW, 3 * kCellH);
@@ -56,18 +56,18 @@ void buildReels(engine::SlotGame& g, Builder& b, platform::Element& machine) {
     for (int i = 0; i < 4; ++i) {
       auto cell = b.box(*reel, "symbol0" + std::to_string(i), 0, (i - 1) * kCellH, kCellW, kCellH,
                         "symbol");
-      cell->setTotalFrames(engine::Reels::kFrames);
+      cell->setTotalFrames(rules::kSymbolCodes);
       cell->gotoAndStop(i + 1);
     }
     for (int i = 0; i < 5; ++i)
       b.box(*reel, "spinner0" + std::to_string(i), 0, (i - 1) * kCellH, kCellW, kCellH);
     auto shade = b.box(*reel, "shade", 0, 0, kCellW, 3 * kCellH, "reel_shade");
     shade->ignoresPresses = true;
-    g.reels[static_cast<std::size_t>(k)] = std::make_unique<engine::Reels>(g.pf, reel, name);
+    g.reels[static_cast<std::size_t>(k)] = reel;
   }
 }
 
-void buildMachine(engine::SlotGame& g, Builder& b, platform::Element& parent) {
+void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent) {
   auto machine = b.box(parent, "machine", 0, 0, 960, 540);
   g.machine = machine;
   auto& m = *machine;
@@ -78,62 +78,62 @@ void buildMachine(engine::SlotGame& g, Builder& b, platform::Element& parent) {
     const std::string name = i < 10 ? "line0" + std::to_string(i) : "line" + std::to_string(i);
     auto l = b.box(m, name, kReelX, kReelY, 680, 312, name);
     l->ignoresPresses = true;
-    g.lines.push_back(l);
+    g.lines[static_cast<std::size_t>(i - 1)] = l;
   }
   // Message bar.
   b.box(m, "winnerBar", 140, 384, 680, 36, "winner_bar")->ignoresPresses = true;
-  g.winnerBox =
-      b.text(m, "winnerBox", 150, 384, 660, 36, 18, engine::kWinnerTextColor, "GOOD LUCK!");
-  g.winnerBox->ignoresPresses = true;
+  g.meters.winnerBox =
+      b.text(m, "winnerBox", 150, 384, 660, 36, 18, machine::kWinnerTextColor, "GOOD LUCK!");
+  g.meters.winnerBox->ignoresPresses = true;
   // Top: cash and credits.
   b.box(m, "cashPanel", 16, 6, 200, 44, "panel")->ignoresPresses = true;
   b.text(m, "cashCaption", 24, 6, 60, 44, 14, kCaption, "CASH", TextAlign::Left)->ignoresPresses =
       true;
-  g.cashBox = b.text(m, "cashBox", 76, 6, 132, 44, 22, kGold, "", TextAlign::Right);
+  g.meters.cashBox = b.text(m, "cashBox", 76, 6, 132, 44, 22, kGold, "", TextAlign::Right);
   b.box(m, "creditsPanel", 744, 6, 200, 44, "panel")->ignoresPresses = true;
   b.text(m, "creditsCaption", 752, 6, 80, 44, 14, kCaption, "CREDITS", TextAlign::Left)
       ->ignoresPresses = true;
-  g.creditsBox = b.text(m, "creditsBox", 820, 6, 116, 44, 22, kGold, "", TextAlign::Right);
+  g.meters.creditsBox = b.text(m, "creditsBox", 820, 6, 116, 44, 22, kGold, "", TextAlign::Right);
   // Left column: menu and the free-spin counter; right column: pays.
-  g.menuBtn = b.button(m, "menuBtn", 16, 62, 108, 60, "btn_side");
-  b.text(*g.menuBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses = true;
-  g.freeSpinBtn = b.box(m, "freeSpinBtn", 16, 140, 108, 108, "free_badge");
-  auto freeCaption = b.text(*g.freeSpinBtn, "caption", 14, 16, 80, 36, 14, 0xFFFFFF, "FREE SPINS");
+  g.controls.menuBtn = b.button(m, "menuBtn", 16, 62, 108, 60, "btn_side");
+  b.text(*g.controls.menuBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses = true;
+  g.controls.freeSpinBtn = b.box(m, "freeSpinBtn", 16, 140, 108, 108, "free_badge");
+  auto freeCaption = b.text(*g.controls.freeSpinBtn, "caption", 14, 16, 80, 36, 14, 0xFFFFFF, "FREE SPINS");
   freeCaption->textStyle.multiline = true;
   freeCaption->ignoresPresses = true;
-  b.text(*g.freeSpinBtn, "textBox", 0, 50, 108, 44, 32, kGold, "0")->ignoresPresses = true;
-  g.paysBtn = b.button(m, "paysBtn", 836, 62, 108, 60, "btn_side");
-  b.text(*g.paysBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses = true;
+  b.text(*g.controls.freeSpinBtn, "textBox", 0, 50, 108, 44, 32, kGold, "0")->ignoresPresses = true;
+  g.controls.paysBtn = b.button(m, "paysBtn", 836, 62, 108, 60, "btn_side");
+  b.text(*g.controls.paysBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses = true;
   // Bottom row.
   const double by = 432;
-  g.creditBtn = b.button(m, "creditBtn", 16, by, 130, 92, "btn_value");
-  b.caption(*g.creditBtn, 0, 8, 130, "CREDIT");
-  b.text(*g.creditBtn, "textBox", 0, 30, 130, 52, 30, 0xFFFFFF, "1\xC2\xA2")->ignoresPresses = true;
-  g.linesBtn = b.button(m, "linesBtn", 156, by, 130, 92, "btn_value");
-  b.caption(*g.linesBtn, 0, 8, 130, "LINES");
-  g.linesBox = b.text(m, "linesBox", 156, by + 30, 130, 52, 30, 0xFFFFFF, "0");
-  g.betBtn = b.button(m, "betBtn", 296, by, 130, 92, "btn_value");
-  b.caption(*g.betBtn, 0, 8, 130, "BET");
-  g.betBox = b.text(m, "betBox", 296, by + 30, 130, 52, 30, 0xFFFFFF, "0");
+  g.controls.creditBtn = b.button(m, "creditBtn", 16, by, 130, 92, "btn_value");
+  b.caption(*g.controls.creditBtn, 0, 8, 130, "CREDIT");
+  b.text(*g.controls.creditBtn, "textBox", 0, 30, 130, 52, 30, 0xFFFFFF, "1\xC2\xA2")->ignoresPresses = true;
+  g.controls.linesBtn = b.button(m, "linesBtn", 156, by, 130, 92, "btn_value");
+  b.caption(*g.controls.linesBtn, 0, 8, 130, "LINES");
+  g.meters.linesBox = b.text(m, "linesBox", 156, by + 30, 130, 52, 30, 0xFFFFFF, "0");
+  g.controls.betBtn = b.button(m, "betBtn", 296, by, 130, 92, "btn_value");
+  b.caption(*g.controls.betBtn, 0, 8, 130, "BET");
+  g.meters.betBox = b.text(m, "betBox", 296, by + 30, 130, 52, 30, 0xFFFFFF, "0");
   b.box(m, "totalBetPanel", 436, by, 140, 92, "panel_tall")->ignoresPresses = true;
   b.caption(m, 436, by + 8, 140, "TOTAL BET");
-  g.totalBetBox = b.text(m, "totalBetBox", 436, by + 30, 140, 52, 30, kGold, "0");
+  g.meters.totalBetBox = b.text(m, "totalBetBox", 436, by + 30, 140, 52, 30, kGold, "0");
   b.box(m, "paidPanel", 586, by, 140, 92, "panel_tall")->ignoresPresses = true;
   b.caption(m, 586, by + 8, 140, "PAID");
-  g.paidBox = b.text(m, "paidBox", 586, by + 30, 140, 52, 30, kGold, "0");
-  g.spinBtn = b.button(m, "spinBtn", 776, by - 4, 168, 100, "btn_spin");
-  g.spinBox = b.text(m, "spinBox", 776, by - 4, 168, 100, 34, 0xFFFFFF, "SPIN");
+  g.meters.paidBox = b.text(m, "paidBox", 586, by + 30, 140, 52, 30, kGold, "0");
+  g.controls.spinBtn = b.button(m, "spinBtn", 776, by - 4, 168, 100, "btn_spin");
+  g.controls.spinBox = b.text(m, "spinBox", 776, by - 4, 168, 100, 34, 0xFFFFFF, "SPIN");
 }
 
-void buildNotices(engine::SlotGame& g, Builder& b, platform::Element& parent) {
+void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent) {
   // Each notice's origin is its centre, so that its scale grows it about the middle.
-  g.featureNotifier = b.box(parent, "featureNotifier", 480, 220, 0, 0);
-  auto fn = b.box(*g.featureNotifier, "notifier", -250, -70, 500, 140, "feature_banner");
+  g.notices.feature = b.box(parent, "featureNotifier", 480, 220, 0, 0);
+  auto fn = b.box(*g.notices.feature, "notifier", -250, -70, 500, 140, "feature_banner");
   b.text(*fn, "textBox01", 3, 33, 500, 80, 56, 0x5A1A00);
   b.text(*fn, "textBox02", 0, 30, 500, 80, 56, 0xFFF3B0);
 
-  g.bonusNotifier = b.box(parent, "bonusNotifier", 480, 280, 0, 0);
-  auto bn = b.box(*g.bonusNotifier, "notifier", -280, -150, 560, 300, "notice_panel");
+  g.notices.result = b.box(parent, "bonusNotifier", 480, 280, 0, 0);
+  auto bn = b.box(*g.notices.result, "notifier", -280, -150, 560, 300, "notice_panel");
   bn->setTotalFrames(2);
   bn->gotoAndStop(1);
   b.text(*bn, "textBox01", 23, 93, 520, 84, 48, 0x301000);
@@ -142,29 +142,29 @@ void buildNotices(engine::SlotGame& g, Builder& b, platform::Element& parent) {
   btn->setTotalFrames(2);
   b.text(*btn, "textBox", 0, 0, 200, 64, 26, 0xFFFFFF, "START")->ignoresPresses = true;
 
-  g.achievementNotifier = b.box(parent, "achievementNotifier", 480, 120, 0, 0);
-  auto an = b.box(*g.achievementNotifier, "banner", -220, -55, 440, 110, "achievement_banner");
+  g.notices.achievement = b.box(parent, "achievementNotifier", 480, 120, 0, 0);
+  auto an = b.box(*g.notices.achievement, "banner", -220, -55, 440, 110, "achievement_banner");
   b.text(*an, "title", 100, 18, 330, 40, 20, kGold, "ACHIEVEMENT UNLOCKED!")->ignoresPresses = true;
   b.text(*an, "subtitle", 100, 56, 330, 34, 15, 0xFFFFFF, "See your trophies in the menu")
       ->ignoresPresses = true;
 }
 
 /// Windows and bonus screens: hidden frames that their own screens fill.
-void buildWindows(engine::SlotGame& g, Builder& b, platform::Element& parent) {
+void buildWindows(machine::MachineView& g, Builder& b, platform::Element& parent) {
   const std::pair<ElementPtr*, const char*> windows[] = {
-      {&g.menu, "menu"},
-      {&g.paytable, "paytable"},
-      {&g.help, "help"},
-      {&g.options, "options"},
-      {&g.achievements, "achievements"},
-      {&g.statistics, "statistics"},
-      {&g.shop, "shop"},
-      {&g.moreApps, "moreApps"},
-      {&g.rewards, "rewards"},
-      {&g.chooseTillCollect, "chooseTillCollect"},
-      {&g.gameBoard, "gameBoard"},
-      {&g.letItRide, "letItRide"},
-      {&g.spinWheel, "spinWheel"},
+      {&g.screens.menu, "menu"},
+      {&g.screens.paytable, "paytable"},
+      {&g.screens.help, "help"},
+      {&g.screens.options, "options"},
+      {&g.screens.achievements, "achievements"},
+      {&g.screens.statistics, "statistics"},
+      {&g.screens.shop, "shop"},
+      {&g.screens.moreApps, "moreApps"},
+      {&g.screens.rewards, "rewards"},
+      {&g.screens.chooseTillCollect, "chooseTillCollect"},
+      {&g.screens.gameBoard, "gameBoard"},
+      {&g.screens.letItRide, "letItRide"},
+      {&g.screens.spinWheel, "spinWheel"},
   };
   for (const auto& [field, name] : windows) {
     *field = b.box(parent, name, 0, 0, 960, 540);
@@ -172,22 +172,23 @@ void buildWindows(engine::SlotGame& g, Builder& b, platform::Element& parent) {
   }
   for (int i = 1; i <= 7; ++i) {
     auto btn =
-        b.button(*g.menu, "btn0" + std::to_string(i), 330, 60 + 62 * (i - 1), 300, 54, "btn_side");
+        b.button(*g.screens.menu, "btn0" + std::to_string(i), 330, 60 + 62 * (i - 1), 300, 54, "btn_side");
     b.text(*btn, "textBox", 0, 0, 300, 54, 22, 0xFFFFFF)->ignoresPresses = true;
   }
   for (int i = 1; i <= 5; ++i) {
-    auto day = b.box(*g.rewards, "day0" + std::to_string(i), 120 + 150 * (i - 1), 200, 120, 140);
+    auto day = b.box(*g.screens.rewards, "day0" + std::to_string(i), 120 + 150 * (i - 1), 200, 120, 140);
     day->setTotalFrames(3);
-    g.days.push_back(day);
+    g.screens.days.push_back(day);
   }
 }
 
 }  // namespace
 
-void buildScreens(engine::SlotGame& g) {
-  Builder b{g.pf.stage};
-  g.root = g.pf.stage.make("game", 0, 0, 960, 540);
-  g.pf.stage.addOnTop(g.root);
+machine::MachineView buildScreens(platform::Stage& stage) {
+  machine::MachineView g;
+  Builder b{stage};
+  g.root = stage.make("game", 0, 0, 960, 540);
+  stage.addOnTop(g.root);
   buildMachine(g, b, *g.root);
   buildWindows(g, b, *g.root);
   buildNotices(g, b, *g.root);
@@ -195,14 +196,14 @@ void buildScreens(engine::SlotGame& g) {
   auto splash = b.box(*g.root, "opening", 0, 0, 960, 540, "machine_bg");
   b.box(*splash, "logo", 180, 150, 600, 180, "logo");
   b.text(*splash, "tagline", 180, 350, 600, 40, 22, kGold, "GOOD LUCK!");
-  g.wireNotifiers();
+  return g;
 }
 
-void writeMenuCaptions(engine::SlotGame& g) {
+void writeMenuCaptions(const machine::MachineView& g) {
   const char* const captions[] = {"ACHIEVEMENTS", "OPTIONS",   "HELP", "STATISTICS",
                                   "SHOP",         "MORE APPS", "EXIT"};
   for (int i = 0; i < 7; ++i)
-    g.menu->child("btn0" + std::to_string(i + 1))->child("textBox")->setText(captions[i]);
+    g.screens.menu->child("btn0" + std::to_string(i + 1))->child("textBox")->setText(captions[i]);
 }
 
 }  // namespace zestrel::screens

@@ -1,16 +1,15 @@
 #pragma once
 // The layout that builds every screen's display elements on the logical canvas (960 x 540).
-namespace zestrel::engine {
-class SlotGame;
-}
+#include "machine/machine_view.hpp"
+#include "platform/display.hpp"
 
 namespace zestrel::screens {
 
 /// Creates the outermost clip with the opening splash, the machine screen (buttons, boxes, reels,
-/// line marks), the notices, and the (hidden) windows and bonus screens, and stores them in the
-/// controller's screen fields.
-void buildScreens(engine::SlotGame& g);
+/// line marks), the notices, and the (hidden) windows and bonus screens, and puts the outermost
+/// clip on the stage.
+machine::MachineView buildScreens(platform::Stage& stage);
 /// The seven menu captions.
-void writeMenuCaptions(engine::SlotGame& g);
+void writeMenuCaptions(const machine::MachineView& view);
 
 }  // namespace zestrel::screens

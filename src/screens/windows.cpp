@@ -1,14 +1,9 @@
-// The menu and the windows opened from it and from the pays button.
-#include "engine/slot_game.hpp"
+#include "screens/windows.hpp"
 
-namespace zestrel::engine {
+namespace zestrel::screens {
 
-// The menu and its windows are built with the progression screens; until then the menu press opens
-// nothing, and the pays press saves the game (as every pays or menu-button press does).
-void SlotGame::gotoMenu() {}
-
-void SlotGame::goTo(const std::string&) {
-  saveGame();
+void Windows::goTo(const std::string&) {
+  flow_.saveGame();
 }
 
-}  // namespace zestrel::engine
+}  // namespace zestrel::screens

@@ -20,7 +20,7 @@ class FreeSpins : public GameTest {
     toSpinEnd();
   }
   bool noBonusSymbolOnAnyStrip() {
-    for (const auto& s : g().symbols)
+    for (const auto& s : g().spinCycle().outcome().strips())
       if (std::find(s.begin(), s.end(), 12) != s.end()) return false;
     return true;
   }
@@ -29,42 +29,42 @@ class FreeSpins : public GameTest {
 TEST_F(FreeSpins, SeriesIsAnnouncedPlaysByItselfAndEndsWithASummary) {
   EXPECT_EQ(text("bonusNotifier.textBox01"), "FREE SPINS x5");
   EXPECT_EQ(text("bonusNotifier.textBox02"), "FREE SPINS x5");
-  EXPECT_EQ(g().bonusNotifier->child("notifier")->currentFrame(), 1);
+  EXPECT_EQ(v().notices.result->child("notifier")->currentFrame(), 1);
   EXPECT_EQ(text("spinBox"), "FREE");
   EXPECT_EQ(text("freeSpinBtn"), "5");
-  EXPECT_FALSE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(idle());
   auto sounds = soundNames();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Zing"), sounds.end());
   wait(10000);
-  EXPECT_FALSE(g().reelsTurning());  // waits for the press
+  EXPECT_FALSE(reelsTurning());  // waits for the press
 
-  const double cash = g().cash;
+  const Cents cash = st().bank.cash;
   forceOutcome(losingGrid(), -1, true);
   press("bonusNotifier.btn");
-  EXPECT_FALSE(g().bonusNotifier->visibleOnStage());
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_FALSE(v().notices.result->visibleOnStage());
+  EXPECT_TRUE(reelsTurning());
   EXPECT_EQ(text("freeSpinBtn"), "4");
   EXPECT_TRUE(noBonusSymbolOnAnyStrip());
-  EXPECT_EQ(g().cash, cash);  // no stake
+  EXPECT_EQ(st().bank.cash, cash);  // no stake
   // Presses on SPIN and the stop swipe do nothing during the series (but the last spin).
   press("spinBtn");
   swipe(0, 1);
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_TRUE(reelsTurning());
   toSpinEnd();
 
   // Spin 2 wins; the pause after it is 4000 ms, after a losing one 2000 ms.
   forceOutcome(kSmallWin, -1, true);
   wait(1999);
-  EXPECT_FALSE(g().reelsTurning());
+  EXPECT_FALSE(reelsTurning());
   wait(1);
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_TRUE(reelsTurning());
   toSpinEnd();
-  EXPECT_EQ(g().win, 6);
+  EXPECT_EQ(st().spin.win, 6);
   forceOutcome(losingGrid(), -1, true);
   wait(3999);
-  EXPECT_FALSE(g().reelsTurning());
+  EXPECT_FALSE(reelsTurning());
   wait(1);
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_TRUE(reelsTurning());
   toSpinEnd();
   forceOutcome(losingGrid(), -1, true);
   wait(2000);
@@ -72,24 +72,24 @@ TEST_F(FreeSpins, SeriesIsAnnouncedPlaysByItselfAndEndsWithASummary) {
   // The last free spin: the down swipe stops it.
   forceOutcome(losingGrid(), -1, true);
   wait(2000);
-  EXPECT_TRUE(g().lastFreeSpin);
+  EXPECT_TRUE(st().freeSpins.last);
   EXPECT_EQ(text("freeSpinBtn"), "0");
   EXPECT_TRUE(noBonusSymbolOnAnyStrip());
   hp().sound().takeLog();
   swipe(0, 1);
-  EXPECT_FALSE(g().reelsTurning());
+  EXPECT_FALSE(reelsTurning());
   EXPECT_EQ(text("bonusNotifier.textBox01"), "YOU WON 6");
-  EXPECT_EQ(g().bonusNotifier->child("notifier")->currentFrame(), 2);
+  EXPECT_EQ(v().notices.result->child("notifier")->currentFrame(), 2);
   sounds = soundNames();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Applause"), sounds.end());
-  EXPECT_FALSE(g().lastFreeSpin);
-  EXPECT_EQ(g().bestFreeSpinWin, 6);
+  EXPECT_FALSE(st().freeSpins.last);
+  EXPECT_EQ(st().stats.bestFreeSpinWin, 6);
   EXPECT_EQ(text("spinBox"), "SPIN");
   wait(10000);
-  EXPECT_FALSE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(idle());
   press("bonusNotifier.btn");
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
-  EXPECT_FALSE(g().bonusNotifier->visibleOnStage());
+  EXPECT_TRUE(idle());
+  EXPECT_FALSE(v().notices.result->visibleOnStage());
 }
 
 TEST_F(FreeSpins, SeriesThatWinsNothingEndsWithAww) {
@@ -111,24 +111,24 @@ TEST_F(FreeSpins, AwardDuringTheSeriesExtendsItWithoutANewAnnouncement) {
   forceOutcome(kFreeSpinLine, -1, true);
   press("bonusNotifier.btn");
   toSpinEnd();
-  EXPECT_EQ(g().totalFreeSpins, 4 + 5);
+  EXPECT_EQ(st().freeSpins.total, 4 + 5);
   EXPECT_EQ(text("freeSpinBtn"), "9");
-  EXPECT_FALSE(g().bonusNotifier->visibleOnStage());
+  EXPECT_FALSE(v().notices.result->visibleOnStage());
   forceOutcome(losingGrid(), -1, true);
   wait(2000);
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_TRUE(reelsTurning());
 }
 
 TEST_F(FreeSpins, AwardOnTheLastFreeSpinStartsANewSeries) {
-  g().totalFreeSpins = 1;  // make the next one the last
+  st().freeSpins.total = 1;  // make the next one the last
   forceOutcome(kFreeSpinLine, -1, true);
   press("bonusNotifier.btn");
-  EXPECT_FALSE(g().lastFreeSpin);  // the award cleared it
-  EXPECT_TRUE(g().freeSpinTrigger);
+  EXPECT_FALSE(st().freeSpins.last);  // the award cleared it
+  EXPECT_TRUE(st().freeSpins.trigger);
   toSpinEnd();
   EXPECT_EQ(text("bonusNotifier.textBox01"), "FREE SPINS x5");
-  EXPECT_EQ(g().winHold, 0);
-  EXPECT_EQ(g().totalFreeSpins, 5);
+  EXPECT_EQ(st().freeSpins.winHold, 0);
+  EXPECT_EQ(st().freeSpins.total, 5);
 }
 
 }  // namespace

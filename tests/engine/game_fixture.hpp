@@ -8,11 +8,15 @@
 
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
-#include "engine/strips.hpp"
+#include "engine/reel_control.hpp"
+#include "engine/spin_cycle.hpp"
+#include "rules/strips.hpp"
 
 namespace zestrel::testing {
 
 using Grid = std::array<std::array<int, 3>, 5>;  ///< per reel: top, middle, bottom
+using rules::Cents;
+using namespace rules::literals;
 
 class GameTest : public ::testing::Test {
  protected:
@@ -23,7 +27,12 @@ class GameTest : public ::testing::Test {
     host->startGame();
   }
 
-  engine::SlotGame& g() { return host->game(); }
+  game::SlotGame& g() { return host->game(); }
+  state::GameState& st() { return g().state(); }
+  const machine::MachineView& v() { return g().view(); }
+  bool reelsTurning() { return g().reels().reelsTurning(); }
+  /// The machine takes input (its controls are attached).
+  bool idle() { return v().controls.spinBtn->hasPressListener("spinReels"); }
   platform::headless::HeadlessPlatform& hp() { return host->headless(); }
   platform::Element& el(const std::string& path) {
     auto* e = app::ScriptRunner::resolve(hp().stage().root(), path);
@@ -47,13 +56,11 @@ class GameTest : public ::testing::Test {
     for (int i = 0; i < bet; ++i) press("betBtn");
     for (int i = 0; i < lines; ++i) press("linesBtn");
   }
-  /// Queues the draws of buildSymbols and the five stop delays so that the spin shows the grid.
+  /// Queues the draws of the outcome and the five stop delays so that the spin shows the grid.
   /// wildReel: -1 or 0..4 (that reel's cells must then be 10). freeSpins: the strips in use.
   void forceOutcome(const Grid& grid, int wildReel = -1, bool freeSpins = false,
                     std::array<double, 5> delays = {0, 0, 0, 0, 0}) {
-    auto strips = engine::buildStrips(static_cast<int>(g().symbolsBonus->num(0)),
-                                      static_cast<int>(g().symbolsBonus->num(1)),
-                                      static_cast<int>(g().symbolsBonus->num(2)), freeSpins);
+    auto strips = rules::buildStrips(st().shop.levels.symbols, freeSpins);
     if (wildReel >= 0) {
       push({0.0, (wildReel + 0.5) / 5});
     } else {
@@ -83,10 +90,8 @@ class GameTest : public ::testing::Test {
   void toSpinEnd() { wait(5500); }
   /// Marks every trophy achieved, so that wins do not bring up the achievement notice.
   void achieveAllTrophies() {
-    for (std::size_t k = 0; k < 2; ++k) {
-      auto a = g().trophyArray->arr(k);
-      for (auto& v : a->items) v = 2.0;
-    }
+    st().trophies.symbol.fill(state::kDone);
+    st().trophies.progress.fill(state::kDone);
   }
   std::vector<std::string> soundNames() {
     std::vector<std::string> names;

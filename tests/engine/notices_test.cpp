@@ -22,58 +22,58 @@ TEST_F(Notices, WildReelShowsTheBannerAndStreamsOnlyWilds) {
   setBetLines(1, 1);
   hp().sound().takeLog();
   spinWith(kWildOnReel3, 2);
-  EXPECT_EQ(g().wildReel, 2);
+  EXPECT_EQ(st().spin.grid.wildReel, 2);
   EXPECT_EQ(text("featureNotifier.textBox01"), "WILD");
   EXPECT_EQ(text("featureNotifier.textBox02"), "WILD");
-  EXPECT_GT(g().featureNotifier->currentFrame(), 1);
+  EXPECT_GT(v().notices.feature->currentFrame(), 1);
   auto sounds = soundNames();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Respin"), sounds.end());
-  EXPECT_EQ(g().reel(2).boxes, (std::vector<int>{10, 10, 10}));
+  EXPECT_EQ(g().reels().reel(2).boxes, (std::vector<int>{10, 10, 10}));
   wait(120);  // the stream starts from the pictures that were on the reel; then only wilds
   for (int t = 0; t < 10; ++t) {
     wait(37);
     hp().stage().prepare();
-    ASSERT_EQ(g().reel(2).spinners.size(), 4u);
-    for (int f : streamedFrames(g().reel(2))) EXPECT_EQ(f, 10);
+    ASSERT_EQ(g().reels().reel(2).spinners.size(), 4u);
+    for (int f : streamedFrames(g().reels().reel(2))) EXPECT_EQ(f, 10);
   }
   // The banner never takes a press, even over the reels.
   for (auto* hit = hp().stage().hitTest(480, 220); hit; hit = hit->parent())
-    EXPECT_NE(hit, g().featureNotifier.get());
+    EXPECT_NE(hit, v().notices.feature.get());
   wait(1500);
-  EXPECT_EQ(g().featureNotifier->currentFrame(), 1);  // played once, resting again
-  EXPECT_FALSE(g().featureNotifier->visibleOnStage());
+  EXPECT_EQ(v().notices.feature->currentFrame(), 1);  // played once, resting again
+  EXPECT_FALSE(v().notices.feature->visibleOnStage());
   toSpinEnd();
 }
 
 TEST_F(Notices, OutcomeIsFixedWhenTheSpinStartsAndShownAtTheStop) {
   setBetLines(1, 1);
   spinWith(kThreeOnLine1);
-  EXPECT_EQ(g().reel(0).boxes, (std::vector<int>{1, 3, 2}));
-  EXPECT_FALSE(g().reel(0).symbols[0]->visible);  // the stream covers the window
+  EXPECT_EQ(g().reels().reel(0).boxes, (std::vector<int>{1, 3, 2}));
+  EXPECT_FALSE(g().reels().reel(0).symbols[0]->visible);  // the stream covers the window
   wait(1000);                                     // reel 1 stops
-  EXPECT_TRUE(g().reel(0).symbols[0]->visible);
-  EXPECT_TRUE(g().reel(0).spinners.empty());
-  EXPECT_EQ(g().reel(0).symbols[1]->currentFrame(), 3);
-  EXPECT_EQ(g().reel(0).boxes, (std::vector<int>{1, 3, 2}));
-  EXPECT_TRUE(g().reel(1).running());
+  EXPECT_TRUE(g().reels().reel(0).symbols[0]->visible);
+  EXPECT_TRUE(g().reels().reel(0).spinners.empty());
+  EXPECT_EQ(g().reels().reel(0).symbols[1]->currentFrame(), 3);
+  EXPECT_EQ(g().reels().reel(0).boxes, (std::vector<int>{1, 3, 2}));
+  EXPECT_TRUE(g().reels().reel(1).running());
   // The bounce: 20 below home and back, 0.24 s in all.
   wait(120);
-  EXPECT_DOUBLE_EQ(g().reel(0).symbols[0]->y, 20);
+  EXPECT_DOUBLE_EQ(g().reels().reel(0).symbols[0]->y, 20);
   wait(120);
-  EXPECT_DOUBLE_EQ(g().reel(0).symbols[0]->y, 0);
+  EXPECT_DOUBLE_EQ(g().reels().reel(0).symbols[0]->y, 0);
 }
 
 TEST_F(Notices, FreeSpinStreamNeverShowsTheBonusSymbol) {
   setBetLines(1, 1);
-  g().totalFreeSpins = 3;
+  st().freeSpins.total = 3;
   forceOutcome(losingGrid(), -1, true);
-  g().activateSpin(engine::SpinKind::Free);
+  g().spinCycle().activateSpin(machine::SpinKind::Free);
   wait(120);  // past the pictures that were on the reels
   for (int t = 0; t < 60; ++t) {
     wait(31);
     hp().stage().prepare();
     for (int k = 0; k < 5; ++k)
-      for (int f : streamedFrames(g().reel(k))) EXPECT_NE(f, 12);
+      for (int f : streamedFrames(g().reels().reel(k))) EXPECT_NE(f, 12);
   }
 }
 
@@ -83,43 +83,43 @@ TEST_F(Notices, AchievementHoldsTheMachineUntilItsFrame79) {
   wait(5499);
   hp().sound().takeLog();
   wait(1);
-  EXPECT_TRUE(g().trophyTrigger);
-  EXPECT_GT(g().achievementNotifier->currentFrame(), 1);
+  EXPECT_TRUE(st().spin.trophyTrigger);
+  EXPECT_GT(v().notices.achievement->currentFrame(), 1);
   auto sounds = soundNames();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Achievement"), sounds.end());
-  EXPECT_FALSE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(idle());
   wait(2500);  // frame 77 or so at 30 frames a second
-  EXPECT_LT(g().achievementNotifier->currentFrame(), 79);
-  EXPECT_FALSE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_LT(v().notices.achievement->currentFrame(), 79);
+  EXPECT_FALSE(idle());
   wait(200);
-  EXPECT_GE(g().achievementNotifier->currentFrame(), 79);
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_GE(v().notices.achievement->currentFrame(), 79);
+  EXPECT_TRUE(idle());
   EXPECT_EQ(hp().ads().shown, 0);
   wait(1000);
-  EXPECT_EQ(g().achievementNotifier->currentFrame(), 1);
+  EXPECT_EQ(v().notices.achievement->currentFrame(), 1);
 }
 
 TEST_F(Notices, WithSoundOffNoticesStillPlay) {
-  g().music = false;
+  st().audio.music = false;
   setBetLines(1, 1);
   spinWith(kThreeOnLine1);
   toSpinEnd();
-  EXPECT_GT(g().achievementNotifier->currentFrame(), 1);
+  EXPECT_GT(v().notices.achievement->currentFrame(), 1);
   EXPECT_TRUE(hp().sound().takeLog().empty());
 }
 
 TEST_F(Notices, ControlsTakeNoInputBeforeStartUp) {
   platform::headless::HeadlessPlatform fresh;
-  engine::SlotGame game(fresh.platform());
+  game::SlotGame game(fresh.platform());
   EXPECT_FALSE(game.started());
   fresh.input().swipe(0, -1);
-  fresh.stage().press(*game.spinBtn);
-  EXPECT_FALSE(game.spinBtn->hasPressListener("spinReels"));
+  fresh.stage().press(*game.view().controls.spinBtn);
+  EXPECT_FALSE(game.view().controls.spinBtn->hasPressListener("spinReels"));
   EXPECT_EQ(fresh.random().game().drawn(), 0u);
   for (int i = 0; i < 500 && !game.started(); ++i) fresh.advance(10);
   EXPECT_TRUE(game.started());
-  EXPECT_TRUE(game.spinBtn->hasPressListener("spinReels"));
-  EXPECT_FALSE(game.root->child("opening")->visible);
+  EXPECT_TRUE(game.view().controls.spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(game.view().root->child("opening")->visible);
 }
 
 TEST_F(Notices, MainListenersAttachOnce) {
@@ -154,8 +154,8 @@ TEST(GameLifetime, ARestartMidSpinLeavesNothingCallingTheOldGame) {
   host.restart();
   pf.ads().fire(platform::AdService::Event::FailedToLoad, platform::AdKind::Interstitial);
   pf.advance(60000);  // the old spin's music end, tweens and timers would all have come due
-  EXPECT_TRUE(host.game().spinBtn->hasPressListener("spinReels"));
-  EXPECT_FALSE(host.game().reelsTurning());
+  EXPECT_TRUE(host.game().view().controls.spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(host.game().reels().reelsTurning());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/strips.hpp"
+#include "rules/strips.hpp"
 #include "game_fixture.hpp"
 
 namespace zestrel::testing {
@@ -28,7 +28,7 @@ TEST(Strips, TablesGiveTheDocumentedLengthsAndCounts) {
       {false, {3, 2, 3}, {6, 6, 5, 4, 4}, {3, 3, 5, 3, 3}, {4, 4, 6, 3, 3}, {61, 58, 59, 61, 59}},
   };
   for (const auto& c : cases) {
-    auto s = engine::buildStrips(c.levels[0], c.levels[1], c.levels[2], c.freeSpins);
+    auto s = rules::buildStrips({c.levels[0], c.levels[1], c.levels[2]}, c.freeSpins);
     for (std::size_t k = 0; k < 5; ++k) {
       auto count = [&](int code) { return std::count(s[k].begin(), s[k].end(), code); };
       EXPECT_EQ(count(10), c.wilds[k]) << k;
@@ -36,7 +36,7 @@ TEST(Strips, TablesGiveTheDocumentedLengthsAndCounts) {
       EXPECT_EQ(count(12), c.bonuses[k]) << k;
       EXPECT_EQ(static_cast<int>(s[k].size()), c.lengths[k]) << k;
       for (int code = 1; code <= 9; ++code)
-        EXPECT_EQ(count(code), engine::kBaseCounts[k][static_cast<std::size_t>(code - 1)]);
+        EXPECT_EQ(count(code), rules::kBaseCounts[k][static_cast<std::size_t>(code - 1)]);
     }
   }
 }
@@ -46,16 +46,16 @@ TEST_F(GameTest, DrawnSymbolsFollowTheStripsAndTheWildReelRate) {
   std::array<std::array<double, 13>, 5> seen{};
   double wildReels = 0;
   std::array<double, 5> wildReelAt{};
-  const auto strips = engine::buildStrips(0, 0, 0, false);
+  const auto strips = rules::buildStrips({}, false);
   for (int i = 0; i < spins; ++i) {
-    g().buildSymbols();
-    if (g().wildReel >= 0) {
+    g().spinCycle().buildSymbols();
+    if (st().spin.grid.wildReel >= 0) {
       wildReels += 1;
-      wildReelAt[static_cast<std::size_t>(g().wildReel)] += 1;
+      wildReelAt[static_cast<std::size_t>(st().spin.grid.wildReel)] += 1;
     }
     for (std::size_t k = 0; k < 5; ++k) {
-      if (static_cast<int>(k) == g().wildReel) continue;
-      const auto& r = g().randomSymbols[k];
+      if (static_cast<int>(k) == st().spin.grid.wildReel) continue;
+      const auto& r = st().spin.grid.cells[k];
       // Three draws without replacement never show more copies than the strip holds.
       for (int code = 1; code <= 12; ++code) {
         const auto n = std::count(r.begin(), r.end(), code);
@@ -85,19 +85,19 @@ TEST_F(GameTest, RandomBonusComesSevenTimesInTwoHundredPresses) {
   const int presses = 40000;
   double bonuses = 0;
   for (int i = 0; i < presses; ++i) {
-    const double before = g().bonusesPlayed;
+    const auto before = st().stats.bonusesPlayed;
     press("spinBtn");
-    if (g().bonusesPlayed > before) bonuses += 1;
-    if (g().reelsTurning()) press("spinBtn");  // STOP
+    if (st().stats.bonusesPlayed > before) bonuses += 1;
+    if (reelsTurning()) press("spinBtn");  // STOP
     // Back to the idle machine through whatever the spin led to (bonus, free spins, notices).
-    for (int k = 0; k < 200 && !g().spinBtn->hasPressListener("spinReels"); ++k) {
-      if (g().bonusNotifier->visibleOnStage())
+    for (int k = 0; k < 200 && !idle(); ++k) {
+      if (v().notices.result->visibleOnStage())
         press("bonusNotifier.btn");
       else
         wait(1000);
     }
-    g().cash = 50;  // keep the purse out of the way
-    ASSERT_TRUE(g().spinBtn->hasPressListener("spinReels")) << "press " << i;
+    st().bank.cash = 50_dollars;  // keep the purse out of the way
+    ASSERT_TRUE(idle()) << "press " << i;
   }
   expectRate(bonuses, presses, 7.0 / 200);
 }
@@ -120,7 +120,7 @@ std::uint64_t playScript(std::uint64_t seed) {
   runner.runLine("swipe up");
   for (int i = 0; i < 300; ++i) {
     runner.runLine(i % 3 == 0 ? "press spinBtn" : "swipe down");
-    for (const auto& reel : host.game().randomSymbols)
+    for (const auto& reel : host.game().state().spin.grid.cells)
       for (int c : reel) mix(c);
     runner.runLine(i % 2 == 0 ? "wait 7000" : "wait 800");
     runner.runLine("press spinBtn");
@@ -128,8 +128,8 @@ std::uint64_t playScript(std::uint64_t seed) {
     runner.runLine("wait 9000");
     runner.runLine("press bonusNotifier.btn");
     runner.runLine("wait 9000");
-    mix(static_cast<std::int64_t>(host.game().win));
-    mix(std::llround(host.game().cash * 100));
+    mix(host.game().state().spin.win);
+    mix(host.game().state().bank.cash.count());
   }
   return h;
 }

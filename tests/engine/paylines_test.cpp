@@ -1,7 +1,7 @@
 // Line evaluation: both readings, wild substitution and multipliers, bonus and free-spin lines.
 #include <gtest/gtest.h>
 
-#include "engine/paylines.hpp"
+#include "rules/evaluation.hpp"
 #include "game_fixture.hpp"
 
 namespace zestrel::testing {
@@ -13,21 +13,20 @@ class Paylines : public GameTest {
  protected:
   /// Puts rows (top, middle, bottom; reel 1 first) on the reels and evaluates `lines` lines.
   void evaluate(const std::array<std::array<int, 5>, 3>& rows, int bet, int lines) {
-    auto& game = g();
-    for (std::size_t k = 0; k < 5; ++k) game.reels[k]->boxes = {rows[0][k], rows[1][k], rows[2][k]};
-    game.betInPlay = bet;
-    game.linesInPlay = lines;
-    game.win = 0;
-    game.displayWinArray.clear();
-    game.bonusTrigger = false;
-    game.bonusMultiplier = 0;
-    game.trophyTrigger = false;
-    game.buildReadings();
-    game.checkLines();
+    auto& s = st();
+    for (std::size_t k = 0; k < 5; ++k) s.spin.grid.cells[k] = {rows[0][k], rows[1][k], rows[2][k]};
+    s.bank.bet = bet;
+    s.bank.lines = lines;
+    s.spin.win = 0;
+    g().spinCycle().winDisplay().entries().clear();
+    s.spin.bonusTrigger = false;
+    s.spin.bonusMultiplier = 0;
+    s.spin.trophyTrigger = false;
+    g().spinCycle().checkLines();
   }
   std::vector<std::string> messages() {
     std::vector<std::string> m;
-    for (const auto& e : g().displayWinArray) m.push_back(e.text);
+    for (const auto& e : g().spinCycle().winDisplay().entries()) m.push_back(e.text);
     return m;
   }
 };
@@ -39,10 +38,10 @@ constexpr std::array<int, 5> kBottom = {3, 6, 3, 6, 3};
 struct LineCase {
   const char* what;
   std::array<int, 5> middle;  // the forward reading of line 1
-  double win;                 // credits at bet 2
+  rules::Credits win;  // credits at bet 2
   std::vector<std::string> messages;
-  double bonusPoints;
-  double freeSpins;
+  int bonusPoints;
+  int freeSpins;
 };
 
 TEST_F(Paylines, EdgeCasesOfOneLine) {
@@ -115,22 +114,22 @@ TEST_F(Paylines, EdgeCasesOfOneLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    g().totalFreeSpins = 0;
+    st().freeSpins.total = 0;
     evaluate({kTop, c.middle, kBottom}, 2, 1);
-    EXPECT_EQ(g().win, c.win);
+    EXPECT_EQ(st().spin.win, c.win);
     EXPECT_EQ(messages(), c.messages);
-    EXPECT_EQ(g().bonusMultiplier, c.bonusPoints);
-    EXPECT_EQ(g().bonusTrigger, c.bonusPoints > 0);
-    EXPECT_EQ(g().totalFreeSpins, c.freeSpins);
+    EXPECT_EQ(st().spin.bonusMultiplier, c.bonusPoints);
+    EXPECT_EQ(st().spin.bonusTrigger, c.bonusPoints > 0);
+    EXPECT_EQ(st().freeSpins.total, c.freeSpins);
   }
 }
 
 TEST_F(Paylines, LinesNotInPlayNeverPay) {
   evaluate({{{3, 3, 3, 3, 3}, kTop, kBottom}}, 1, 1);  // line 2 (top) would pay
-  EXPECT_EQ(g().win, 0);
+  EXPECT_EQ(st().spin.win, 0);
   EXPECT_TRUE(messages().empty());
   evaluate({{{3, 3, 3, 3, 3}, kTop, kBottom}}, 1, 2);
-  EXPECT_EQ(g().win, 40);
+  EXPECT_EQ(st().spin.win, 40);
   EXPECT_EQ(messages().front(), "Line 2 pays 1 x 20 = 20");
 }
 
@@ -140,45 +139,45 @@ TEST_F(Paylines, EntriesComeByLineThenHigherCodeThenForward) {
   EXPECT_EQ(messages(),
             (std::vector<std::string>{"Line 1 pays 1 x 2 = 2", "Reverse Line 1 pays 1 x 5 = 5",
                                       "Line 2 pays 1 x 10 = 10"}));
-  EXPECT_EQ(g().displayWinArray[2].line, 1);
+  EXPECT_EQ(g().spinCycle().winDisplay().entries()[2].line, 1);
 }
 
 TEST_F(Paylines, TwoFreeSpinLinesAddUpAndCountTheRunningTotal) {
-  g().freeSpinsWon = 0;
-  g().totalFreeSpins = 0;
+  st().stats.freeSpinsWon = 0;
+  st().freeSpins.total = 0;
   evaluate({{{11, 11, 11, 1, 2}, {11, 2, 11, 3, 11}, kBottom}}, 1, 2);
-  EXPECT_EQ(g().totalFreeSpins, 10);
-  EXPECT_TRUE(g().freeSpinTrigger);
-  EXPECT_EQ(g().freeSpinsWon, 5 + 10);  // the running total after each award
-  EXPECT_FALSE(g().lastFreeSpin);
+  EXPECT_EQ(st().freeSpins.total, 10);
+  EXPECT_TRUE(st().freeSpins.trigger);
+  EXPECT_EQ(st().stats.freeSpinsWon, 5 + 10);  // the running total after each award
+  EXPECT_FALSE(st().freeSpins.last);
 }
 
 TEST_F(Paylines, FreeSpinAwardCarriesTheShopBonus) {
-  g().freeSpinBonus = 2;
-  g().totalFreeSpins = 3;  // a series runs: no new announcement
-  g().freeSpinTrigger = false;
+  st().shop.levels.extraFreeSpins = 2;
+  st().freeSpins.total = 3;  // a series runs: no new announcement
+  st().freeSpins.trigger = false;
   evaluate({{kTop, {11, 11, 11, 11, 11}, kBottom}}, 1, 1);
   EXPECT_EQ(messages(), (std::vector<std::string>{"Line 1 pays 13 FREE SPINS"}));
-  EXPECT_EQ(g().totalFreeSpins, 16);
-  EXPECT_FALSE(g().freeSpinTrigger);
+  EXPECT_EQ(st().freeSpins.total, 16);
+  EXPECT_FALSE(st().freeSpins.trigger);
 }
 
 TEST_F(Paylines, SymbolTrophiesAreSetOnceAndFlagTheSpin) {
-  auto states = g().trophyArray->arr(0);
+  const auto& states = st().trophies.symbol;
   evaluate({{{3, 3, 3, 3, 3}, {3, 3, 3, 3, 3}, kBottom}}, 1, 2);  // 5 x code 3, four times
-  EXPECT_EQ(states->num(3 * 2 + 0), 2);
-  EXPECT_TRUE(g().trophyTrigger);
+  EXPECT_EQ(states[3 * 2 + 0], 2);
+  EXPECT_TRUE(st().spin.trophyTrigger);
   int achieved = 0;
-  for (std::size_t i = 0; i < 36; ++i) achieved += states->num(i) == 2;
+  for (std::size_t i = 0; i < 36; ++i) achieved += states[i] == 2;
   EXPECT_EQ(achieved, 1);
   // Two of a kind has no trophy.
   evaluate({{kTop, {9, 9, 1, 2, 3}, kBottom}}, 1, 1);
-  EXPECT_FALSE(g().trophyTrigger);
+  EXPECT_FALSE(st().spin.trophyTrigger);
 }
 
 TEST(WildSubstitution, RewritesTheReadingAndCountsWilds) {
   struct Case {
-    std::vector<int> in, out;
+    rules::Reading in, out;
     int n;
   };
   const Case cases[] = {
@@ -190,7 +189,7 @@ TEST(WildSubstitution, RewritesTheReadingAndCountsWilds) {
   };
   for (const auto& c : cases) {
     auto r = c.in;
-    EXPECT_EQ(engine::substituteWilds(r), c.n);
+    EXPECT_EQ(rules::substituteWilds(r), c.n);
     EXPECT_EQ(r, c.out);
   }
 }

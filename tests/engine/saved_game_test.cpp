@@ -7,7 +7,9 @@
 #include <set>
 
 #include "game_fixture.hpp"
+#include "fx/sounds.hpp"
 #include "platform/sound_library.hpp"
+#include "progress/saved_game.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -28,21 +30,25 @@ class SavedGame : public GameTest {
 TEST_F(SavedGame, FirstStartUsesDefaultsAndFlushesTheStartDate) {
   const json s = stored();
   ASSERT_TRUE(s.contains("savedDate"));
-  EXPECT_EQ(s["savedDate"]["$date"].get<std::int64_t>(), g().currentDate.ms);
-  EXPECT_EQ(g().savedDate, g().currentDate);
+  EXPECT_EQ(s["savedDate"]["$date"].get<std::int64_t>(), st().daily.currentDate.ms);
+  EXPECT_EQ(st().daily.savedDate, st().daily.currentDate);
   EXPECT_FALSE(s.contains("cash"));  // nothing else has reached storage yet
-  EXPECT_EQ(g().cash, 50);
-  EXPECT_EQ(g().creditValue, 0.01);
-  EXPECT_TRUE(g().music);
+  EXPECT_EQ(st().bank.cash, 50_dollars);
+  EXPECT_EQ(st().bank.creditValue, 1_cents);
+  EXPECT_TRUE(st().audio.music);
   EXPECT_EQ(text("cashBox"), "$50.00");
   EXPECT_EQ(text("creditsBox"), "5,000");
   EXPECT_EQ(text("creditBtn"), "1\xC2\xA2");
+  g().saveGame();
+  g().savedGame().flush();
+  const json saved = stored();
+  ASSERT_EQ(saved["shopItems"].size(), 28u);
   for (std::size_t i = 0; i < 28; ++i) {
     const bool owned = i == 0 || i == 3 || i == 4 || i == 9 || i == 14 || i == 21;
-    EXPECT_EQ(g().shopItems->num(i), owned ? 2 : 1) << i;
+    EXPECT_EQ(saved["shopItems"][i], owned ? 2 : 1) << i;
   }
-  EXPECT_EQ(g().trophyArray->arr(0)->size(), 36u);
-  EXPECT_EQ(g().trophyArray->arr(1)->size(), 24u);
+  EXPECT_EQ(saved["trophyArray"][0].size(), 36u);
+  EXPECT_EQ(saved["trophyArray"][1].size(), 24u);
 }
 
 TEST_F(SavedGame, RestartRestoresCashAndCreditValueButNotBetAndLines) {
@@ -50,14 +56,14 @@ TEST_F(SavedGame, RestartRestoresCashAndCreditValueButNotBetAndLines) {
   setBetLines(3, 5);
   spinWith(losingGrid());
   toSpinEnd();
-  const double cash = g().cash;
+  const Cents cash = st().bank.cash;
   host->restart();
-  EXPECT_EQ(g().cash, cash);
-  EXPECT_EQ(g().creditValue, 0.02);
+  EXPECT_EQ(st().bank.cash, cash);
+  EXPECT_EQ(st().bank.creditValue, 2_cents);
   EXPECT_EQ(text("creditBtn"), "2\xC2\xA2");
-  EXPECT_EQ(g().betInPlay, 0);
-  EXPECT_EQ(g().linesInPlay, 0);
-  EXPECT_EQ(g().losses, 1);
+  EXPECT_EQ(st().bank.bet, 0);
+  EXPECT_EQ(st().bank.lines, 0);
+  EXPECT_EQ(st().stats.losses, 1);
   press("spinBtn");
   EXPECT_EQ(text("winnerBox"), "Please tap the BET button to add a bet.");
 }
@@ -70,19 +76,25 @@ TEST_F(SavedGame, ShortArraysArePaddedAndAlwaysOwnedItemsStayOwned) {
   r["shopItems"] = json::array({1, 2, 1});
   r["freeSpinBonus"] = 1;
   relaunchWith(r);
-  auto t = g().trophyArray;
-  ASSERT_EQ(t->arr(0)->size(), 36u);
-  ASSERT_EQ(t->arr(1)->size(), 24u);
-  EXPECT_EQ(t->arr(0)->num(4), 2);
-  EXPECT_EQ(t->arr(0)->num(35), 1);
-  EXPECT_EQ(t->arr(1)->num(19), 2);
-  EXPECT_EQ(t->arr(1)->num(20), 1);
-  ASSERT_EQ(g().shopItems->size(), 28u);
-  EXPECT_EQ(g().shopItems->num(1), 2);
-  EXPECT_EQ(g().shopItems->num(2), 1);
-  EXPECT_EQ(g().shopItems->num(21), 2);
-  EXPECT_EQ(g().shopItems->num(27), 1);
-  EXPECT_EQ(g().freeSpinBonus, 1);
+  const auto& t = st().trophies;
+  EXPECT_EQ(t.symbol[4], 2);
+  EXPECT_EQ(t.symbol[35], 1);
+  EXPECT_EQ(t.progress[19], 2);
+  EXPECT_EQ(t.progress[20], 1);
+  const auto& items = st().shop.items;
+  EXPECT_EQ(items[1], 2);
+  EXPECT_EQ(items[2], 1);
+  EXPECT_EQ(items[21], 2);
+  EXPECT_EQ(items[27], 1);
+  EXPECT_EQ(st().shop.levels.extraFreeSpins, 1);
+  // The shared arrays reach storage padded to their full lengths at the next flush.
+  g().savedGame().flush();
+  const json s = stored();
+  ASSERT_EQ(s["trophyArray"][0].size(), 36u);
+  ASSERT_EQ(s["trophyArray"][1].size(), 24u);
+  EXPECT_EQ(s["trophyArray"][1][19], 2);
+  ASSERT_EQ(s["shopItems"].size(), 28u);
+  EXPECT_EQ(s["shopItems"][21], 2);
 }
 
 TEST_F(SavedGame, DamagedValuesTakeTheirDefaults) {
@@ -97,40 +109,41 @@ TEST_F(SavedGame, DamagedValuesTakeTheirDefaults) {
   r["trophyArray"] = 5;
   r["savedDate"] = "yesterday";
   relaunchWith(r);
-  EXPECT_EQ(g().cash, 50);
-  EXPECT_EQ(g().creditValue, 0.01);
-  EXPECT_TRUE(g().music);
-  EXPECT_EQ(g().wins, 0);
-  EXPECT_EQ(g().streak->num(0), 0);
-  EXPECT_EQ(g().streak->num(1), 0);
-  EXPECT_TRUE(g().randomBonus->boolean(0));
-  EXPECT_EQ(g().randomBonus->num(1), 1);
-  EXPECT_EQ(g().randomBonus->num(5), 2);
-  EXPECT_EQ(g().symbolsBonus->num(0), 0);
-  EXPECT_EQ(g().trophyArray->arr(0)->size(), 36u);
+  EXPECT_EQ(st().bank.cash, 50_dollars);
+  EXPECT_EQ(st().bank.creditValue, 1_cents);
+  EXPECT_TRUE(st().audio.music);
+  EXPECT_EQ(st().stats.wins, 0);
+  EXPECT_EQ(st().stats.streak[0], 0);
+  EXPECT_EQ(st().stats.streak[1], 0);
+  const auto& levels = st().shop.levels;
+  EXPECT_TRUE(levels.randomBonusOn);
+  EXPECT_EQ(levels.randomBonus[0], 1);
+  EXPECT_EQ(levels.randomBonus[4], 2);
+  EXPECT_EQ(levels.symbols.wilds, 0);
+  EXPECT_EQ(st().trophies.symbol[0], 1);
   EXPECT_EQ(text("cashBox"), "$50.00");
   // The machine works: a spin runs and saves sound values.
   setBetLines(1, 1);
   spinWith(losingGrid());
   toSpinEnd();
   host->restart();
-  EXPECT_EQ(g().cash, 49.99);
+  EXPECT_EQ(st().bank.cash, 4999_cents);
 }
 
 TEST_F(SavedGame, UnreadableStoreFileStartsEmpty) {
   host->kill();
   hp().memoryStorage()->setStored(app::kStoreName, "{\"cash\": 12, broken");
   host->startGame();
-  EXPECT_EQ(g().cash, 50);
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_EQ(st().bank.cash, 50_dollars);
+  EXPECT_TRUE(idle());
 }
 
 TEST_F(SavedGame, ArraysInTheRecordAreTheGamesOwn) {
   g().saveGame();
-  g().trophyArray->arr(1)->set(3, 2.0);  // changed after the save
-  g().streak->set(0, 9.0);
-  g().cash = 1;  // a single value: not part of the record until written
-  g().so->flush();
+  st().trophies.progress[3] = 2;  // changed after the save
+  st().stats.streak[0] = 9;
+  st().bank.cash = 1_dollars;  // a single value: not part of the record until written
+  g().savedGame().flush();
   const json s = stored();
   EXPECT_EQ(s["trophyArray"][1][3], 2);
   EXPECT_EQ(s["streak"][0], 9);
@@ -146,7 +159,7 @@ TEST_F(SavedGame, SoundOffRecordStartsSilent) {
   spinWith(losingGrid());
   toSpinEnd();
   EXPECT_TRUE(hp().sound().takeLog().empty());
-  EXPECT_FALSE(g().music);
+  EXPECT_FALSE(st().audio.music);
 }
 
 class Focus : public SavedGame {};
@@ -165,7 +178,7 @@ TEST_F(Focus, LeavingDuringASpinPausesTheMusicAndFlushesTheSave) {
   const json s = stored();
   EXPECT_EQ(s["cash"], 49.99);  // on storage already
   EXPECT_EQ(s["music"], true);  // the player's setting, not the silenced one
-  EXPECT_FALSE(g().music);
+  EXPECT_FALSE(st().audio.music);
   wait(500);
   hp().input().focusGained();
   log = hp().sound().takeLog();
@@ -173,14 +186,14 @@ TEST_F(Focus, LeavingDuringASpinPausesTheMusicAndFlushesTheSave) {
   EXPECT_FALSE(log[0].stop);
   EXPECT_EQ(log[0].name, "Music01");
   EXPECT_EQ(log[0].positionMs, 1000);  // resumes where it paused
-  EXPECT_TRUE(g().music);
+  EXPECT_TRUE(st().audio.music);
 }
 
 TEST_F(Focus, LeavingAfterTheLastReelStillPausesTheSpinMusic) {
   setBetLines(1, 1);
   spinWith(losingGrid());
   wait(5200);  // reel 5 stopped at 5000, the spin ends at 5500
-  ASSERT_FALSE(g().reelsTurning());
+  ASSERT_FALSE(reelsTurning());
   hp().sound().takeLog();
   hp().input().focusLost();
   auto log = hp().sound().takeLog();
@@ -188,9 +201,9 @@ TEST_F(Focus, LeavingAfterTheLastReelStillPausesTheSpinMusic) {
   EXPECT_TRUE(log[0].stop);
   EXPECT_EQ(hp().sound().playingCount(), 0u);
   wait(1000);  // the spin ends in the background; its save keeps the player's sound setting
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
-  EXPECT_TRUE(std::get<bool>(g().so->record().at("music")));
-  EXPECT_FALSE(g().music);
+  EXPECT_TRUE(idle());
+  EXPECT_TRUE(std::get<bool>(g().savedGame().store().record().at("music")));
+  EXPECT_FALSE(st().audio.music);
   hp().input().focusGained();
   EXPECT_TRUE(hp().sound().takeLog().empty());  // the spin is over: nothing resumes
 }
@@ -205,10 +218,10 @@ TEST_F(Focus, ReturningAfterTheSpinEndedPlaysNothingAndSoundOffStaysOff) {
   hp().input().focusGained();
   EXPECT_TRUE(hp().sound().takeLog().empty());
 
-  g().music = false;
+  st().audio.music = false;
   hp().input().focusLost();
   hp().input().focusGained();
-  EXPECT_FALSE(g().music);
+  EXPECT_FALSE(st().audio.music);
   press("betBtn");
   EXPECT_TRUE(hp().sound().takeLog().empty());
 }
@@ -227,7 +240,7 @@ TEST_F(Focus, SpinMusicCarriesOnFromWhereItStopped) {
 
 TEST_F(Focus, TracksLoopFromTheirBeginning) {
   hp().sound().takeLog();
-  g().playMusic02(false);
+  g().sounds().playMusic02(false);
   const double length = hp().sound().lengthMs("Music02");
   ASSERT_GT(length, 8000);
   wait(static_cast<platform::TimeMs>(length) + 10);
@@ -237,7 +250,7 @@ TEST_F(Focus, TracksLoopFromTheirBeginning) {
   EXPECT_FALSE(log.back().stop);
   EXPECT_EQ(log.back().positionMs, 0);
   EXPECT_EQ(log.back().at, static_cast<platform::TimeMs>(length) + log.front().at);
-  g().stopMusic02();
+  g().sounds().stopMusic02();
   EXPECT_EQ(hp().sound().playingCount(), 0u);
 }
 
@@ -263,10 +276,10 @@ TEST(SavedGameOnDisk, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
   {
     app::HeadlessHost host(o);
     host.startGame();
-    EXPECT_EQ(host.game().cash, 50);
+    EXPECT_EQ(host.game().state().bank.cash, 50_dollars);
     host.headless().input().swipe(1, 0);  // 2 cents: saved
     host.restart();
-    EXPECT_EQ(host.game().creditValue, 0.02);
+    EXPECT_EQ(host.game().state().bank.creditValue, 2_cents);
   }
   // The damaged file is still there under its new name, byte for byte.
   std::FILE* kept = std::fopen((file + ".damaged-1").c_str(), "r");
@@ -285,20 +298,20 @@ namespace zestrel::testing {
 namespace {
 
 TEST_F(GameTest, EveryPlayOperationPlaysALibrarySound) {
-  using Op = void (engine::SlotGame::*)();
-  const Op ops[] = {&engine::SlotGame::playReelStop, &engine::SlotGame::playAchievement,
-                    &engine::SlotGame::playApplause, &engine::SlotGame::playAww,
-                    &engine::SlotGame::playCoinIn,   &engine::SlotGame::playCoinDrop,
-                    &engine::SlotGame::playWin,      &engine::SlotGame::playDramaticBonus,
-                    &engine::SlotGame::playThump,    &engine::SlotGame::playZing,
-                    &engine::SlotGame::playRespin,   &engine::SlotGame::playDiceRoll,
-                    &engine::SlotGame::playBtn,      &engine::SlotGame::playEraser,
-                    &engine::SlotGame::playRegister, &engine::SlotGame::playPoof,
-                    &engine::SlotGame::playLine,     &engine::SlotGame::playWheelSnds};
+  using Op = void (fx::Sounds::*)();
+  const Op ops[] = {&fx::Sounds::playReelStop, &fx::Sounds::playAchievement,
+                    &fx::Sounds::playApplause, &fx::Sounds::playAww,
+                    &fx::Sounds::playCoinIn,   &fx::Sounds::playCoinDrop,
+                    &fx::Sounds::playWin,      &fx::Sounds::playDramaticBonus,
+                    &fx::Sounds::playThump,    &fx::Sounds::playZing,
+                    &fx::Sounds::playRespin,   &fx::Sounds::playDiceRoll,
+                    &fx::Sounds::playBtn,      &fx::Sounds::playEraser,
+                    &fx::Sounds::playRegister, &fx::Sounds::playPoof,
+                    &fx::Sounds::playLine,     &fx::Sounds::playWheelSnds};
   hp().sound().takeLog();
   std::set<std::string> heard;
   for (int round = 0; round < 40; ++round)  // the random ones pick every variant in time
-    for (Op op : ops) (g().*op)();
+    for (Op op : ops) (g().sounds().*op)();
   for (const auto& r : hp().sound().takeLog()) heard.insert(r.name);
   for (const auto& name : heard) EXPECT_NE(platform::findSound(name), nullptr) << name;
   // 18 operations, 21 effects: every effect of the library is one of them.

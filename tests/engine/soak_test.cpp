@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "fx/global_functions.hpp"
 #include "game_fixture.hpp"
 
 namespace zestrel::testing {
@@ -52,27 +53,28 @@ TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
       default:
         wait(pick(400));
     }
-    ASSERT_GE(g().cash, 0);
-    ASSERT_NEAR(std::round(g().cash * 100), g().cash * 100, 1e-6) << g().cash;  // whole cents
-    ASSERT_GE(g().totalFreeSpins, 0);
-    ASSERT_LE(g().betInPlay, g().maxBet);
-    ASSERT_LE(g().linesInPlay, 15);
+    ASSERT_GE(st().bank.cash, 0_cents);
+    // The cash box always shows the cash, to the cent.
+    ASSERT_EQ(text("cashBox"), fx::GlobalFunctions::format(st().bank.cash.decimalText(), true, true));
+    ASSERT_GE(st().freeSpins.total, 0);
+    ASSERT_LE(st().bank.bet, st().bank.maxBet);
+    ASSERT_LE(st().bank.lines, 15);
   }
   // Back to idle: come to the foreground, let everything run out, dismiss any notice.
   hp().input().focusGained();
-  for (int k = 0; k < 400 && !g().spinBtn->hasPressListener("spinReels"); ++k) {
-    if (g().bonusNotifier->visibleOnStage())
+  for (int k = 0; k < 400 && !idle(); ++k) {
+    if (v().notices.result->visibleOnStage())
       press("bonusNotifier.btn");
     else
       wait(1000);
   }
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
-  EXPECT_TRUE(g().music);
-  EXPECT_GT(g().wins + g().losses, 100);  // it really played
+  EXPECT_TRUE(idle());
+  EXPECT_TRUE(st().audio.music);
+  EXPECT_GT(st().stats.wins + st().stats.losses, 100);  // it really played
   // And it still saves and restores.
-  const double cash = g().cash;
+  const Cents cash = st().bank.cash;
   host->restart();
-  EXPECT_EQ(g().cash, cash);
+  EXPECT_EQ(st().bank.cash, cash);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ const Grid kForwardAndReverse = {{{4, 1, 6}, {2, 1, 3}, {5, 1, 6}, {5, 1, 3}, {5
 using SpinCycle = GameTest;
 
 TEST_F(SpinCycle, RefusesWithoutBetOrLinesAndTakesNothing) {
-  const double cash = g().cash;
+  const Cents cash = st().bank.cash;
   press("spinBtn");
   EXPECT_EQ(text("winnerBox"), "Please tap the BET button to add a bet.");
   press("betBtn");
@@ -23,59 +23,59 @@ TEST_F(SpinCycle, RefusesWithoutBetOrLinesAndTakesNothing) {
   EXPECT_EQ(text("winnerBox"), "Please tap the LINES button to add a line.");
   swipe(0, 1);  // the down swipe is the same press
   EXPECT_EQ(text("winnerBox"), "Please tap the LINES button to add a line.");
-  EXPECT_EQ(g().cash, cash);
-  EXPECT_FALSE(g().reelsTurning());
+  EXPECT_EQ(st().bank.cash, cash);
+  EXPECT_FALSE(reelsTurning());
   EXPECT_EQ(hp().random().game().drawn(), 0u);  // no random-bonus draw without a bet and a line
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));  // the machine keeps its input
+  EXPECT_TRUE(idle());  // the machine keeps its input
 }
 
 TEST_F(SpinCycle, StakeIsTakenOnWholeCentsAndAnEmptyPurseIsRefilled) {
-  g().creditValue = 0.1;
-  g().cash = 0.5;
+  st().bank.creditValue = 10_cents;
+  st().bank.cash = 50_cents;
   setBetLines(1, 10);
   spinWith(losingGrid());
-  EXPECT_EQ(g().cash, 0);  // a stake above the cash empties it
-  EXPECT_DOUBLE_EQ(g().totalLost, 1.0);
+  EXPECT_EQ(st().bank.cash, 0_cents);  // a stake above the cash empties it
+  EXPECT_EQ(st().stats.totalLost, 1_dollars);
   EXPECT_EQ(text("spinBox"), "STOP");
   toSpinEnd();
-  EXPECT_EQ(g().cash, 50);
+  EXPECT_EQ(st().bank.cash, 50_dollars);
   EXPECT_EQ(text("cashBox"), "$50.00");
 
-  g().cash = 0.5;
+  st().bank.cash = 50_cents;
   spinWith(kThreeOnLine1);
   toSpinEnd();
-  EXPECT_EQ(g().cash, 0.3);
+  EXPECT_EQ(st().bank.cash, 30_cents);
   EXPECT_EQ(text("cashBox"), "$0.30");
   EXPECT_EQ(text("creditsBox"), "3");  // $0.30 at 10 cents counts in full
 }
 
 TEST_F(SpinCycle, ManyStakesStayOnTheCent) {
-  g().creditValue = 0.1;
+  st().bank.creditValue = 10_cents;
   setBetLines(1, 1);
   for (int i = 0; i < 100; ++i) {
     spinWith(losingGrid());
     press("spinBtn");  // STOP at once
   }
-  EXPECT_EQ(g().cash, 40);
+  EXPECT_EQ(st().bank.cash, 40_dollars);
   EXPECT_EQ(text("creditsBox"), "400");
 }
 
 TEST_F(SpinCycle, WinIsPaidWhenTheReelsStop) {
-  g().creditValue = 0.05;
+  st().bank.creditValue = 5_cents;
   achieveAllTrophies();
   setBetLines(4, 10);
   spinWith(kForwardAndReverse);
-  const double staked = g().cash;
+  const Cents staked = st().bank.cash;
   EXPECT_EQ(text("paidBox"), "0");
   wait(5499);
-  EXPECT_EQ(g().cash, staked);  // not before the end timer
+  EXPECT_EQ(st().bank.cash, staked);  // not before the end timer
   wait(1);
   // Line 1: 1,1,1,1,1 both ways (2 x 40); line 2: reverse 5,5,5 (4 x 6 = 24).
-  EXPECT_EQ(g().win, 104);
+  EXPECT_EQ(st().spin.win, 104);
   EXPECT_EQ(text("paidBox"), "104");
-  EXPECT_DOUBLE_EQ(g().cash, staked + 5.2);
+  EXPECT_EQ(st().bank.cash, staked + 520_cents);
   EXPECT_EQ(text("winnerBox"), "Winner paid: 104");
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_TRUE(idle());
   EXPECT_EQ(text("spinBox"), "SPIN");
 }
 
@@ -83,7 +83,7 @@ TEST_F(SpinCycle, WinDisplayCyclesEntriesWithTheirLinesAndColours) {
   setBetLines(4, 2);
   spinWith(kForwardAndReverse);
   toSpinEnd();
-  auto lineShown = [this](int k) { return g().lines[static_cast<std::size_t>(k)]->visible; };
+  auto lineShown = [this](int k) { return v().lines[static_cast<std::size_t>(k)]->visible; };
   struct Step {
     std::string text;
     bool line1, line2;
@@ -91,21 +91,21 @@ TEST_F(SpinCycle, WinDisplayCyclesEntriesWithTheirLinesAndColours) {
     std::size_t lead;
   };
   const Step steps[] = {
-      {"Winner paid: 104", true, true, engine::kWinnerTextColor, 0},
-      {"Line 1 pays 4 x 10 = 40", true, false, engine::kEntryColor, 0},
-      {"Reverse Line 1 pays 4 x 10 = 40", true, false, engine::kEntryColor, 7},
-      {"Reverse Line 2 pays 4 x 6 = 24", false, true, engine::kEntryColor, 7},
-      {"Winner paid: 104", true, true, engine::kWinnerTextColor, 0},
+      {"Winner paid: 104", true, true, machine::kWinnerTextColor, 0},
+      {"Line 1 pays 4 x 10 = 40", true, false, machine::kEntryColor, 0},
+      {"Reverse Line 1 pays 4 x 10 = 40", true, false, machine::kEntryColor, 7},
+      {"Reverse Line 2 pays 4 x 6 = 24", false, true, machine::kEntryColor, 7},
+      {"Winner paid: 104", true, true, machine::kWinnerTextColor, 0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.text);
     EXPECT_EQ(text("winnerBox"), s.text);
     EXPECT_EQ(lineShown(0), s.line1);
     EXPECT_EQ(lineShown(1), s.line2);
-    EXPECT_EQ(g().winnerBox->textColor, s.colour);
-    EXPECT_EQ(g().winnerBox->leadCount, s.lead);
+    EXPECT_EQ(v().meters.winnerBox->textColor, s.colour);
+    EXPECT_EQ(v().meters.winnerBox->leadCount, s.lead);
     if (s.lead) {
-      EXPECT_EQ(g().winnerBox->leadColor, engine::kReverseColor);
+      EXPECT_EQ(v().meters.winnerBox->leadColor, machine::kReverseColor);
     }
     wait(2000);
   }
@@ -118,31 +118,31 @@ TEST_F(SpinCycle, WinDisplayCyclesEntriesWithTheirLinesAndColours) {
 }
 
 TEST_F(SpinCycle, RespinFollowsALosingSpinWhenTheFeatureIsOn) {
-  g().respinBonus->set(0, true);
+  st().shop.levels.respinOn = true;
   setBetLines(1, 1);
   spinWith(losingGrid());
-  const double afterStake = g().cash;
-  const double lost = g().totalLost;
+  const Cents afterStake = st().bank.cash;
+  const Cents lost = st().stats.totalLost;
   push({0.0});  // respin chance: r = 0 <= 2
   forceOutcome(losingGrid());
   toSpinEnd();
   EXPECT_EQ(text("winnerBox"), "RESPIN!");
-  EXPECT_TRUE(g().reelsTurning());
-  EXPECT_EQ(g().cash, afterStake);  // no stake for a respin
-  EXPECT_EQ(g().totalLost, lost);
-  EXPECT_EQ(g().featureNotifier->currentFrame() > 1, true);
+  EXPECT_TRUE(reelsTurning());
+  EXPECT_EQ(st().bank.cash, afterStake);  // no stake for a respin
+  EXPECT_EQ(st().stats.totalLost, lost);
+  EXPECT_EQ(v().notices.feature->currentFrame() > 1, true);
   auto sounds = soundNames();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Respin"), sounds.end());
   push({0.99});  // no second respin
   toSpinEnd();
   spinWith(losingGrid());
   EXPECT_EQ(text("winnerBox"), "GOOD LUCK!");
-  EXPECT_DOUBLE_EQ(g().cash, afterStake - 0.01);
+  EXPECT_EQ(st().bank.cash, afterStake - 1_cents);
 }
 
 TEST_F(SpinCycle, RespinChanceBoundary) {
-  g().respinBonus->set(0, true);
-  g().respinBonus->set(1, 1.0);
+  st().shop.levels.respinOn = true;
+  st().shop.levels.respin[0] = 1;
   setBetLines(1, 1);
   spinWith(losingGrid());
   push({0.0399});  // r = 3 <= 2 + 1: respin
@@ -151,7 +151,7 @@ TEST_F(SpinCycle, RespinChanceBoundary) {
   EXPECT_EQ(text("winnerBox"), "RESPIN!");
   push({0.04});  // r = 4: none
   toSpinEnd();
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_TRUE(idle());
 }
 
 TEST_F(SpinCycle, StopPressAndStopSwipeEndTheSpinAtOnce) {
@@ -160,12 +160,12 @@ TEST_F(SpinCycle, StopPressAndStopSwipeEndTheSpinAtOnce) {
   wait(1500);  // reel 1 stopped at 1000
   hp().sound().takeLog();
   press("spinBtn");
-  EXPECT_FALSE(g().reelsTurning());
+  EXPECT_FALSE(reelsTurning());
   EXPECT_EQ(text("spinBox"), "SPIN");
   auto sounds = soundNames();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ReelStop"), 4);  // reels 2 to 5 together
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
-  EXPECT_FALSE(g().spinBtn->hasPressListener("stopReels"));
+  EXPECT_TRUE(idle());
+  EXPECT_FALSE(v().controls.spinBtn->hasPressListener("stopReels"));
   // The end timer is gone: nothing more happens at 5500.
   wait(6000);
   const auto later = soundNames();
@@ -174,8 +174,8 @@ TEST_F(SpinCycle, StopPressAndStopSwipeEndTheSpinAtOnce) {
   spinWith(losingGrid());
   wait(100);
   swipe(0, 1);
-  EXPECT_FALSE(g().reelsTurning());
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(reelsTurning());
+  EXPECT_TRUE(idle());
 }
 
 TEST_F(SpinCycle, StopSwipeAfterTheLastReelDoesNothingButStopPressEnds) {
@@ -183,9 +183,9 @@ TEST_F(SpinCycle, StopSwipeAfterTheLastReelDoesNothingButStopPressEnds) {
   spinWith(losingGrid());
   wait(5200);  // all reels stopped, end timer at 5500
   swipe(0, 1);
-  EXPECT_FALSE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(idle());
   press("spinBtn");  // STOP ends it at once
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_TRUE(idle());
 }
 
 TEST_F(SpinCycle, SwipesOfTheIdleMachine) {
@@ -193,7 +193,7 @@ TEST_F(SpinCycle, SwipesOfTheIdleMachine) {
   EXPECT_EQ(text("betBox"), "25");
   EXPECT_EQ(text("linesBox"), "15");
   EXPECT_EQ(text("totalBetBox"), "375");
-  for (auto& l : g().lines) EXPECT_TRUE(l->visible);
+  for (auto& l : v().lines) EXPECT_TRUE(l->visible);
   swipe(0, -1);
   EXPECT_EQ(text("betBox"), "25");
   EXPECT_EQ(text("linesBox"), "15");
@@ -213,10 +213,10 @@ TEST_F(SpinCycle, SwipesOfTheIdleMachine) {
   push({0.999});
   forceOutcome(losingGrid());
   swipe(0, 1);
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_TRUE(reelsTurning());
   // while the reels turn the machine swipes are off
   swipe(0, -1);
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_TRUE(reelsTurning());
 }
 
 TEST_F(SpinCycle, CreditValueAndBetWrap) {
@@ -224,10 +224,10 @@ TEST_F(SpinCycle, CreditValueAndBetWrap) {
     std::vector<bool*> unlocks;
     std::vector<std::string> labels;
   };
-  auto& game = g();
+  auto& unlocks = st().shop.levels.creditUnlocks;  // 25¢, 50¢, $1 ...
   const Case cases[] = {
       {{}, {"2\xC2\xA2", "5\xC2\xA2", "10\xC2\xA2", "$20", "1\xC2\xA2"}},
-      {{&game.unlock25, &game.unlock100},
+      {{&unlocks[0], &unlocks[2]},
        {"2\xC2\xA2", "5\xC2\xA2", "10\xC2\xA2", "25\xC2\xA2", "$1", "$20", "1\xC2\xA2"}},
   };
   for (const auto& c : cases) {
@@ -238,8 +238,8 @@ TEST_F(SpinCycle, CreditValueAndBetWrap) {
     }
   }
   // A saved value that is no longer offered steps to the first one.
-  game.unlock25 = false;
-  game.creditValue = 0.25;
+  unlocks[0] = false;
+  st().bank.creditValue = 25_cents;
   press("creditBtn");
   EXPECT_EQ(text("creditBtn"), "1\xC2\xA2");
 
@@ -247,46 +247,46 @@ TEST_F(SpinCycle, CreditValueAndBetWrap) {
   EXPECT_EQ(text("betBox"), "25");
   press("betBtn");
   EXPECT_EQ(text("betBox"), "1");
-  game.unlockMax[4] = true;  // bet step 5: maximum 31
+  st().shop.levels.maxBetSteps[4] = true;  // bet step 5: maximum 31
   for (int i = 0; i < 30; ++i) press("betBtn");
   EXPECT_EQ(text("betBox"), "31");
   press("betBtn");
   EXPECT_EQ(text("betBox"), "1");
   for (int i = 0; i < 16; ++i) press("linesBtn");
   EXPECT_EQ(text("linesBox"), "1");
-  EXPECT_TRUE(g().lines[0]->visible);
-  EXPECT_FALSE(g().lines[1]->visible);
+  EXPECT_TRUE(v().lines[0]->visible);
+  EXPECT_FALSE(v().lines[1]->visible);
 }
 
 TEST_F(SpinCycle, RandomBonusBoundaryAndNoStake) {
   setBetLines(1, 1);
-  const double cash = g().cash;
+  const Cents cash = st().bank.cash;
   push({6.5 / 200});  // r = 6 = T: the random bonus
   press("spinBtn");
-  EXPECT_FALSE(g().reelsTurning());
-  EXPECT_EQ(g().cash, cash);
-  EXPECT_EQ(g().bonusesPlayed, 1);
-  EXPECT_FALSE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_FALSE(reelsTurning());
+  EXPECT_EQ(st().bank.cash, cash);
+  EXPECT_EQ(st().stats.bonusesPlayed, 1);
+  EXPECT_FALSE(idle());
   wait(3000);  // the bonus pause, then (for now) an empty bonus and its result notice
   EXPECT_EQ(text("bonusNotifier.textBox01"), "YOU WON 0!");
   press("bonusNotifier.btn");
-  EXPECT_TRUE(g().spinBtn->hasPressListener("spinReels"));
+  EXPECT_TRUE(idle());
   push({7.5 / 200});  // r = 7: a spin
   forceOutcome(losingGrid());
   press("spinBtn");
-  EXPECT_TRUE(g().reelsTurning());
+  EXPECT_TRUE(reelsTurning());
 }
 
 TEST_F(SpinCycle, HundredthQuietSpinShowsAnInterstitial) {
   setBetLines(1, 1);
-  g().adCounter[0] = 98;
+  st().ads.games = 98;
   spinWith(losingGrid());
   toSpinEnd();
   EXPECT_EQ(hp().ads().shown, 0);  // the 99th
   spinWith(losingGrid());
   toSpinEnd();
   EXPECT_EQ(hp().ads().shown, 1);
-  EXPECT_EQ(g().adCounter[0], 0);
+  EXPECT_EQ(st().ads.games, 0);
 }
 
 }  // namespace

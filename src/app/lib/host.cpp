@@ -3,7 +3,7 @@
 namespace zestrel::app {
 
 void Host::startGame() {
-  game_ = std::make_unique<engine::SlotGame>(platform());
+  game_ = std::make_unique<game::SlotGame>(platform());
   // The opening sequence is a few seconds of frames; a generous cap keeps a broken start from
   // hanging a script.
   for (int i = 0; i < 10000 && !game_->started(); ++i) advance(10);

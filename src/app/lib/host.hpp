@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/slot_game.hpp"
+#include "game/slot_game.hpp"
 #include "platform/headless/headless_platform.hpp"
 
 namespace zestrel::app {
@@ -18,7 +18,7 @@ class Host {
   /// before the platform it runs on.
   virtual ~Host() = default;
   virtual platform::Platform& platform() = 0;
-  engine::SlotGame& game() { return *game_; }
+  game::SlotGame& game() { return *game_; }
   /// Moves the virtual clock.
   virtual void advance(platform::TimeMs ms) = 0;
   /// Writes a PNG of the screen; false with a reason when this host cannot.
@@ -29,7 +29,7 @@ class Host {
   /// Starts the game and runs the clock until its start-up routine has run.
   void startGame();
   /// Creates the game and leaves the clock alone (its opening sequence has yet to play).
-  void launchGame() { game_ = std::make_unique<engine::SlotGame>(platform()); }
+  void launchGame() { game_ = std::make_unique<game::SlotGame>(platform()); }
   /// Closes the game as the platform would (the exit listeners write the store) and starts it
   /// again from the store.
   void restart();
@@ -39,7 +39,7 @@ class Host {
   std::string storedRecord();
 
  protected:
-  std::unique_ptr<engine::SlotGame> game_;
+  std::unique_ptr<game::SlotGame> game_;
 };
 
 class HeadlessHost : public Host {

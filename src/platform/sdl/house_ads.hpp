@@ -21,21 +21,15 @@
 #include <string>
 
 #include "platform/display.hpp"
+#include "platform/house_apps.hpp"
 #include "platform/input.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
 
 namespace zestrel::platform::sdl {
 
-struct HouseApp {
-  const char* name;
-  const char* tagline;
-  const char* link;  ///< https store page.
-  Rgb accent;        ///< The app's colour (its art uses the same).
-};
-
-/// The catalogue; entry n - 1 is frame n of the ad art.
-std::span<const HouseApp> houseApps();
+using platform::HouseApp;
+using platform::houseApps;
 
 /// Whether an ad-unit id switches ads on (not empty, not "off").
 bool adUnitEnabled(const std::string& unitId);

@@ -1,8 +1,6 @@
-// The maker's other apps, as the house ads promote them. Fictional; the links point at the
-// reserved .example domain.
-#include "platform/sdl/house_ads.hpp"
+#include "platform/house_apps.hpp"
 
-namespace zestrel::platform::sdl {
+namespace zestrel::platform {
 
 namespace {
 
@@ -24,4 +22,4 @@ std::span<const HouseApp> houseApps() {
   return kApps;
 }
 
-}  // namespace zestrel::platform::sdl
+}  // namespace zestrel::platform

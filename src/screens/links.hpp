@@ -1,20 +1,21 @@
 #pragma once
-// The maker's other apps: their store links, the order the more-apps window shows them in, and
-// filling the window's buttons page by page.
+// Links to the maker's other apps (the more-apps window): the order the window shows them in,
+// filling its buttons page by page, and opening the store page of the app on a pressed button.
+// Only the catalogue's own links are ever opened.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/display.hpp"
+#include "platform/services.hpp"
 
 namespace zestrel::screens {
 
-class GooglePlay_AppLinks {
+class Links {
  public:
-  explicit GooglePlay_AppLinks(platform::LinkOpener& opener);
+  explicit Links(platform::LinkOpener& opener);
 
-  /// Store links of the maker's other apps, in the order of their button looks (look n = entry
-  /// n-1).
+  /// Store links of the apps, in the order of their button looks (look n = entry n-1).
   std::vector<std::string> apps;
   /// The order the window shows them in.
   std::vector<std::string> appOrder;
@@ -25,7 +26,7 @@ class GooglePlay_AppLinks {
                    const std::function<void(std::vector<std::string>&)>& reorder = {});
   /// Opens the link of the app on the pressed button (by its place among the last buttons).
   void gotoApp(const platform::Element& pressed);
-  /// Whether a link is one of ours (only these are ever opened).
+  /// Whether a link is one of ours.
   bool isOwnLink(const std::string& url) const;
 
  private:

@@ -1,19 +1,15 @@
-// The maker's other apps and the paging of their buttons.
-#include "screens/app_links.hpp"
+#include "screens/links.hpp"
+
+#include "platform/house_apps.hpp"
 
 namespace zestrel::screens {
 
-GooglePlay_AppLinks::GooglePlay_AppLinks(platform::LinkOpener& opener) : opener_(opener) {
-  // Store pages of the maker's other games, in the order of the buttons' looks. The window
-  // backend's house ads promote the same apps.
-  apps = {"https://apps.orvalin.example/pebble-harbor",
-          "https://apps.orvalin.example/lantern-tiles",
-          "https://apps.orvalin.example/cinder-knights", "https://apps.orvalin.example/meadow-dash",
-          "https://apps.orvalin.example/starforge-solitaire"};
+Links::Links(platform::LinkOpener& opener) : opener_(opener) {
+  for (const auto& app : platform::houseApps()) apps.emplace_back(app.link);
   appOrder = apps;
 }
 
-void GooglePlay_AppLinks::setAppsBtns(
+void Links::setAppsBtns(
     const std::vector<platform::ElementPtr>& buttons, int page,
     const std::function<void(std::vector<std::string>&)>& reorder) {
   if (reorder) {
@@ -37,7 +33,7 @@ void GooglePlay_AppLinks::setAppsBtns(
   }
 }
 
-void GooglePlay_AppLinks::gotoApp(const platform::Element& pressed) {
+void Links::gotoApp(const platform::Element& pressed) {
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     if (buttons_[i].get() != &pressed) continue;
     const std::size_t entry = static_cast<std::size_t>(page_ - 1) * buttons_.size() + i;
@@ -47,7 +43,7 @@ void GooglePlay_AppLinks::gotoApp(const platform::Element& pressed) {
   }
 }
 
-bool GooglePlay_AppLinks::isOwnLink(const std::string& url) const {
+bool Links::isOwnLink(const std::string& url) const {
   for (const auto& a : apps)
     if (a == url) return true;
   return false;

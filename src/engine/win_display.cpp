@@ -1,0 +1,83 @@
+#include "engine/win_display.hpp"
+
+namespace zestrel::engine {
+
+WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineView& view,
+                       const state::Spin& spin)
+    : view_(view),
+      spin_(spin),
+      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {}
+
+void WinDisplay::message(const std::string& text) {
+  auto& box = *view_.meters.winnerBox;
+  box.setText(text);
+  box.leadCount = 0;
+  box.textColor = kWinnerTextColor;
+}
+
+void WinDisplay::stop() {
+  if (displayWinDelay_->running()) {
+    displayWinDelay_->stop();
+    displayWinDelay_->removeListener("displayWin");
+  }
+}
+
+void WinDisplay::clear() {
+  stop();
+  message("GOOD LUCK!");
+  displayWinArray_.clear();
+}
+
+void WinDisplay::start() {
+  if (displayWinArray_.empty()) return;
+  displayWinPosition_ = 0;
+  displayWin();
+}
+
+void WinDisplay::displayWin() {
+  displayWinDelay_->stop();
+  displayWinDelay_->removeListener("displayWin");
+  if (displayWinArray_.empty()) return;
+  if (displayWinPosition_ >= displayWinArray_.size()) displayWinPosition_ = 0;
+  auto& box = *view_.meters.winnerBox;
+  auto showEntry = [&](const WinEntry& e) {
+    box.setText(e.text);
+    const bool reverse = e.text.rfind("Reverse", 0) == 0;
+    box.textColor = kEntryColor;
+    box.leadCount = reverse ? 7 : 0;
+    box.leadColor = myFormatColor;
+  };
+  const auto& lines = view_.lines;
+  if (displayWinPosition_ == 0) {
+    if (spin_.win > 0) {
+      message("Winner paid: " + displayWinArray_[0].text);
+    } else {
+      showEntry(displayWinArray_[0]);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
+  } else {
+    for (auto& l : lines) l->visible = false;
+    const auto& e = displayWinArray_[displayWinPosition_];
+    showEntry(e);
+    if (e.line >= 0 && e.line < static_cast<int>(lines.size()))
+      lines[static_cast<std::size_t>(e.line)]->visible = true;
+  }
+  displayWinPosition_ =
+      displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
+  displayWinDelay_->reset();
+  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
+  displayWinDelay_->start();
+}
+
+void WinDisplay::pauseDisplayWin(bool pause) {
+  if (displayWinArray_.size() <= 1) return;
+  if (pause) {
+    displayWinDelay_->stop();
+    displayWinDelay_->removeListener("displayWin");
+  } else {
+    displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
+    displayWinDelay_->start();
+  }
+}
+
+}  // namespace zestrel::engine

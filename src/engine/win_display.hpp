@@ -1,0 +1,59 @@
+#pragma once
+// The win display: after a spin the winner box cycles through the paid total and the win
+// messages, one every 2000 ms, lighting the line of each message (all winning lines with the
+// total). The word "Reverse" shows in green.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fx/global_functions.hpp"
+#include "machine/machine_view.hpp"
+#include "platform/scheduler.hpp"
+#include "state/game_state.hpp"
+
+namespace zestrel::engine {
+
+using machine::kEntryColor;
+using machine::kReverseColor;
+using machine::kWinnerTextColor;
+
+/// A win message and the index (0 to 14) of the payline that won; or, at the front of the
+/// messages, the paid text (line -1).
+struct WinEntry {
+  std::string text;
+  int line = -1;
+};
+
+class WinDisplay {
+ public:
+  static constexpr platform::TimeMs kStepMs = 2000;
+
+  WinDisplay(platform::Scheduler& scheduler, const machine::MachineView& view,
+             const state::Spin& spin);
+
+  /// The winner box shows one of the machine's own messages ("GOOD LUCK!").
+  void message(const std::string& text);
+  /// Stops the cycling.
+  void stop();
+  /// Stops, "GOOD LUCK!", and the messages are gone.
+  void clear();
+  std::vector<WinEntry>& entries() { return displayWinArray_; }
+  /// Starts the cycling from the first message.
+  void start();
+  /// Shows the next message and waits 2000 ms for the one after.
+  void displayWin();
+  /// Pauses the cycling (during a bonus) and resumes it; a single message does not cycle.
+  void pauseDisplayWin(bool pause = true);
+
+  /// Colour of the word "Reverse" (myFormat).
+  platform::Rgb myFormatColor = kReverseColor;
+
+ private:
+  const machine::MachineView& view_;
+  const state::Spin& spin_;
+  std::unique_ptr<platform::Timer> displayWinDelay_;
+  std::vector<WinEntry> displayWinArray_;
+  std::size_t displayWinPosition_ = 0;
+};
+
+}  // namespace zestrel::engine

@@ -1,0 +1,120 @@
+#include "fx/sounds.hpp"
+
+namespace zestrel::fx {
+
+Sounds::~Sounds() {
+  // Nothing the platform keeps may call back into sounds that are gone.
+  for (auto* channel : {&music01Channel_, &music02Channel_})
+    if (*channel) (*channel)->setOnEnd({});
+}
+
+void Sounds::createSounds() {
+  audio_.resumePosition01 = 0;
+  audio_.resumePosition02 = 0;
+}
+
+void Sounds::playTrack(Track t, bool resume, void (Sounds::*onEnd)()) {
+  t.active = true;
+  if (!audio_.music) return;
+  if (!resume) t.resumePosition = 0;
+  t.channel = sound_.play(t.name, t.resumePosition);
+  t.channel->setOnEnd([this, onEnd] { (this->*onEnd)(); });
+}
+
+void Sounds::stopTrack(Track t) {
+  t.active = false;
+  if (!audio_.music || !t.channel) return;
+  t.resumePosition = t.channel->position();
+  t.channel->setOnEnd({});
+  t.channel->stop();
+}
+
+void Sounds::playMusic01(bool resume) {
+  playTrack(track01(), resume, &Sounds::onMusic01End);
+}
+void Sounds::stopMusic01() {
+  stopTrack(track01());
+}
+void Sounds::onMusic01End() {
+  stopMusic01();
+  playMusic01(false);
+}
+void Sounds::playMusic02(bool resume) {
+  playTrack(track02(), resume, &Sounds::onMusic02End);
+}
+void Sounds::stopMusic02() {
+  stopTrack(track02());
+}
+void Sounds::onMusic02End() {
+  stopMusic02();
+  playMusic02(false);
+}
+
+void Sounds::effect(const char* name) {
+  if (audio_.music) sound_.play(name);
+}
+
+void Sounds::oneOf(std::initializer_list<const char*> names) {
+  if (!audio_.music) return;
+  const auto n = names.size();
+  auto i = static_cast<std::size_t>(cosmetic_.next() * static_cast<double>(n));
+  if (i >= n) i = n - 1;
+  sound_.play(*(names.begin() + i));
+}
+
+void Sounds::playReelStop() {
+  effect("ReelStop");
+}
+void Sounds::playAchievement() {
+  effect("Achievement");
+}
+void Sounds::playApplause() {
+  effect("Applause");
+}
+void Sounds::playAww() {
+  effect("Aww");
+}
+void Sounds::playCoinIn() {
+  effect("Coin");
+}
+void Sounds::playCoinDrop() {
+  oneOf({"CoinDrop", "CoinDrop2"});
+}
+void Sounds::playWin() {
+  oneOf({"CoinDrop", "CoinDrop2"});
+}
+void Sounds::playDramaticBonus() {
+  effect("DramaticBonus");
+}
+void Sounds::playThump() {
+  effect("Thump");
+}
+void Sounds::playZing() {
+  effect("Zing");
+}
+void Sounds::playRespin() {
+  effect("Respin");
+}
+void Sounds::playDiceRoll() {
+  effect("DiceRolling");
+}
+void Sounds::playBtn() {
+  effect("Btn");
+}
+void Sounds::playEraser() {
+  effect("Eraser");
+}
+void Sounds::playRegister() {
+  effect("Register");
+}
+void Sounds::playPoof() {
+  effect("Poof");
+}
+void Sounds::playLine() {
+  oneOf({"AddLine01", "AddLine02", "AddLine03", "AddLine04"});
+}
+void Sounds::playWheelSnds() {
+  effect("Beep");
+}
+
+}  // namespace zestrel::fx

@@ -1,0 +1,72 @@
+#pragma once
+// Music and sound effects: two looping music tracks that resume where they stopped, and one play
+// operation per effect. Everything is silent while the audio switch (state::Audio::music) is off.
+// A choice between sound variants draws from the cosmetic stream, and only when sound is on.
+#include <initializer_list>
+
+#include "platform/random_source.hpp"
+#include "platform/sound.hpp"
+#include "state/game_state.hpp"
+
+namespace zestrel::fx {
+
+class Sounds {
+ public:
+  Sounds(state::Audio& audio, platform::SoundSystem& sound, platform::RandomSource& cosmetic)
+      : audio_(audio), sound_(sound), cosmetic_(cosmetic) {}
+  ~Sounds();
+  Sounds(const Sounds&) = delete;
+  Sounds& operator=(const Sounds&) = delete;
+
+  /// The tracks start from their resume positions (0 at start-up).
+  void createSounds();
+
+  /// Music01 plays while reels turn, Music02 during bonus games. resume: from the position where
+  /// the track last stopped (else from its start). A track that ends starts again from its start.
+  void playMusic01(bool resume = true);
+  void stopMusic01();
+  void playMusic02(bool resume = true);
+  void stopMusic02();
+
+  void playReelStop();
+  void playAchievement();
+  void playApplause();
+  void playAww();
+  void playCoinIn();
+  void playCoinDrop();
+  void playWin();
+  void playDramaticBonus();
+  void playThump();
+  void playZing();
+  void playRespin();
+  void playDiceRoll();
+  void playBtn();
+  void playEraser();
+  void playRegister();
+  void playPoof();
+  void playLine();
+  void playWheelSnds();
+
+ private:
+  struct Track {
+    const char* name;
+    bool& active;
+    platform::PlaybackPtr& channel;
+    double& resumePosition;
+  };
+  Track track01() { return {"Music01", audio_.music01Active, music01Channel_, audio_.resumePosition01}; }
+  Track track02() { return {"Music02", audio_.music02Active, music02Channel_, audio_.resumePosition02}; }
+  void playTrack(Track t, bool resume, void (Sounds::*onEnd)());
+  void stopTrack(Track t);
+  void onMusic01End();
+  void onMusic02End();
+  void effect(const char* name);
+  void oneOf(std::initializer_list<const char*> names);
+
+  state::Audio& audio_;
+  platform::SoundSystem& sound_;
+  platform::RandomSource& cosmetic_;
+  platform::PlaybackPtr music01Channel_, music02Channel_;
+};
+
+}  // namespace zestrel::fx

@@ -1,0 +1,236 @@
+#include "game/slot_game.hpp"
+
+#include "bonus/dispatch.hpp"
+#include "engine/bets.hpp"
+#include "engine/free_spins.hpp"
+#include "engine/reel_control.hpp"
+#include "engine/spin_cycle.hpp"
+#include "fx/animation.hpp"
+#include "fx/global_functions.hpp"
+#include "fx/notices.hpp"
+#include "fx/particles.hpp"
+#include "fx/sounds.hpp"
+#include "progress/saved_game.hpp"
+#include "progress/statistics.hpp"
+#include "screens/advertising.hpp"
+#include "screens/audio.hpp"
+#include "screens/links.hpp"
+#include "screens/machine_layout.hpp"
+#include "screens/windows.hpp"
+
+namespace zestrel::game {
+
+namespace {
+constexpr int kOpeningFrames = 119;  // the opening sequence; the start-up routine runs at 120
+/// The area over which the feature notice spreads its particle flurry.
+constexpr std::array<double, 2> kFlurryArea = {500, 300};
+}  // namespace
+
+/// The machine's moves, each handed to the component that owns it.
+class SlotGame::Flow final : public machine::MachineFlow {
+ public:
+  explicit Flow(SlotGame& g) : g_(g) {}
+  void takeInput() override { g_.addMainListeners(); }
+  void releaseInput() override { g_.removeMainListeners(); }
+  void activateSpin(machine::SpinKind kind) override { g_.spinCycle_->activateSpin(kind); }
+  void endSpin() override { g_.spinCycle_->endSpin(); }
+  void spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
+                bool freeSpin) override {
+    g_.reels_->spinReel(reel, delayMs, cells, wild, freeSpin);
+  }
+  void stopReels() override { g_.reels_->stopReels(); }
+  bool reelsTurning() const override { return g_.reels_->reelsTurning(); }
+  void clearWin() override { g_.spinCycle_->clearWin(); }
+  void pauseWinDisplay(bool pause) override { g_.spinCycle_->winDisplay().pauseDisplayWin(pause); }
+  void addBonusToWin(rules::Credits total) override { g_.spinCycle_->addBonusToWin(total); }
+  void activateFreeSpins(bool summary) override { g_.freeSpins_->activateFreeSpins(summary); }
+  void triggerBonus() override { g_.bonus_->triggerBonus(); }
+  void showAchievement() override {
+    g_.sounds_->playAchievement();
+    g_.notices_->showAchievement();
+  }
+  void pushCashCredits() override { g_.bets_->pushCashCredits(); }
+  void checkGameData() override { g_.statistics_->checkGameData(); }
+  void checkProgression() override { g_.statistics_->checkProgression(); }
+  bool achieveSymbolTrophy(int index) override {
+    return g_.statistics_->achieveSymbolTrophy(index);
+  }
+  void tallyGames(bool force) override { g_.ads_->tallyGames(force); }
+  void saveGame() override { g_.saveGame(); }
+  void flush() override { g_.savedGame_->flush(); }
+
+ private:
+  SlotGame& g_;
+};
+
+SlotGame::SlotGame(platform::Platform& platform)
+    : pf(platform), flow_(std::make_unique<Flow>(*this)) {
+  auto& st = state_;
+  auto& flow = *flow_;
+  // The first frame: ads before anything else.
+  ads_ = std::make_unique<screens::Advertising>(pf.ads, st.ads);
+  ads_->initAds(pf.bannerAdUnit, pf.interstitialAdUnit);
+  ads_->startAd("top", "center");
+  st.ads = state::Ads{};
+
+  // The screens as placed on the canvas, and the components that play them.
+  view_ = screens::buildScreens(pf.stage);
+  global_ = std::make_unique<fx::GlobalFunctions>(pf.random.cosmetic());
+  tween_ = std::make_unique<fx::GlobalFunctions_Animation>(pf.tweens);
+  particles_ = std::make_unique<fx::GlobalFunctions_Particles>(pf);
+  sounds_ = std::make_unique<fx::Sounds>(st.audio, pf.sound, pf.random.cosmetic());
+  notices_ = std::make_unique<fx::Notices>(
+      fx::Notices::Clips{view_.notices.feature, view_.notices.result, view_.notices.achievement},
+      *particles_, st.freeSpins, kFlurryArea);
+  notices_->setInputHooks([this] { removeMainListeners(); }, [this] { addMainListeners(); });
+  notices_->wireNotifiers();
+  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, st);
+  statistics_ = std::make_unique<progress::Statistics>(
+      progress::Statistics::Parts{st.stats, st.trophies, st.spin, st.freeSpins, st.bank});
+  bets_ =
+      std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
+  reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, *sounds_, flow);
+  spinCycle_ = std::make_unique<engine::SpinCycle>(
+      pf,
+      engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels},
+      view_, *global_, *sounds_, *notices_, flow);
+  freeSpins_ = std::make_unique<engine::FreeSpinSeries>(pf.scheduler, st.freeSpins, st.spin, view_,
+                                                        *global_, *sounds_, *notices_, flow);
+  bonus_ = std::make_unique<bonus::BonusDispatch>(
+      pf.scheduler, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats}, view_,
+      *global_, *sounds_, *notices_, flow);
+  audio_ = std::make_unique<screens::Audio>(st.audio, *sounds_, pf.input, view_, flow);
+  links_ = std::make_unique<screens::Links>(pf.links);
+  windows_ = std::make_unique<screens::Windows>(view_, flow);
+
+  // The opening sequence: no logic; at frame 120 the start-up routine runs and the clip stays
+  // there.
+  auto& root = *view_.root;
+  root.setTotalFrames(kOpeningFrames + 1);
+  root.setFrameAction(kOpeningFrames + 1, [this] {
+    if (!started_) startUp();
+  });
+  root.gotoAndPlay(1);
+}
+
+namespace {
+/// Nothing the platform still holds (tweens, clip frames) may call back into a game that is gone.
+void detach(platform::TweenEngine& tweens, platform::Element& e) {
+  tweens.killTweensOf(e);
+  e.clearFrameActions();
+  e.stop();
+  for (const auto& c : e.children()) detach(tweens, *c);
+}
+}  // namespace
+
+SlotGame::~SlotGame() {
+  if (view_.root) {
+    detach(pf.tweens, *view_.root);
+    view_.root->removeFromParent();
+  }
+  pf.input.removeSwipeListener("onSwipe");
+  pf.input.removeSwipeListener("onSwipeToStop");
+  pf.input.removeExitListener("shutdown");
+}
+
+void SlotGame::startUp() {
+  auto& st = state_;
+  // 1. the helpers are in place. 3. the saved-game store
+  savedGame_->open();
+  // 4, 5. trophy and shop tables are the rules' own; 6. the daily reward
+  st.daily.currentDate = pf.scheduler.date();
+  // 8. the outermost clip stays at this frame; the splash gives way to the machine
+  view_.root->stop();
+  if (auto* splash = view_.root->child("opening")) splash->visible = false;
+  // 10. money and bets
+  st.bank = state::Bank{};
+  // 13. spin, free spins and the pending bonus
+  st.spin = state::Spin{};
+  st.freeSpins = state::FreeSpins{};
+  // 14. sounds
+  sounds_->createSounds();
+  // 16.
+  initialize();
+  // 17. the pay table is the rules' own; the die roller comes with the bonus games.
+  pf.input.addExitListener("shutdown", [this] { shutdown(); });
+  started_ = true;
+}
+
+void SlotGame::initialize() {
+  loadGame();
+  // checkDate (daily reward) arrives with the progression screens.
+  const auto& s = view_.screens;
+  for (const auto* e : {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop,
+                        &s.moreApps, &s.paytable, &s.chooseTillCollect, &s.gameBoard,
+                        &s.letItRide, &s.spinWheel}) {
+    if (*e) (*e)->visible = false;
+  }
+  screens::writeMenuCaptions(view_);
+  for (auto& l : view_.lines) l->visible = false;
+  view_.meters.betBox->ignoresPresses = true;
+  view_.meters.linesBox->ignoresPresses = true;
+  view_.controls.spinBox->ignoresPresses = true;
+  addMainListeners();
+  audio_->listen();
+  view_.notices.feature->ignoresPresses = true;
+  view_.notices.feature->childrenIgnorePresses = true;
+  reels_->shuffleSymbols();
+}
+
+void SlotGame::loadGame() {
+  if (savedGame_->loadGame() && view_.screens.rewards) view_.screens.rewards->visible = false;
+  bets_->pushCashCredits();
+  bets_->writeCreditLabel();
+}
+
+void SlotGame::saveGame() {
+  savedGame_->saveGame();
+}
+
+void SlotGame::addMainListeners() {
+  const auto& c = view_.controls;
+  using platform::PressEvent;
+  c.spinBtn->addPressListener("spinReels", [this](const PressEvent&) { spinCycle_->spinReels(); });
+  c.menuBtn->addPressListener("gotoMenu", [this](const PressEvent&) { windows_->gotoMenu(); });
+  c.betBtn->addPressListener("addBet", [this](const PressEvent&) { bets_->addBet(); });
+  c.linesBtn->addPressListener("addLine", [this](const PressEvent&) { bets_->addLine(); });
+  c.creditBtn->addPressListener("toggleCredits",
+                                [this](const PressEvent&) { bets_->toggleCredits(); });
+  c.paysBtn->addPressListener("goto", [this](const PressEvent&) { windows_->goTo("paytable"); });
+  pf.input.addSwipeListener("onSwipe", [this](const platform::SwipeEvent& e) { onSwipe(e); });
+  pf.input.removeSwipeListener("onSwipeToStop");
+}
+
+void SlotGame::removeMainListeners() {
+  const auto& c = view_.controls;
+  c.spinBtn->removePressListener("spinReels");
+  c.menuBtn->removePressListener("gotoMenu");
+  c.betBtn->removePressListener("addBet");
+  c.linesBtn->removePressListener("addLine");
+  c.creditBtn->removePressListener("toggleCredits");
+  c.paysBtn->removePressListener("goto");
+  pf.input.removeSwipeListener("onSwipe");
+  pf.input.addSwipeListener("onSwipeToStop",
+                            [this](const platform::SwipeEvent& e) { reels_->onSwipeToStop(e); });
+}
+
+void SlotGame::onSwipe(const platform::SwipeEvent& e) {
+  if (e.offsetY == -1) {
+    bets_->maxBetAndLines();
+  } else if (e.offsetY == 1) {
+    spinCycle_->spinReels();
+  } else if (e.offsetX == -1) {
+    bets_->previousCredits();
+  } else if (e.offsetX == 1) {
+    bets_->toggleCredits();
+  }
+}
+
+void SlotGame::shutdown() {
+  if (!started_ || shutDown_) return;
+  shutDown_ = true;
+  saveGame();
+  savedGame_->flush();
+}
+
+}  // namespace zestrel::game

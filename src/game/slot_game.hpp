@@ -1,0 +1,114 @@
+#pragma once
+// SlotGame, the composition root: it owns the game state, the machine's view and the components,
+// wires them to each other through the machine's flow, and runs the start-up sequence. Game logic
+// lives in the components; this class only connects them.
+//
+// Creating the game is the app's first frame: the ads start, the screens are built, and the
+// opening sequence plays; at its end the start-up routine runs and the machine waits for its first
+// press.
+#include <memory>
+
+#include "machine/machine_view.hpp"
+#include "platform/platform.hpp"
+#include "state/game_state.hpp"
+
+namespace zestrel::fx {
+class GlobalFunctions;
+class GlobalFunctions_Animation;
+class GlobalFunctions_Particles;
+class Sounds;
+class Notices;
+}  // namespace zestrel::fx
+namespace zestrel::engine {
+class Bets;
+class SpinCycle;
+class FreeSpinSeries;
+class ReelControl;
+}  // namespace zestrel::engine
+namespace zestrel::progress {
+class SavedGame;
+class Statistics;
+}  // namespace zestrel::progress
+namespace zestrel::screens {
+class Audio;
+class Advertising;
+class Links;
+class Windows;
+}  // namespace zestrel::screens
+namespace zestrel::bonus {
+class BonusDispatch;
+}
+
+namespace zestrel::game {
+
+class SlotGame {
+ public:
+  explicit SlotGame(platform::Platform& platform);
+  ~SlotGame();
+  SlotGame(const SlotGame&) = delete;
+  SlotGame& operator=(const SlotGame&) = delete;
+
+  /// True once the start-up routine has run (the machine waits for its first press).
+  bool started() const { return started_; }
+  /// Saves and flushes: the app is closing.
+  void shutdown();
+
+  // The start-up sequence and the machine controls.
+  void startUp();
+  void initialize();
+  void addMainListeners();
+  void removeMainListeners();
+  void onSwipe(const platform::SwipeEvent& e);
+  /// Reads the saved game and shows cash, credits and the credit value.
+  void loadGame();
+  void saveGame();
+
+  platform::Platform& pf;
+  state::GameState& state() { return state_; }
+  const machine::MachineView& view() const { return view_; }
+
+  // The components, for the script runner, the simulator and tests.
+  engine::Bets& bets() { return *bets_; }
+  engine::SpinCycle& spinCycle() { return *spinCycle_; }
+  engine::FreeSpinSeries& freeSpins() { return *freeSpins_; }
+  engine::ReelControl& reels() { return *reels_; }
+  fx::Sounds& sounds() { return *sounds_; }
+  fx::Notices& notices() { return *notices_; }
+  fx::GlobalFunctions& global() { return *global_; }
+  fx::GlobalFunctions_Animation& tween() { return *tween_; }
+  fx::GlobalFunctions_Particles& particles() { return *particles_; }
+  progress::SavedGame& savedGame() { return *savedGame_; }
+  progress::Statistics& statistics() { return *statistics_; }
+  screens::Audio& audio() { return *audio_; }
+  screens::Advertising& ads() { return *ads_; }
+  screens::Links& links() { return *links_; }
+  screens::Windows& windows() { return *windows_; }
+  bonus::BonusDispatch& bonus() { return *bonus_; }
+
+ private:
+  class Flow;
+
+  state::GameState state_;
+  machine::MachineView view_;
+  std::unique_ptr<Flow> flow_;
+  std::unique_ptr<screens::Advertising> ads_;
+  std::unique_ptr<fx::GlobalFunctions> global_;
+  std::unique_ptr<fx::GlobalFunctions_Animation> tween_;
+  std::unique_ptr<fx::GlobalFunctions_Particles> particles_;
+  std::unique_ptr<fx::Sounds> sounds_;
+  std::unique_ptr<fx::Notices> notices_;
+  std::unique_ptr<progress::SavedGame> savedGame_;
+  std::unique_ptr<progress::Statistics> statistics_;
+  std::unique_ptr<engine::Bets> bets_;
+  std::unique_ptr<engine::ReelControl> reels_;
+  std::unique_ptr<engine::SpinCycle> spinCycle_;
+  std::unique_ptr<engine::FreeSpinSeries> freeSpins_;
+  std::unique_ptr<bonus::BonusDispatch> bonus_;
+  std::unique_ptr<screens::Audio> audio_;
+  std::unique_ptr<screens::Links> links_;
+  std::unique_ptr<screens::Windows> windows_;
+  bool started_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace zestrel::game

@@ -1,0 +1,39 @@
+#pragma once
+// The saved game: the store "com.orvalin.zestrel", loaded once at start-up and saved at the
+// machine's fixed moments. saveGame writes the game's keys into the store in memory; flush writes
+// the store to storage (at the first start, at the end of every bonus, out of the foreground, at
+// shutdown). The arrays of the record are shared with the game (see state/save_codec.hpp): their
+// latest values go with every flush.
+#include <memory>
+
+#include "platform/store.hpp"
+#include "state/game_state.hpp"
+#include "state/save_codec.hpp"
+
+namespace zestrel::progress {
+
+inline constexpr const char* kStoreName = "com.orvalin.zestrel";
+
+class SavedGame {
+ public:
+  SavedGame(platform::Storage& storage, state::GameState& state);
+
+  /// Opens the store under its name (reads the record from storage).
+  void open();
+  /// Reads every saved key with its default. A record without a saved date is a first start: the
+  /// date of start-up is written and the store flushed at once. Returns whether it was one.
+  bool loadGame();
+  void saveGame();
+  /// Writes the store to storage. Returns whether it was written.
+  bool flush();
+
+  platform::Store& store() { return *so_; }
+
+ private:
+  platform::Storage& storage_;
+  state::GameState& state_;
+  std::unique_ptr<platform::Store> so_;
+  state::SharedArrays shared_;
+};
+
+}  // namespace zestrel::progress

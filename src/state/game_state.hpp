@@ -1,0 +1,149 @@
+#pragma once
+// GameState: the whole state of the game as one plain, copyable value of small structs. No display
+// elements, timers or services live here; the components of the machine each own the part they
+// are given, and the save codec converts the saved parts to and from the stored record.
+//
+// Units: cash, costs and rewards in cents (rules::Cents); bets, wins and bonus totals in credits
+// (rules::Credits); counts as integers; audio positions in ms.
+#include <array>
+#include <cstdint>
+
+#include "platform/scheduler.hpp"
+#include "rules/evaluation.hpp"
+#include "rules/money.hpp"
+#include "rules/outcome.hpp"
+#include "rules/tables.hpp"
+
+namespace zestrel::state {
+
+using rules::Cents;
+using rules::Credits;
+
+/// Cash, the credit value, and the bet and lines of the machine.
+struct Bank {
+  Cents cash = rules::kDefaultCash;
+  Cents defaultCash = rules::kDefaultCash;  ///< An empty purse is refilled to this.
+  Cents creditValue = Cents(1);
+  int bet = 0;    ///< Credits per line (betInPlay); 0 until the first BET press of a launch.
+  int lines = 0;  ///< Lines in play (linesInPlay).
+  int maxBet = rules::kMaxBetBase + rules::kMaxBetBonus;
+  int maxLines = rules::kMaxLines;
+  /// The stake of a paid spin: bet x lines credits.
+  Credits totalBet() const { return static_cast<Credits>(bet) * lines; }
+};
+
+/// What the shop (and the daily reward) has unlocked on the machine.
+struct ShopLevels {
+  /// Credit values 25¢, 50¢, $1, $2, $3, $5 and $10 are offered (unlock25 .. unlock1000).
+  std::array<bool, 7> creditUnlocks{};
+  /// Bet-maximum steps 1..7 (unlockMax1 .. unlockMax7).
+  std::array<bool, 7> maxBetSteps{};
+  /// Extra wilds 0..3, free-spin symbols 0..2, bonus symbols 0..3 on the strips.
+  rules::StripLevels symbols;
+  /// Wild-reel chance points, 0 or 1 each.
+  std::array<int, 2> wildReel{};
+  /// The random bonus is on (always), and its chance points (the last is always 2).
+  bool randomBonusOn = true;
+  std::array<int, 5> randomBonus{0, 0, 0, 0, 2};
+  /// Respins after a losing spin, and their chance points (0 or 1 each).
+  bool respinOn = false;
+  std::array<int, 2> respin{};
+  /// Extra free spins per award, 0..2.
+  int extraFreeSpins = 0;
+
+  int wildReelPoints() const { return wildReel[0] + wildReel[1]; }
+  int randomBonusPoints() const {
+    int t = 0;
+    for (int p : randomBonus) t += p;
+    return t;
+  }
+  int respinPoints() const { return respin[0] + respin[1]; }
+};
+
+/// Trophy and shop item states double as their looks: 1 not achieved / not owned, 2 achieved /
+/// owned.
+inline constexpr std::uint8_t kNotYet = 1, kDone = 2;
+
+struct Shop {
+  std::array<std::uint8_t, rules::kShopItems> items{};
+  ShopLevels levels;
+  Shop() {
+    items.fill(kNotYet);
+    for (int i : rules::kAlwaysOwned) items[static_cast<std::size_t>(i)] = kDone;
+  }
+};
+
+/// The spin under way (or the last one).
+struct Spin {
+  rules::Grid grid;
+  bool drawn = false;  ///< A spin has been drawn since the launch (the wild reel is set).
+  rules::Evaluation result;
+  Credits win = 0;  ///< Line pays plus a bonus total.
+  bool bonusTrigger = false;
+  int bonusMultiplier = 0;  ///< Bonus points of the spin (becomes the bonus game's multiplier).
+  bool trophyTrigger = false;  ///< A trophy was newly achieved during the spin.
+};
+
+struct FreeSpins {
+  int total = 0;         ///< Still to play.
+  bool trigger = false;  ///< The spin awarded free spins while none were left to play.
+  bool last = false;     ///< The spin under way is the last of its series.
+  Credits winHold = 0;   ///< Won by the free spins of the series so far.
+  bool inPlay() const { return total > 0 || last; }
+};
+
+struct Statistics {
+  std::int64_t wins = 0, losses = 0;
+  Cents totalWon, totalLost;
+  std::array<std::int64_t, 2> streak{};  ///< Current winning and losing run.
+  std::int64_t winStreak = 0, lossStreak = 0;
+  std::int64_t bonusesPlayed = 0;
+  std::int64_t freeSpinsWon = 0;
+  /// Best win paid at each of the twelve credit values (best1Win .. best2000Win).
+  std::array<Cents, 12> bestWin{};
+  Credits bestFreeSpinWin = 0, bestBonusWin = 0, bestOverallWin = 0;
+};
+
+struct Trophies {
+  std::array<std::uint8_t, rules::kSymbolTrophies> symbol{};
+  std::array<std::uint8_t, rules::kProgressTrophies> progress{};
+  Trophies() {
+    symbol.fill(kNotYet);
+    progress.fill(kNotYet);
+  }
+};
+
+struct Daily {
+  platform::Date savedDate;    ///< The day the run was last counted.
+  platform::Date currentDate;  ///< The moment of start-up.
+  std::int64_t consecutive = 0;
+};
+
+struct Audio {
+  bool music = true;       ///< The audio switch (sound on).
+  bool musicState = true;  ///< The player's switch while the app is out of the foreground.
+  bool appInactive = false;
+  bool music01Active = false, music02Active = false;
+  double resumePosition01 = 0, resumePosition02 = 0;  ///< ms
+  /// The switch as the player set it (the game silences itself out of the foreground).
+  bool playerSwitch() const { return appInactive ? musicState : music; }
+};
+
+struct Ads {
+  std::int64_t games = 0;     ///< Games since the last interstitial.
+  std::int64_t between = 100; ///< Games between interstitials.
+};
+
+struct GameState {
+  Bank bank;
+  Spin spin;
+  FreeSpins freeSpins;
+  Shop shop;
+  Statistics stats;
+  Trophies trophies;
+  Daily daily;
+  Audio audio;
+  Ads ads;
+};
+
+}  // namespace zestrel::state

@@ -1,0 +1,46 @@
+#pragma once
+// The save codec: the one place that knows the saved record's keys. It reads a GameState from the
+// record (every key with its default; a value of the wrong kind counts as missing) and writes the
+// game's keys back, in dollars and plain numbers exactly as the record has always held them, so
+// older saves load unchanged.
+//
+// Shared arrays: the store keeps the very arrays it is given, so a change to the statistics'
+// streak, the trophies, the shop items or the shop levels reaches storage at the next flush even
+// before the next saveGame. The codec reproduces that: an array key read from the record, or
+// written by encode(), is shared from then on, and encodeShared() gives the current values of the
+// shared keys for the store to take just before it flushes.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/store.hpp"
+#include "state/game_state.hpp"
+
+namespace zestrel::state {
+
+/// The array keys that are shared with the record.
+struct SharedArrays {
+  bool streak = false, trophyArray = false, shopItems = false, randomBonus = false,
+       respinBonus = false, symbolsBonus = false, wildBonus = false;
+  void all() {
+    streak = trophyArray = shopItems = randomBonus = respinBonus = symbolsBonus = wildBonus = true;
+  }
+};
+
+using Entries = std::vector<std::pair<std::string, platform::Value>>;
+
+/// Reads the saved game into state (the parts saveGame writes, plus the daily reward's
+/// "consecutive"; "savedDate" separately below). Returns the array keys now shared.
+SharedArrays decode(const platform::Record& record, GameState& state);
+/// The record's "savedDate", when it holds a date.
+std::optional<platform::Date> savedDate(const platform::Record& record);
+
+/// The game's keys and values, in the order saveGame writes them.
+Entries encode(const GameState& state);
+/// The shared array keys and their current values.
+Entries encodeShared(const GameState& state, const SharedArrays& shared);
+
+/// The twelve best-win keys, by credit value (best1Win .. best2000Win).
+extern const char* const kBestWinKeys[12];
+
+}  // namespace zestrel::state
