@@ -38,6 +38,10 @@ class SdlHost : public app::Host {
   }
   platform::sdl::SdlPlatform& sdl() { return sp_; }
 
+ protected:
+  bool exitAsked() override { return sp_.exitRequested(); }
+  void clearExit() override { sp_.clearExitRequest(); }
+
  private:
   platform::sdl::SdlPlatform sp_;
 };

@@ -195,6 +195,14 @@ std::optional<platform::Date> savedDate(const Record& r) {
   return *d;
 }
 
+Entries::value_type savedDateEntry(const Daily& daily) {
+  return {"savedDate", daily.savedDate};
+}
+
+Entries::value_type consecutiveEntry(const Daily& daily) {
+  return {"consecutive", static_cast<double>(daily.consecutive)};
+}
+
 Entries encode(const GameState& s) {
   const ShopLevels& l = s.shop.levels;
   const Statistics& st = s.stats;

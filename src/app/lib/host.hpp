@@ -37,8 +37,17 @@ class Host {
   void kill() { game_.reset(); }
   /// The saved record as it is on storage.
   std::string storedRecord();
+  /// Whether the game has asked the platform to end the app (the menu's EXIT) since the last
+  /// call. If so the game is closed as the platform closes an app (its exit listeners run) and is
+  /// gone until the next restart, which starts it again from the store.
+  bool takeExit();
+  bool running() const { return game_ != nullptr; }
 
  protected:
+  /// The platform's record of an exit request, and forgetting it once handled.
+  virtual bool exitAsked() = 0;
+  virtual void clearExit() = 0;
+
   std::unique_ptr<game::SlotGame> game_;
 };
 
@@ -53,6 +62,10 @@ class HeadlessHost : public Host {
   std::vector<platform::headless::SoundRecord> takeSounds() override {
     return hp_.sound().takeLog();
   }
+
+ protected:
+  bool exitAsked() override { return hp_.app().exitRequested; }
+  void clearExit() override { hp_.app().exitRequested = false; }
 
  private:
   platform::headless::HeadlessPlatform hp_;

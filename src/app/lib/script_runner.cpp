@@ -181,6 +181,10 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
       us.push_back(u);
     }
     for (double u : us) pf.random.game().push(u);
+  } else if (cmd == "clock") {
+    // The device's clock moves; the game's timers do not run. A century at most either way.
+    if (!numbers(1, v) || std::abs(v[0]) > 24.0 * 366 * 100) return error("usage: clock H", lineNo);
+    pf.scheduler.setEpoch(pf.scheduler.epoch() + std::llround(v[0] * 3600000.0));
   } else if (cmd == "restart") {
     host_.restart();
   } else if (cmd == "show") {
@@ -225,6 +229,7 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
     return error("unknown command: " + cmd, lineNo);
   }
   pf.scheduler.runDue();
+  if (host_.takeExit()) out_ << json{{"exit", true}}.dump() << "\n";
 }
 
 }  // namespace zestrel::app

@@ -2,7 +2,8 @@
 // The script runner: one command a line ('#' starts a comment), one JSON object a line for each
 // command that prints. Commands: press NAME (dotted paths: each name a descendant of the one
 // before), tap X Y, swipe up|down|left|right, shake X Y, focus lost|back, wait MS, draws U1 U2 ...,
-// restart, show NAME..., tree [NAME], store, sounds, screenshot FILE.
+// clock H, restart, show NAME..., tree [NAME], store, sounds, screenshot FILE. After the game ends
+// the app (the menu's EXIT) it prints {"exit": true}; a later restart starts it again.
 #include <iosfwd>
 #include <string>
 

@@ -10,6 +10,7 @@
 //  [ ] Rendering: none (the tree is there to read; screenshots need the SDL backend).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,9 @@ struct HeadlessOptions {
   bool tweenSteps = true;
   /// Calendar date of game time 0 (ms since 1970). Default: 2026-01-01 12:00 UTC.
   std::int64_t epochMs = 1767268800000;
+  /// The maker's data: given here, or read from the file (default: the build's assets/maker.json).
+  std::optional<MakerData> maker;
+  std::string makerFile = ZESTREL_ASSET_DIR "/maker.json";
 };
 
 /// Owns one of everything. Members are declared so that they outlive a game built on them.

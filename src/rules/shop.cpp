@@ -1,0 +1,212 @@
+#include "rules/shop.hpp"
+
+#include "rules/pay_table.hpp"
+
+namespace zestrel::rules {
+
+namespace {
+
+using E = ShopEffect;
+
+constexpr ShopItem item(std::int64_t dollars, ShopEffect a, ShopEffect b = {}) {
+  return ShopItem{Cents(dollars * 100), {a, b}};
+}
+
+}  // namespace
+
+const std::array<ShopItem, kShopItems> kShopTable = {{
+    item(2500, {E::Line, 11}),
+    item(5000, {E::MaxBetStep, 0}),
+    item(15000, {E::Symbols, 0, 1}),
+    item(15000, {E::RandomBonusOn}),
+    item(25000, {E::Line, 12}),
+    item(25000, {E::Symbols, 1, 1}, {E::CreditValue, 1}),
+    item(30000, {E::WildReel, 0, 1}),
+    item(40000, {E::MaxBetStep, 1}, {E::RandomBonus, 0, 1}),
+    item(50000, {E::CreditValue, 2}, {E::Symbols, 2, 1}),
+    item(60000, {E::Line, 13}),
+    item(75000, {E::MaxBetStep, 2}, {E::RespinOn}),
+    item(75000, {E::CreditValue, 3}),
+    item(80000, {E::ExtraFreeSpins, 0, 1}),
+    item(80000, {E::RandomBonus, 1, 1}),
+    item(90000, {E::Line, 14}),
+    item(100000, {E::MaxBetStep, 3}, {E::Respin, 0, 1}),
+    item(100000, {E::CreditValue, 4}),
+    item(125000, {E::Symbols, 0, 2}),
+    item(125000, {E::MaxBetStep, 4}, {E::WildReel, 1, 1}),
+    item(150000, {E::Symbols, 1, 2}),
+    item(150000, {E::Symbols, 2, 2}, {E::Respin, 1, 1}),
+    item(175000, {E::Line, 15}),
+    item(250000, {E::RandomBonus, 2, 2}, {E::CreditValue, 5}),
+    item(500000, {E::MaxBetStep, 5}, {E::ExtraFreeSpins, 0, 2}),
+    item(1000000, {E::Symbols, 0, 3}, {E::Symbols, 2, 3}),
+    item(1250000, {E::CreditValue, 6}),
+    item(1500000, {E::MaxBetStep, 6}),
+    item(2000000, {E::RandomBonus, 3, 2}),
+}};
+
+void applyShopItem(ShopLevels& l, int k) {
+  if (k < 0 || k >= kShopItems) return;
+  for (const ShopEffect& e : kShopTable[static_cast<std::size_t>(k)].effects) {
+    const auto i = static_cast<std::size_t>(e.index);
+    switch (e.kind) {
+      case E::None:
+      case E::Line:
+        break;
+      case E::MaxBetStep:
+        l.maxBetSteps[i] = true;
+        break;
+      case E::CreditValue:
+        l.creditUnlocks[i] = true;
+        break;
+      case E::Symbols:
+        (i == 0 ? l.symbols.wilds : i == 1 ? l.symbols.freeSpins : l.symbols.bonuses) = e.value;
+        break;
+      case E::WildReel:
+        l.wildReel[i] = e.value;
+        break;
+      case E::RandomBonusOn:
+        l.randomBonusOn = true;
+        break;
+      case E::RandomBonus:
+        l.randomBonus[i] = e.value;
+        break;
+      case E::RespinOn:
+        l.respinOn = true;
+        break;
+      case E::Respin:
+        l.respin[i] = e.value;
+        break;
+      case E::ExtraFreeSpins:
+        l.extraFreeSpins = e.value;
+        break;
+    }
+  }
+}
+
+ShopLevels levelsFor(const ShopStates& states, bool unlock25) {
+  ShopLevels levels;
+  for (int k = 0; k < kShopItems; ++k)
+    if (states[static_cast<std::size_t>(k)] == kOwned) applyShopItem(levels, k);
+  levels.creditUnlocks[0] = unlock25;
+  return levels;
+}
+
+ShopLevels levelsThrough(int k) {
+  ShopLevels levels;
+  for (int i = 0; i <= k && i < kShopItems; ++i) applyShopItem(levels, i);
+  return levels;
+}
+
+int firstNotOwned(const ShopStates& states) {
+  for (int k = 0; k < kShopItems; ++k)
+    if (states[static_cast<std::size_t>(k)] != kOwned) return k;
+  return kShopItems;
+}
+
+int shopItemLook(const ShopStates& states, int k) {
+  if (k < 0 || k >= kShopItems) return kLockedLook;
+  const bool owned = states[static_cast<std::size_t>(k)] == kOwned;
+  if (k == 0) return owned ? kOwnedLook : kBuyableLook;
+  if (owned) return kOwnedLook;
+  return k == firstNotOwned(states) ? kBuyableLook : kLockedLook;
+}
+
+int maxBet(const ShopLevels& levels) {
+  int base = kMaxBetBase;
+  for (std::size_t i = levels.maxBetSteps.size(); i-- > 0;) {
+    if (levels.maxBetSteps[i]) {
+      base = kMaxBetBases[i];
+      break;
+    }
+  }
+  return base + kMaxBetBonus;
+}
+
+std::vector<Cents> creditValuesOffered(const ShopLevels& levels) {
+  std::vector<Cents> values(kCreditValues.begin(), kCreditValues.begin() + 4);
+  for (std::size_t i = 0; i < levels.creditUnlocks.size(); ++i)
+    if (levels.creditUnlocks[i]) values.push_back(kUnlockableCreditValues[i]);
+  values.push_back(kCreditValues.back());
+  return values;
+}
+
+Chance wildReelChance(const ShopLevels& levels) {
+  return {5 + levels.wildReelPoints(), 200};
+}
+
+Chance randomBonusChance(const ShopLevels& levels) {
+  return {levels.randomBonusOn ? 5 + levels.randomBonusPoints() : 0, 200};
+}
+
+Chance respinChance(const ShopLevels& levels) {
+  return {levels.respinOn ? 3 + levels.respinPoints() : 0, 100};
+}
+
+int freeSpinsAwarded(int symbols, const ShopLevels& levels) {
+  if (symbols < 3 || symbols > 5) return 0;
+  return payTableEntry(kFreeSpin, 5 - symbols) + levels.extraFreeSpins + 1;
+}
+
+namespace {
+
+std::string creditText(Cents v) {
+  if (v >= Cents(100)) return "$" + std::to_string(v.count() / 100);
+  return std::to_string(v.count()) + "\xC2\xA2";  // ¢
+}
+
+std::string reels(int level) {
+  return level == 1 ? "reel 1" : "reels 1-" + std::to_string(level);
+}
+
+std::string chance(const Chance& c) {
+  return std::to_string(c.in) + " in " + std::to_string(c.outOf);
+}
+
+const char* const kSymbolNames[3] = {"wild", "free-spin symbol", "bonus symbol"};
+
+std::string effectText(const ShopEffect& e, const ShopLevels& after) {
+  switch (e.kind) {
+    case E::None:
+      return "";
+    case E::Line:
+      return "Payline " + std::to_string(e.index) + " to play";
+    case E::MaxBetStep:
+      return "Bet up to " + std::to_string(kMaxBetBases[static_cast<std::size_t>(e.index)] +
+                                           kMaxBetBonus) +
+             " a line";
+    case E::CreditValue:
+      return creditText(kUnlockableCreditValues[static_cast<std::size_t>(e.index)]) + " credits";
+    case E::Symbols:
+      return std::string("Extra ") + kSymbolNames[e.index] + " on " + reels(e.value);
+    case E::WildReel:
+      return "Wild reel " + chance(wildReelChance(after));
+    case E::RandomBonusOn:
+    case E::RandomBonus:
+      return "Random bonus " + chance(randomBonusChance(after));
+    case E::RespinOn:
+    case E::Respin:
+      return "Respin " + chance(respinChance(after));
+    case E::ExtraFreeSpins:
+      return "+" + std::to_string(e.value) + " free spin" + (e.value == 1 ? "" : "s") +
+             " every award";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string shopItemText(int k) {
+  if (k < 0 || k >= kShopItems) return "";
+  const ShopLevels after = levelsThrough(k);
+  const auto& [a, b] = kShopTable[static_cast<std::size_t>(k)].effects;
+  // Two extra-symbol levels at once read as one: "Extra wild and bonus symbol on reels 1-3".
+  if (a.kind == E::Symbols && b.kind == E::Symbols && a.value == b.value)
+    return std::string("Extra ") + (a.index == 0 ? "wild" : kSymbolNames[a.index]) + " and " +
+           kSymbolNames[b.index] + " on " + reels(a.value);
+  std::string text = effectText(a, after);
+  if (b.kind != E::None) text += ", " + effectText(b, after);
+  return text;
+}
+
+}  // namespace zestrel::rules
