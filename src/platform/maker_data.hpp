@@ -1,6 +1,6 @@
 #pragma once
 // The maker's data: the address of the maker's page on a social network and the list of the
-// maker's other apps (name, one-line tagline, picture, store link), kept in one file that the
+// maker's other apps (name, picture, store link), kept in one file that the
 // maker edits (assets/maker.json) rather than in code. Only links that pass isSafeLink are kept,
 // so nothing else can ever be opened from it; a file that cannot be read or parsed gives no
 // social page and no apps.
@@ -11,8 +11,7 @@ namespace zestrel::platform {
 
 struct MakerApp {
   std::string name;
-  std::string tagline;
-  std::string picture;  ///< Art id of the app's picture (assets/art/<picture>/1.svg).
+  std::string picture;  ///< "art/frame": the app's picture, assets/art/<art>/<frame>.svg.
   std::string link;     ///< https store page.
 };
 

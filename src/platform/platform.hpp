@@ -28,7 +28,7 @@ struct Platform {
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
   /// The maker's social page and other apps (assets/maker.json).
-  MakerData maker;
+  MakerData maker{};
 };
 
 }  // namespace zestrel::platform

@@ -155,41 +155,43 @@ std::string creditText(Cents v) {
   return std::to_string(v.count()) + "\xC2\xA2";  // ¢
 }
 
-std::string reels(int level) {
-  return level == 1 ? "reel 1" : "reels 1-" + std::to_string(level);
-}
-
 std::string chance(const Chance& c) {
-  return std::to_string(c.in) + " in " + std::to_string(c.outOf);
+  return std::to_string(c.in) + " IN " + std::to_string(c.outOf);
 }
 
-const char* const kSymbolNames[3] = {"wild", "free-spin symbol", "bonus symbol"};
+constexpr const char* kSymbolNames[3][2] = {
+    {"WILD", "WILDS"}, {"FREE-SPIN SYMBOL", "FREE-SPIN SYMBOLS"}, {"BONUS SYMBOL", "BONUS SYMBOLS"}};
+
+/// "ON REEL 1", "ON REELS 1-3": level L adds one to each of reels 1 to L.
+std::string onReels(int level) {
+  return level == 1 ? " ON REEL 1" : " ON REELS 1-" + std::to_string(level);
+}
 
 std::string effectText(const ShopEffect& e, const ShopLevels& after) {
   switch (e.kind) {
     case E::None:
       return "";
     case E::Line:
-      return "Payline " + std::to_string(e.index) + " to play";
+      return "LINE " + std::to_string(e.index);
     case E::MaxBetStep:
-      return "Bet up to " + std::to_string(kMaxBetBases[static_cast<std::size_t>(e.index)] +
-                                           kMaxBetBonus) +
-             " a line";
+      return "MAX BET " +
+             std::to_string(kMaxBetBases[static_cast<std::size_t>(e.index)] + kMaxBetBonus);
     case E::CreditValue:
-      return creditText(kUnlockableCreditValues[static_cast<std::size_t>(e.index)]) + " credits";
+      return creditText(kUnlockableCreditValues[static_cast<std::size_t>(e.index)]) + " CREDITS";
     case E::Symbols:
-      return std::string("Extra ") + kSymbolNames[e.index] + " on " + reels(e.value);
+      return std::string("EXTRA ") + kSymbolNames[e.index][e.value > 1] + onReels(e.value);
     case E::WildReel:
-      return "Wild reel " + chance(wildReelChance(after));
+      return "WILD REEL " + chance(wildReelChance(after));
     case E::RandomBonusOn:
     case E::RandomBonus:
-      return "Random bonus " + chance(randomBonusChance(after));
+      return "RANDOM BONUS " + chance(randomBonusChance(after));
     case E::RespinOn:
+      return "RESPINS " + chance(respinChance(after));
     case E::Respin:
-      return "Respin " + chance(respinChance(after));
+      return "RESPIN " + chance(respinChance(after));
     case E::ExtraFreeSpins:
-      return "+" + std::to_string(e.value) + " free spin" + (e.value == 1 ? "" : "s") +
-             " every award";
+      return std::to_string(e.value) + (e.value == 1 ? " EXTRA FREE SPIN" : " EXTRA FREE SPINS") +
+             " ON EVERY AWARD";
   }
   return "";
 }
@@ -200,12 +202,14 @@ std::string shopItemText(int k) {
   if (k < 0 || k >= kShopItems) return "";
   const ShopLevels after = levelsThrough(k);
   const auto& [a, b] = kShopTable[static_cast<std::size_t>(k)].effects;
-  // Two extra-symbol levels at once read as one: "Extra wild and bonus symbol on reels 1-3".
-  if (a.kind == E::Symbols && b.kind == E::Symbols && a.value == b.value)
-    return std::string("Extra ") + (a.index == 0 ? "wild" : kSymbolNames[a.index]) + " and " +
-           kSymbolNames[b.index] + " on " + reels(a.value);
+  // Two extra-symbol levels at once read as one: "EXTRA WILDS AND BONUS SYMBOLS ON REELS 1-3".
+  if (a.kind == E::Symbols && b.kind == E::Symbols && a.value == b.value) {
+    const bool many = a.value > 1;
+    return std::string("EXTRA ") + kSymbolNames[a.index][many] + " AND " +
+           kSymbolNames[b.index][many] + onReels(a.value);
+  }
   std::string text = effectText(a, after);
-  if (b.kind != E::None) text += ", " + effectText(b, after);
+  if (b.kind != E::None) text += " + " + effectText(b, after);
   return text;
 }
 

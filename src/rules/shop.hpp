@@ -112,7 +112,7 @@ Chance respinChance(const ShopLevels& levels);
 int freeSpinsAwarded(int symbols, const ShopLevels& levels);
 
 /// One line that tells the player what item k does, worked out from its effects and the levels
-/// it leaves (for example "Max bet 26 a line", "Random bonus 8 in 200").
+/// it leaves (for example "MAX BET 26", "MAX BET 27 + RANDOM BONUS 8 IN 200").
 std::string shopItemText(int k);
 
 }  // namespace zestrel::rules

@@ -21,36 +21,33 @@ AchievementsWindow::AchievementsWindow(platform::ElementPtr container, WindowHos
                                        Parts parts, machine::MachineFlow& flow)
     : Window(std::move(container)), host_(host), s_(parts), flow_(flow) {
   auto& c = *container_;
-  ui::frame(c, "ACHIEVEMENTS", true);
-  contents_ = ui::box(c, "contents", ui::kPageX, ui::kPageY, ui::kPageW, ui::kPageH,
-                      "achievements_page");
-  contents_->setTotalFrames(2);
-  contents_->ignoresPresses = true;
-  // Page 1: a card per symbol, six to a row, its three trophies side by side.
-  trophyPage_ = ui::box(*contents_, "symbolTrophies", 0, 0, ui::kPageW, ui::kPageH);
-  for (int code = 1; code <= 12; ++code) {
-    const double cx = 148 * ((code - 1) % 6), cy = 198 * ((code - 1) / 6);
+  ui::frame(c, "ACHIEVEMENTS");
+  contents_ = ui::contents(c, "achievements_page", 2);
+  // Page 1: the cabinet of twelve symbol groups, six to a row, three trophies on each shelf.
+  trophyPage_ = ui::box(*contents_, "symbolPage", 0, 0, ui::kPageW, ui::kPageH);
+  trophyPage_->childrenIgnorePresses = true;
+  for (int g = 0; g < 12; ++g) {
+    const double gx = 148 * (g % 6), gy = 176 * (g / 6);
     for (int col = 0; col < 3; ++col) {
       char art[24];
-      std::snprintf(art, sizeof art, "trophy_symbol_%02d%c", code, "abc"[col]);
-      auto t = ui::box(*trophyPage_, trophyName(code, col), cx + 4 + 44 * col, cy + 80, 44, 54, art);
+      std::snprintf(art, sizeof art, "trophy_symbol_%02d%c", g + 1, "abc"[col]);
+      auto t = ui::box(*trophyPage_, trophyName(g + 1, col), gx + 1 + 48 * col, gy + 82, 44, 54,
+                       art);
       t->setTotalFrames(2);
-      t->ignoresPresses = true;
     }
   }
-  // Pages 2 to 4: eight stars, two columns of four.
-  starPage_ = ui::box(*contents_, "progressTrophies", 0, 0, ui::kPageW, ui::kPageH);
+  // Pages 2 to 4: eight cards, two columns of four, a star on each with its label and progress.
+  starPage_ = ui::box(*contents_, "progressPage", 0, 0, ui::kPageW, ui::kPageH);
+  starPage_->childrenIgnorePresses = true;
   for (int j = 0; j < 8; ++j) {
-    const double x = 448 * (j % 2), y = 88 * (j / 2);
-    auto star = ui::box(*starPage_, "star0" + std::to_string(j + 1), x, y, 432, 78);
-    star->ignoresPresses = true;
-    auto pic = ui::box(*star, "picture", 11, 11, 56, 56, "trophy_star");
-    pic->setTotalFrames(2);
-    pic->ignoresPresses = true;
+    auto star = ui::box(*starPage_, "star0" + std::to_string(j + 1), 448 * (j % 2) + 11,
+                        88 * (j / 2) + 11, 56, 56, "trophy_star");
     star->setTotalFrames(2);
-    ui::text(*star, "textBox", 84, 4, 330, 36, 18, ui::kGold, "", platform::TextAlign::Left);
-    ui::text(*star, "textBox2", 84, 40, 330, 34, 18, ui::kWhite, "", platform::TextAlign::Left);
+    ui::text(*star, "textBox", 69, -4, 340, 30, 18, ui::kWhite, "", platform::TextAlign::Left);
+    ui::text(*star, "textBox2", 69, 30, 340, 26, 16, ui::kGold, "", platform::TextAlign::Left);
   }
+  pageBox_ = ui::text(c, "pageBox", 390, 480, 180, 30, 16, ui::kCream);
+  ui::controls(c, true);
 }
 
 void AchievementsWindow::open() {
@@ -73,6 +70,7 @@ void AchievementsWindow::close() {
 
 void AchievementsWindow::showPage(int page) {
   contents_->gotoAndStop(page == 1 ? 1 : 2);
+  pageBox_->setText(std::to_string(page) + " / " + std::to_string(kPages));
   trophyPage_->visible = page == 1;
   starPage_->visible = page != 1;
   loadAchievements(page);
@@ -104,9 +102,7 @@ void AchievementsWindow::loadAchievements(int page) {
   for (int j = 0; j < 8; ++j) {
     const int k = j + 8 * (page - 2);
     auto* star = starPage_->child("star0" + std::to_string(j + 1));
-    const int state = s_.trophies.progress[static_cast<std::size_t>(k)];
-    star->gotoAndStop(state);
-    star->child("picture")->gotoAndStop(state);
+    star->gotoAndStop(s_.trophies.progress[static_cast<std::size_t>(k)]);
     star->child("textBox")->setText(rules::kTrophyRows[static_cast<std::size_t>(k)].label);
     star->child("textBox2")->setText(progressText(k));
   }

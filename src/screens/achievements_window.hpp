@@ -37,7 +37,7 @@ class AchievementsWindow : public Window {
   WindowHost& host_;
   Parts s_;
   machine::MachineFlow& flow_;
-  platform::ElementPtr contents_, trophyPage_, starPage_;
+  platform::ElementPtr contents_, trophyPage_, starPage_, pageBox_;
 };
 
 }  // namespace zestrel::screens

@@ -1,6 +1,8 @@
 #pragma once
-// The help window: pages that teach the whole game, one topic a page (title and text), from bets
-// and lines to the desktop keys. Nothing on them depends on the game's state.
+// The help window: five pages that teach the whole game, a picture in the page art at the left and
+// a heading and text at the right: how to play and the pays both ways, the swipes and the desktop
+// keys, wilds, the wild reel, free spins and respins, the bonus games and the die, and trophies,
+// the shop and the daily reward. Nothing on them depends on the game's state.
 #include <array>
 
 #include "screens/window_host.hpp"
@@ -8,14 +10,13 @@
 namespace zestrel::screens {
 
 struct HelpPage {
-  const char* title;
-  const char* text;
-  int picture;  ///< Symbol code shown beside the text, 0 for none.
+  const char* heading;
+  const char* body;
 };
 
 class HelpWindow : public Window {
  public:
-  static const std::array<HelpPage, 9> kPages;
+  static const std::array<HelpPage, 5> kPages;
 
   HelpWindow(platform::ElementPtr container, WindowHost& host);
 

@@ -1,5 +1,8 @@
 #include "screens/links.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zestrel::screens {
 
 Links::Links(platform::LinkOpener& opener, std::vector<platform::MakerApp> apps)
@@ -21,12 +24,15 @@ void Links::setAppsBtns(const std::vector<platform::ElementPtr>& buttons, int pa
     const platform::MakerApp* app = appOn(i);
     b.visible = app != nullptr;
     if (app == nullptr) continue;
-    const std::size_t look = appOrder_[static_cast<std::size_t>(page - 1) * buttons.size() + i];
-    b.setTotalFrames(static_cast<int>(apps_.size()));
-    b.gotoAndStop(static_cast<int>(look) + 1);
-    if (auto* picture = b.child("picture")) picture->artId = app->picture;
+    // The picture names the button's art and look ("app_button/3": frame 3 of app_button); a
+    // picture without a frame is frame 1 of its art.
+    const auto slash = app->picture.rfind('/');
+    int frame = 1;
+    if (slash != std::string::npos) frame = std::max(1, std::atoi(app->picture.c_str() + slash + 1));
+    b.artId = app->picture.substr(0, slash);
+    b.setTotalFrames(std::max(frame, b.totalFrames()));
+    b.gotoAndStop(frame);
     if (auto* name = b.child("textBox")) name->setText(app->name);
-    if (auto* tagline = b.child("textBox2")) tagline->setText(app->tagline);
   }
 }
 

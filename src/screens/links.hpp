@@ -23,7 +23,9 @@ class Links {
   const Order& appOrder() const { return appOrder_; }
 
   /// Fills the buttons for page (from 1): button i takes entry (page - 1) x n + i of the display
-  /// order and shows with that app's look, picture and name, or hides when there is none. With a
+  /// order and shows that app's picture (its art and look) and name, or hides when there is none.
+  /// The pictures of the maker's data are the frames of one art, in the order of the apps, so a
+  /// button's look is its app's place in the list. With a
   /// reorder function, the display order is first rebuilt as a fresh copy of the apps reordered
   /// by it; without one it stays.
   void setAppsBtns(const std::vector<platform::ElementPtr>& buttons, int page,

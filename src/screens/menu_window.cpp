@@ -5,30 +5,31 @@
 namespace zestrel::screens {
 
 namespace {
+
 constexpr double kBtnW = 320, kBtnH = 64;
+
+/// An entry of the menu: the button, its icon in the well, its label.
+platform::ElementPtr entry(platform::Element& menu, const std::string& name, int slot, int icon) {
+  auto b = ui::button(menu, name, 144 + 352 * (slot % 2), 136 + 82 * (slot / 2), kBtnW, kBtnH,
+                      "btn_menu");
+  auto i = ui::box(*b, "icon", 16, 8, 44, 44, "menu_icon");
+  i->setTotalFrames(8);
+  i->gotoAndStop(icon);
+  i->ignoresPresses = true;
+  ui::text(*b, "textBox", 64, 0, 240, 60, 22, ui::kWhite);
+  return b;
 }
+
+}  // namespace
 
 MenuWindow::MenuWindow(platform::ElementPtr container, WindowHost& host)
     : Window(std::move(container)), host_(host) {
   auto& c = *container_;
-  ui::frame(c, "MENU", false);
-  // Two columns: the six windows, then EXIT beside the social button.
-  for (int i = 0; i < 7; ++i) {
-    const double x = i < 4 ? 140 : 500, y = 146 + 84 * (i % 4);
-    auto b = ui::button(c, "btn0" + std::to_string(i + 1), x, y, kBtnW, kBtnH, "btn_menu");
-    auto icon = ui::box(*b, "icon", 14, 10, 44, 44, "menu_icon");
-    icon->setTotalFrames(8);
-    icon->gotoAndStop(i + 1);
-    icon->ignoresPresses = true;
-    ui::text(*b, "textBox", 60, 0, kBtnW - 72, kBtnH, 22, ui::kWhite);
-    buttons_.push_back(b);
-  }
-  auto fb = ui::button(c, "fbBtn", 500, 146 + 84 * 3, kBtnW, kBtnH, "btn_menu");
-  auto icon = ui::box(*fb, "icon", 14, 10, 44, 44, "menu_icon");
-  icon->setTotalFrames(8);
-  icon->gotoAndStop(8);
-  icon->ignoresPresses = true;
-  ui::text(*fb, "textBox", 60, 0, kBtnW - 72, kBtnH, 22, ui::kWhite, "FOLLOW US");
+  ui::frame(c, "MENU");
+  // Two columns of four: the six windows and EXIT, then the social button.
+  for (int i = 0; i < 7; ++i) buttons_.push_back(entry(c, "btn0" + std::to_string(i + 1), i, i + 1));
+  entry(c, "fbBtn", 7, 8)->child("textBox")->setText("FOLLOW US");
+  ui::controls(c, false);
 }
 
 void MenuWindow::writeCaptions() {

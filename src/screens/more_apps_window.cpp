@@ -8,16 +8,15 @@ MoreAppsWindow::MoreAppsWindow(platform::ElementPtr container, WindowHost& host,
                                fx::GlobalFunctions& global)
     : Window(std::move(container)), host_(host), links_(links), global_(global) {
   auto& c = *container_;
-  ui::frame(c, "MORE APPS", true);
+  ui::frame(c, "MORE APPS");
   for (int i = 0; i < kButtons; ++i) {
-    const double x = 110 + 250 * (i % 3), y = 134 + 190 * (i / 3);
-    auto b = ui::button(c, "btn0" + std::to_string(i + 1), x, y, 240, 180, "app_card", 1);
-    auto pic = ui::box(*b, "picture", 70, 12, 100, 100);
-    pic->ignoresPresses = true;
-    ui::text(*b, "textBox", 6, 116, 228, 30, 18, ui::kGold);
-    ui::text(*b, "textBox2", 6, 144, 228, 26, 15, ui::kCream);
+    auto b = ui::button(c, "btn0" + std::to_string(i + 1), 60 + 290 * (i % 3), 128 + 176 * (i / 3),
+                        260, 160, "app_button", 1);
+    ui::text(*b, "textBox", 12, 114, 236, 32, 17, ui::kWhite);
+    b->visible = false;
     appBtns_.push_back(b);
   }
+  ui::controls(c, true);
 }
 
 int MoreAppsWindow::pageCount() const {

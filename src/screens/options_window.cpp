@@ -4,62 +4,68 @@
 
 namespace zestrel::screens {
 
+using platform::TextAlign;
+
 OptionsWindow::OptionsWindow(platform::ElementPtr container, WindowHost& host, state::Audio& audio,
                              fx::Sounds& sounds, machine::MachineFlow& flow)
     : Window(std::move(container)), host_(host), audio_(audio), sounds_(sounds), flow_(flow) {
   auto& c = *container_;
   c.setTotalFrames(2);
-  ui::frame(c, "OPTIONS", false);
-  optionsPage_ = ui::box(c, "optionsPage", 0, 0, 960, 540);
-  optionsPage_->childrenIgnorePresses = true;
-  ui::text(*optionsPage_, "soundCaption", 200, 170, 300, 80, 26, ui::kCream, "SOUND",
-           platform::TextAlign::Left);
-  ui::paragraph(*optionsPage_, "resetCaption", 200, 300, 340, 110, 18, ui::kCream,
-                "Start again with $50 and no trophies. Statistics and shop purchases stay.");
-  confirmPage_ = ui::box(c, "confirmPage", 0, 0, 960, 540);
-  confirmPage_->childrenIgnorePresses = true;
-  ui::text(*confirmPage_, "question", 120, 170, 720, 50, 28, ui::kGold, "RESET THE GAME?");
-  ui::paragraph(*confirmPage_, "warning", 200, 230, 560, 90, 18, ui::kCream,
-                "Your cash goes back to $50 and every trophy is taken away. Statistics, "
-                "shop purchases and credit values stay.",
-                platform::TextAlign::Center);
-  audioBtn_ = ui::button(c, "audioBtn", 560, 170, 200, 80, "audio_switch", 2);
-  btn01_ = ui::labelledButton(c, "btn01", 560, 320, 200, 64, "btn_reset", "RESET", 24);
-  btn02_ = ui::labelledButton(c, "btn02", 500, 360, 200, 64, "btn_no", "NO", 24);
+  ui::frame(c, "OPTIONS");
+  contents_ = ui::contents(c, "options_page", 2);
+
+  page1_ = ui::box(c, "page1", 0, 0, 960, 540);
+  auto& p1 = *page1_;
+  ui::text(p1, "soundCaption", 190, 186, 400, 40, 26, ui::kWhite, "SOUND", TextAlign::Left);
+  ui::text(p1, "soundNote", 190, 226, 400, 30, 16, ui::kCream, "Music and sound effects",
+           TextAlign::Left);
+  audioBtn_ = ui::button(p1, "audioBtn", 640, 186, 200, 80, "audio_switch", 2);
+  ui::text(p1, "resetCaption", 190, 334, 400, 40, 26, ui::kWhite, "RESET GAME", TextAlign::Left);
+  ui::paragraph(p1, "resetNote", 190, 374, 420, 44, 16, ui::kCream,
+                "Cash back to $50, trophies cleared");
+  resetBtn_ = ui::button(p1, "btn01", 630, 342, 220, 64, "btn_reset");
+  ui::text(*resetBtn_, "textBox", 0, 0, 220, 58, 26, ui::kWhite, "RESET");
+
+  page2_ = ui::box(c, "page2", 0, 0, 960, 540);
+  auto& p2 = *page2_;
+  ui::text(p2, "question", 120, 250, 720, 40, 28, ui::kWhite, "RESET THE GAME?");
+  ui::paragraph(p2, "detail", 160, 296, 640, 60, 16, ui::kCream,
+                "Your cash goes back to $50 and every trophy is cleared. Shop items, statistics "
+                "and settings stay.",
+                TextAlign::Center);
+  yesBtn_ = ui::button(p2, "btn01", 250, 380, 200, 64, "btn_yes");
+  ui::text(*yesBtn_, "textBox", 0, 0, 200, 58, 26, ui::kWhite, "YES");
+  noBtn_ = ui::button(p2, "btn02", 510, 380, 200, 64, "btn_no");
+  ui::text(*noBtn_, "textBox", 0, 0, 200, 58, 26, ui::kWhite, "NO");
+  page2_->visible = false;
+  ui::controls(c, false);
 }
 
 void OptionsWindow::checkAudioBtn() {
   audioBtn_->gotoAndStop(audio_.music ? 1 : 2);
 }
 
-void OptionsWindow::showOptionsPage() {
-  container_->gotoAndStop(1);
-  optionsPage_->visible = true;
-  confirmPage_->visible = false;
-  audioBtn_->visible = true;
-  btn01_->artId = "btn_reset";
-  btn01_->x = 560;
-  btn01_->y = 320;
-  btn02_->visible = false;
-  btn01_->child("textBox")->setText("RESET");
-  btn01_->addPressListener("reset", [this](const platform::PressEvent&) { reset(); });
-}
-
 void OptionsWindow::open() {
   auto& c = *container_;
-  showOptionsPage();
+  unwirePages();
+  c.gotoAndStop(1);
+  contents_->gotoAndStop(1);
+  page1_->visible = true;
+  page2_->visible = false;
   c.visible = true;
   checkAudioBtn();
   using platform::PressEvent;
   audioBtn_->addPressListener("toggleAudio", [this](const PressEvent&) { toggleAudio(); });
   c.child("closeBtn")->addPressListener("closeWindow",
                                         [this](const PressEvent&) { host_.closeWindow(); });
+  resetBtn_->child("textBox")->setText("RESET");
+  resetBtn_->addPressListener("reset", [this](const PressEvent&) { reset(); });
 }
 
-void OptionsWindow::unwireButtons() {
-  btn01_->removePressListener("reset");
-  btn01_->removePressListener("confirmReset");
-  btn02_->removePressListener("confirmReset");
+void OptionsWindow::unwirePages() {
+  resetBtn_->removePressListener("reset");
+  yesBtn_->removePressListener("confirmReset");
+  noBtn_->removePressListener("confirmReset");
 }
 
 void OptionsWindow::close() {
@@ -67,7 +73,7 @@ void OptionsWindow::close() {
   c.visible = false;
   c.child("closeBtn")->removePressListener("closeWindow");
   audioBtn_->removePressListener("toggleAudio");
-  unwireButtons();
+  unwirePages();
 }
 
 void OptionsWindow::toggleAudio() {
@@ -78,19 +84,15 @@ void OptionsWindow::toggleAudio() {
 
 void OptionsWindow::reset() {
   sounds_.playBtn();
+  unwirePages();
   container_->gotoAndStop(2);
-  optionsPage_->visible = false;
-  confirmPage_->visible = true;
-  audioBtn_->visible = false;
-  btn01_->removePressListener("reset");
-  btn01_->artId = "btn_yes";
-  btn01_->x = 260;
-  btn01_->y = 360;
-  btn01_->child("textBox")->setText("YES");
-  btn02_->visible = true;
-  btn02_->child("textBox")->setText("NO");
+  contents_->gotoAndStop(2);
+  page1_->visible = false;
+  page2_->visible = true;
+  yesBtn_->child("textBox")->setText("YES");
+  noBtn_->child("textBox")->setText("NO");
   using platform::PressEvent;
-  for (const auto& b : {btn01_, btn02_})
+  for (const auto& b : {yesBtn_, noBtn_})
     b->addPressListener("confirmReset",
                         [this](const PressEvent& e) { confirmReset(*e.currentTarget); });
 }
@@ -103,7 +105,7 @@ void OptionsWindow::confirmReset(const platform::Element& pressed) {
   } else {
     sounds_.playThump();
   }
-  unwireButtons();
+  unwirePages();
   open();
 }
 

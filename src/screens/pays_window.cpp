@@ -9,9 +9,6 @@ namespace zestrel::screens {
 
 namespace {
 
-constexpr const char* kPageTitles[PaysWindow::kPages] = {
-    "PAYS", "PAYLINES", "FREE SPINS", "BONUS GAMES", "LINES 11 TO 15"};
-
 /// The shop item that opens each of lines 11 to 15.
 constexpr int kLineItems[5] = {0, 4, 9, 14, 21};
 
@@ -19,93 +16,52 @@ std::string two(int n) {
   return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-platform::ElementPtr symbolPicture(platform::Element& parent, const std::string& name, int code,
-                                   double x, double y, double w, double h) {
-  auto s = ui::box(parent, name, x, y, w, h, "symbol");
-  s->setTotalFrames(rules::kSymbolCodes);
-  s->gotoAndStop(code);
-  s->ignoresPresses = true;
-  return s;
-}
-
-platform::ElementPtr linePicture(platform::Element& parent, int line, double x, double y,
-                                 double scale) {
-  const std::string name = "line" + two(line);
-  auto l = ui::box(parent, name, x, y, 680, 312, name);
-  l->scaleX = l->scaleY = scale;
-  l->ignoresPresses = true;
-  return l;
+void heading(platform::Element& page, double x, double y, double w, const std::string& text) {
+  ui::text(page, "heading", x, y, w, 34, 22, ui::kGold, text, platform::TextAlign::Left);
 }
 
 void buildPays(platform::Element& page) {
-  ui::text(page, "heading", 0, 0, ui::kPageW, 30, 18, ui::kCream,
-           "A line pays its bet times these, left to right and right to left");
-  for (int b = 1; b <= 10; ++b) {
-    const int code = 11 - b;
-    const double x = 176 * ((b - 1) % 5), y = 38 + 178 * ((b - 1) / 5);
-    symbolPicture(page, "symbol" + two(b), code, x + 28, y, 120, 98);
-    ui::paragraph(page, "textBox" + two(b), x + 8, y + 100, 160, 78, 16, ui::kGold, "",
-                  platform::TextAlign::Center);
-  }
+  // Ten cells, five to a row, the symbol drawn in the page art: the wild first, cherries last.
+  for (int b = 0; b < 10; ++b)
+    ui::paragraph(page, "textBox" + two(b + 1), 178 * (b % 5) + 12, 174 * (b / 5) + 90, 144, 70,
+                  15, ui::kGold, "", platform::TextAlign::Center)
+        ->textStyle.bold = true;
 }
 
-void buildLines(platform::Element& page) {
-  ui::text(page, "heading", 0, 0, ui::kPageW, 30, 18, ui::kCream,
-           "Fifteen paylines, each read both ways");
-  for (int i = 0; i < 15; ++i) {
-    const double x = 8 + 176 * (i % 5), y = 38 + 118 * (i / 5);
-    auto cell = ui::box(page, "shape" + two(i + 1), x, y, 160, 108, "reel_window");
-    cell->ignoresPresses = true;
-    linePicture(*cell, i + 1, 10, 12, 140.0 / 680.0);
-    ui::text(*cell, "number", 0, 84, 160, 22, 16, ui::kCream, "LINE " + std::to_string(i + 1));
-  }
+void buildWilds(platform::Element& page) {
+  heading(page, 444, 18, 412, "WILDS");
+  ui::paragraph(page, "body", 444, 62, 412, 262, 17, ui::kWhite,
+                "The wild stands in for every symbol but the free-spin and bonus symbols, and "
+                "doubles the win for every wild it uses: one wild x2, two x4, three x6. Wilds in "
+                "a row from the first reel pay as wilds. Now and then a whole reel turns wild.");
 }
 
 void buildFreeSpins(platform::Element& page) {
-  ui::paragraph(page, "heading", 40, 0, 800, 60, 18, ui::kCream,
-                "Three or more FREE SPIN symbols anywhere on a line in play, counted left to "
-                "right, win free spins. They play by themselves at the same bet.",
-                platform::TextAlign::Center);
-  for (int n = 3; n <= 5; ++n) {
-    const double y = 76 + 100 * (n - 3);
-    for (int i = 0; i < n; ++i)
-      symbolPicture(page, "fs" + std::to_string(n) + std::to_string(i), rules::kFreeSpin,
-                    120 + 84 * i, y, 80, 65);
-  }
-  // One box of three lines, the counts for three, four and five symbols.
-  auto t = ui::paragraph(page, "textBox01", 580, 76, 280, 300, 26, ui::kGold, "",
-                         platform::TextAlign::Left);
+  heading(page, 30, 22, 360, "FREE SPINS");
+  // Three lines at 36 px, one on each row of three, four and five symbols in the art.
+  auto t = ui::paragraph(page, "textBox01", 400, 96, 460, 126, 36, ui::kWhite);
   t->textStyle.bold = true;
-  ui::paragraph(page, "note", 40, 370, 800, 26, 16, ui::kCream,
-                "No bonus symbols show during free spins; an award during free spins adds to them.",
-                platform::TextAlign::Center);
+  ui::paragraph(page, "body", 30, 262, 820, 60, 16, ui::kCream,
+                "Three or more free-spin symbols anywhere on a line in play win free spins, which "
+                "play by themselves at the same bet. The counts include the shop's extra free "
+                "spins. No bonus symbols show during free spins.");
 }
 
 void buildBonus(platform::Element& page) {
-  for (int i = 0; i < 3; ++i) symbolPicture(page, "bonus" + std::to_string(i), rules::kBonus, 260 + 124 * i, 0, 110, 89);
-  ui::paragraph(
-      page, "textBox", 30, 100, 820, 290, 17, ui::kCream,
-      "Three, four or five BONUS symbols anywhere on a line start one of four bonus games; "
-      "more symbols make its prizes bigger. Now and then a spin starts a bonus by itself.\n"
-      "CHOOSE TILL COLLECT: open crates for prizes until one says COLLECT.\n"
-      "WHEEL SPIN: tap or swipe the wheel; every prize adds up until the light stops on X.\n"
-      "GAME BOARD: roll the die to move round the board, collecting prizes and multipliers.\n"
-      "LET IT RIDE: roll the die to climb the rungs, and COLLECT before a bad roll drops you.\n"
-      "Roll the die with a tap, or shake the phone.",
-      platform::TextAlign::Left);
+  heading(page, 30, 22, 360, "BONUS GAMES");
+  ui::paragraph(page, "body", 400, 96, 440, 126, 18, ui::kWhite,
+                "3, 4 or 5 bonus symbols on a line start a bonus game. More symbols, bigger "
+                "prizes. A spin may also start one at random.");
 }
 
-void buildLocks(platform::Element& page) {
-  ui::paragraph(page, "heading", 40, 0, 800, 50, 18, ui::kCream,
-                "Lines 11 to 15 are open on every machine: play up to fifteen lines.",
-                platform::TextAlign::Center);
-  for (int i = 0; i < 5; ++i) {
-    const double x = 8 + 176 * i, y = 90;
-    auto cell = ui::box(page, "shape" + two(i + 11), x, y, 160, 108, "reel_window");
-    cell->ignoresPresses = true;
-    linePicture(*cell, i + 11, 10, 12, 140.0 / 680.0);
-    ui::text(*cell, "number", 0, 84, 160, 22, 16, ui::kCream, "LINE " + std::to_string(i + 11));
-    auto lock = ui::box(page, "lock" + two(i + 1), x + 56, y + 130, 48, 56, "lock");
+void buildLines(platform::Element& page) {
+  // The fifteen paylines drawn in the page art, five to a row, each with its number; lines 11 to
+  // 15 carry a padlock while they are locked.
+  for (int i = 0; i < 15; ++i)
+    ui::text(page, "lineNo" + two(i + 1), 180 * (i % 5) + 4, 116 * (i / 5) + 4, 28, 28, 14,
+             ui::kWhite, std::to_string(i + 1));
+  for (int k = 0; k < 5; ++k) {
+    auto lock = ui::box(page, "lock" + two(k + 1), 180 * k + 122, 236, 34, 42, "lock_icon");
     lock->ignoresPresses = true;
   }
 }
@@ -115,18 +71,17 @@ void buildLocks(platform::Element& page) {
 PaysWindow::PaysWindow(platform::ElementPtr container, WindowHost& host, const state::Shop& shop)
     : Window(std::move(container)), host_(host), shop_(shop) {
   auto& c = *container_;
-  auto frame = ui::frame(c, "PAYS", true);
-  contents_ = ui::box(c, "contents", ui::kPageX, ui::kPageY, ui::kPageW, ui::kPageH);
-  contents_->setTotalFrames(kPages);
-  contents_->ignoresPresses = true;
-  void (*const builders[kPages])(platform::Element&) = {buildPays, buildLines, buildFreeSpins,
-                                                        buildBonus, buildLocks};
+  ui::frame(c, "PAYS");
+  contents_ = ui::contents(c, "paytable_page", kPages);
+  void (*const builders[kPages])(platform::Element&) = {buildPays, buildWilds, buildFreeSpins,
+                                                        buildBonus, buildLines};
   for (int p = 0; p < kPages; ++p) {
     auto page = ui::box(*contents_, "page" + std::to_string(p + 1), 0, 0, ui::kPageW, ui::kPageH);
     page->childrenIgnorePresses = true;
     builders[p](*page);
     pages_.push_back(page);
   }
+  ui::controls(c, true);
 }
 
 std::string PaysWindow::payText(int code) {
@@ -170,7 +125,6 @@ void PaysWindow::close() {
 
 void PaysWindow::showPage(int page) {
   contents_->gotoAndStop(page);
-  container_->child("title")->setText(kPageTitles[page - 1]);
   for (std::size_t i = 0; i < pages_.size(); ++i)
     pages_[i]->visible = static_cast<int>(i) == page - 1;
   checkPays(page);

@@ -1,10 +1,10 @@
 #pragma once
 // The pays window, opened by the machine's pays button (the machine keeps its input): five pages
 // filled from the live tables, so that they always show what the machine pays. Page 1 the pays
-// of every symbol (textBox01 the wild .. textBox10 symbol 1), page 2 the fifteen lines, page 3 the
-// free spins of three, four and five free-spin symbols with the shop's extra free spins
-// (textBox01), page 4 the bonus games, page 5 lines 11 to 15 with their locks (lock01 .. lock05,
-// hidden while the line is unlocked). A page is filled (checkPays) after it shows.
+// of every symbol (textBox01 the wild .. textBox10 symbol 1), page 2 the wilds, page 3 the free
+// spins of three, four and five free-spin symbols with the shop's extra free spins (textBox01),
+// page 4 the bonus games, page 5 the fifteen paylines with the locks of lines 11 to 15 (lock01 ..
+// lock05, hidden while the line is unlocked). A page is filled (checkPays) after it shows.
 #include "screens/window_host.hpp"
 #include "state/game_state.hpp"
 

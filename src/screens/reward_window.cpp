@@ -5,34 +5,28 @@
 
 namespace zestrel::screens {
 
-namespace {
-constexpr double kDayW = 156, kDayH = 210, kDayGap = 16;
-}
-
 RewardWindow::RewardWindow(platform::ElementPtr container, const state::Daily& daily,
                            const state::ShopLevels& levels, fx::Sounds& sounds,
                            machine::MachineFlow& flow)
     : container_(std::move(container)), daily_(daily), levels_(levels), sounds_(sounds),
       flow_(flow) {
   auto& c = *container_;
-  ui::frame(c, "DAILY REWARD", false)
-      .closeBtn->visible = false;  // only COLLECT closes it
-  ui::paragraph(c, "intro", 80, 132, 800, 60, 18, ui::kCream,
-                "Welcome back! Play on consecutive days for a bigger reward each day.",
-                platform::TextAlign::Center);
-  const double x0 = (960 - 5 * kDayW - 4 * kDayGap) / 2;
+  ui::frame(c, "DAILY REWARD");
   for (int i = 0; i < 5; ++i) {
-    auto day = ui::box(c, "day0" + std::to_string(i + 1), x0 + (kDayW + kDayGap) * i, 196, kDayW,
-                       kDayH, "reward_day");
+    auto day = ui::box(c, "day0" + std::to_string(i + 1), 46 + 176 * i, 132, 164, 230, "day_panel");
     day->setTotalFrames(2);
     day->ignoresPresses = true;
-    ui::text(*day, "textBox", 0, 14, kDayW, 34, 22, ui::kCream);
-    ui::paragraph(*day, "textBox2", 6, 140, kDayW - 12, 60, 24, ui::kGold, "",
-                  platform::TextAlign::Center)
-        ->textStyle.bold = true;
+    ui::text(*day, "textBox", 0, 8, 164, 36, 20, ui::kWhite);
+    auto icon = ui::box(*day, "icon", 26, 56, 112, 96, "reward_icon");
+    icon->setTotalFrames(5);
+    icon->gotoAndStop(i + 1);
+    icon->ignoresPresses = true;
+    ui::text(*day, "textBox2", 10, 164, 144, 50, 20, ui::kGold);
     days_.push_back(day);
   }
-  btn_ = ui::labelledButton(c, "btn01", 380, 432, 200, 64, "btn_collect", "", 24);
+  ui::text(c, "tip", 180, 380, 600, 28, 16, ui::kCream, "PLAY EVERY DAY FOR A BIGGER REWARD");
+  btn_ = ui::button(c, "btn01", 370, 420, 220, 72, "btn_collect");
+  ui::text(*btn_, "textBox", 0, 0, 220, 66, 28, ui::kWhite);
 }
 
 void RewardWindow::labelDays() {

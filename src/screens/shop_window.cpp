@@ -7,32 +7,31 @@
 namespace zestrel::screens {
 
 namespace {
-constexpr double kCardW = 206, kCardH = 330, kCardGap = 18;
+constexpr double kCardW = 206, kCardH = 330;
 }
 
 ShopWindow::ShopWindow(platform::ElementPtr container, WindowHost& host, Parts parts,
                        Services services, machine::MachineFlow& flow)
     : Window(std::move(container)), host_(host), s_(parts), fx_(services), flow_(flow) {
   auto& c = *container_;
-  ui::frame(c, "SHOP", true);
-  contents_ = ui::box(c, "contents", ui::kPageX, ui::kPageY, ui::kPageW, ui::kPageH, "shop_page");
-  contents_->setTotalFrames(kPages);
-  contents_->ignoresPresses = true;
+  ui::frame(c, "SHOP");
+  auto panel = ui::box(c, "cashPanel", 340, 474, 280, 44, "cash_panel");
+  panel->ignoresPresses = true;
+  cashBox_ = ui::text(c, "cashBox", 380, 474, 232, 44, 18, kCashColour, "",
+                      platform::TextAlign::Left);
+  contents_ = ui::contents(c, "shop_page", kPages);
   for (int i = 0; i < 4; ++i) {
-    const double x = ui::kPageX + (kCardW + kCardGap) * i;
-    auto b = ui::button(c, "btn0" + std::to_string(i + 1), x, ui::kPageY, kCardW, kCardH,
+    auto b = ui::button(c, "btn0" + std::to_string(i + 1), 41 + 224 * i, 124, kCardW, kCardH,
                         "shop_item");
-    auto pic = ui::box(*b, "picture", (kCardW - 120) / 2, 24, 120, 120, "shop_icon");
-    pic->setTotalFrames(rules::kShopItems);
-    pic->ignoresPresses = true;
-    ui::paragraph(*b, "description", 14, 156, kCardW - 28, 96, 16, ui::kWhite, "",
-                  platform::TextAlign::Center);
-    ui::text(*b, "textBox", 10, 262, kCardW - 20, 48, 24, ui::kGold);
+    auto icon = ui::box(*b, "icon", 43, 14, 120, 120, "shop_icon");
+    icon->setTotalFrames(2 * rules::kShopItems);
+    icon->ignoresPresses = true;
+    ui::paragraph(*b, "desc", 14, 148, 178, 88, 16, ui::kWhite, "", platform::TextAlign::Center)
+        ->textStyle.bold = true;
+    ui::text(*b, "textBox", 16, 252, 174, 56, 24, ui::kWhite);
     buttons_.push_back(b);
   }
-  auto panel = ui::box(c, "cashPanel", 340, 466, 280, 44, "cash_panel");
-  panel->ignoresPresses = true;
-  cashBox_ = ui::text(c, "cashBox", 340, 466, 280, 44, 22, kCashColour);
+  ui::controls(c, true);
 }
 
 void ShopWindow::showCash() {
@@ -82,9 +81,10 @@ void ShopWindow::checkShopBtns() {
                          : fx::GlobalFunctions::format(
                                rules::kShopTable[static_cast<std::size_t>(k)].cost.dollars(), true,
                                false));
-    b.gotoAndStop(rules::shopItemLook(s_.shop.items, k));
-    b.child("picture")->gotoAndStop(k + 1);
-    b.child("description")->setText(rules::shopItemText(k));
+    const int look = rules::shopItemLook(s_.shop.items, k);
+    b.gotoAndStop(look);
+    b.child("icon")->gotoAndStop(k + 1 + (look == rules::kLockedLook ? rules::kShopItems : 0));
+    b.child("desc")->setText(rules::shopItemText(k));
   }
 }
 
@@ -98,6 +98,7 @@ void ShopWindow::purchaseItem(const platform::Element& pressed) {
     case machine::Purchase::Bought:
       pressed.child("textBox")->setText("");
       buttons_[static_cast<std::size_t>(slot)]->gotoAndStop(rules::kOwnedLook);
+      pressed.child("icon")->gotoAndStop(k + 1);
       fx_.sounds.playRegister();
       fx_.tweens.killTweensOf(*cashBox_);
       cashBox_->textColor = kCashColour;

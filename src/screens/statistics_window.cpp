@@ -12,13 +12,13 @@ namespace {
 
 /// The captions of each page's rows (part of the page's look, written once per page).
 constexpr std::array<std::array<const char*, 9>, 3> kCaptions = {{
-    {"WINS", "LOSSES", "WIN RATIO", "TOTAL WON", "TOTAL BET", "LONGEST WIN STREAK",
-     "LONGEST LOSING STREAK", "BONUSES PLAYED", "FREE SPINS WON"},
+    {"WINS", "LOSSES", "WIN RATIO", "TOTAL WON", "TOTAL STAKED", "LONGEST WINNING STREAK",
+     "LONGEST LOSING STREAK", "BONUS GAMES PLAYED", "FREE SPINS WON"},
     {"BEST WIN AT 1\xC2\xA2", "BEST WIN AT 2\xC2\xA2", "BEST WIN AT 5\xC2\xA2",
      "BEST WIN AT 10\xC2\xA2", "BEST WIN AT 25\xC2\xA2", "BEST WIN AT 50\xC2\xA2",
      "BEST WIN AT $1", "BEST WIN AT $2", "BEST WIN AT $3"},
-    {"BEST WIN AT $5", "BEST WIN AT $10", "BEST WIN AT $20", "BEST FREE SPINS (CREDITS)",
-     "BEST BONUS (CREDITS)", "BIGGEST WIN (CREDITS)", "", "", ""},
+    {"BEST WIN AT $5", "BEST WIN AT $10", "BEST WIN AT $20", "BEST FREE-SPIN RUN (CREDITS)",
+     "BEST BONUS GAME (CREDITS)", "BEST SPIN (CREDITS)", "", "", ""},
 }};
 
 std::string count(std::int64_t n) {
@@ -39,18 +39,16 @@ StatisticsWindow::StatisticsWindow(platform::ElementPtr container, WindowHost& h
                                    const state::Statistics& stats)
     : Window(std::move(container)), host_(host), stats_(stats) {
   auto& c = *container_;
-  ui::frame(c, "STATISTICS", true);
-  contents_ =
-      ui::box(c, "contents", ui::kPageX, ui::kPageY, ui::kPageW, ui::kPageH, "stats_page");
-  contents_->setTotalFrames(kPages);
-  contents_->ignoresPresses = true;
+  ui::frame(c, "STATISTICS");
+  contents_ = ui::contents(c, "stats_page", kPages);
   for (int i = 0; i < kRows; ++i) {
-    const double y = 6 + 42 * i;
-    ui::text(*contents_, "caption0" + std::to_string(i + 1), 70, y, 480, 38, 18, ui::kCream, "",
+    const double y = 38 * i;
+    ui::text(*contents_, "caption0" + std::to_string(i + 1), 34, y, 520, 34, 17, ui::kCream, "",
              platform::TextAlign::Left);
-    ui::text(*contents_, rowName(i), 560, y, 250, 38, 20, ui::kGold, "",
+    ui::text(*contents_, rowName(i), 568, y, 292, 34, 20, ui::kGold, "",
              platform::TextAlign::Right);
   }
+  ui::controls(c, true);
 }
 
 void StatisticsWindow::open() {

@@ -25,7 +25,6 @@ ElementPtr paragraph(Element& parent, const std::string& name, double x, double 
                      TextAlign align) {
   auto e = text(parent, name, x, y, w, h, size, colour, value, align);
   e->textStyle.multiline = true;
-  e->textStyle.bold = false;
   return e;
 }
 
@@ -45,16 +44,24 @@ ElementPtr labelledButton(Element& parent, const std::string& name, double x, do
   return b;
 }
 
-Frame frame(Element& container, const std::string& title, bool paged) {
-  Frame f;
-  f.background = box(container, "background", 0, 0, 960, 540, "window_bg");
-  f.title = text(container, "title", 300, 62, 360, 48, 24, 0x3A1A00, title);
-  f.closeBtn = button(container, "closeBtn", 878, 64, 56, 56, "btn_close");
+ElementPtr frame(Element& container, const std::string& title) {
+  box(container, "frame", 0, 0, 960, 540, "window_bg");
+  return text(container, "title", 290, 62, 380, 46, 26, kTitle, title);
+}
+
+void controls(Element& container, bool paged, bool closable) {
   if (paged) {
-    f.prevBtn = button(container, "prevBtn", 22, 292, 64, 64, "btn_page_prev");
-    f.nextBtn = button(container, "nextBtn", 874, 292, 64, 64, "btn_page_next");
+    button(container, "prevBtn", 24, 468, 64, 64, "btn_page_prev");
+    button(container, "nextBtn", 872, 468, 64, 64, "btn_page_next");
   }
-  return f;
+  if (closable) button(container, "closeBtn", 884, 66, 56, 56, "btn_close");
+}
+
+ElementPtr contents(Element& container, const std::string& art, int frames) {
+  auto c = box(container, "contents", kPageX, kPageY, kPageW, kPageH, art);
+  c->setTotalFrames(frames);
+  c->ignoresPresses = true;
+  return c;
 }
 
 }  // namespace zestrel::screens::ui

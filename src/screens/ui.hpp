@@ -13,10 +13,11 @@ using platform::ElementPtr;
 using platform::Rgb;
 using platform::TextAlign;
 
+/// Text colours: values, captions, window titles, and white.
 inline constexpr Rgb kGold = 0xFFD766;
 inline constexpr Rgb kCream = 0xFFF1CF;
+inline constexpr Rgb kTitle = 0xFFF3B0;
 inline constexpr Rgb kWhite = 0xFFFFFF;
-inline constexpr Rgb kDim = 0xB8C2E0;
 /// The smallest lettering anywhere.
 inline constexpr double kMinText = 14;
 
@@ -38,15 +39,16 @@ ElementPtr labelledButton(Element& parent, const std::string& name, double x, do
                           double h, const std::string& art, const std::string& label,
                           double size = 22, int looks = 3);
 
-/// The parts every window has.
-struct Frame {
-  ElementPtr background, title, closeBtn, nextBtn, prevBtn;
-};
-/// Builds the window frame under the window's container: the veil and panel, the title on its
-/// plaque, the close button, and (paged) the next and previous buttons.
-Frame frame(Element& container, const std::string& title, bool paged);
+/// The first children of every window: `frame`, the veil and the gold-framed panel (it takes
+/// presses, so that a tap beside the window's buttons never reaches the machine under it), and
+/// the `title` on the panel's plaque. Returns the title.
+ElementPtr frame(Element& container, const std::string& title);
+/// The last children of every window: the paging buttons of a paged window (in the panel's
+/// bottom corners) and the close button (top right), over everything else.
+void controls(Element& container, bool paged, bool closable = true);
+/// The window's contents, where its pages go: (40, 120, 880 x 396), ignoring presses itself.
+ElementPtr contents(Element& container, const std::string& art, int frames);
 
-/// The area inside the panel under the title, where the pages go.
-inline constexpr double kPageX = 40, kPageY = 126, kPageW = 880, kPageH = 396;
+inline constexpr double kPageX = 40, kPageY = 120, kPageW = 880, kPageH = 396;
 
 }  // namespace zestrel::screens::ui

@@ -66,9 +66,10 @@ TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
     ASSERT_GE(st().bank.cash, 0_cents);
     // Over the machine, the cash box always shows the cash, to the cent (the shop shows its own
     // until it closes).
-    if (g().windows().openWindow() == nullptr)
+    if (g().windows().openWindow() == nullptr) {
       ASSERT_EQ(v().meters.cashBox->text(),
                 fx::GlobalFunctions::format(st().bank.cash.decimalText(), true, true));
+    }
     ASSERT_GE(st().freeSpins.total, 0);
     ASSERT_LE(st().bank.bet, st().bank.maxBet);
     ASSERT_LE(st().bank.lines, 15);
