@@ -106,8 +106,8 @@ SlotGame::SlotGame(platform::Platform& platform)
   savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, st);
   statistics_ = std::make_unique<progress::Statistics>(
       progress::Statistics::Parts{st.stats, st.spin, st.freeSpins, st.bank}, flow);
-  trophies_ =
-      std::make_unique<progress::Trophies>(progress::Trophies::Parts{st.trophies, st.stats, st.spin});
+  trophies_ = std::make_unique<progress::Trophies>(
+      progress::Trophies::Parts{st.trophies, st.stats, st.spin});
   shop_ = std::make_unique<progress::Shop>(progress::Shop::Parts{st.shop, st.bank}, flow);
   daily_ = std::make_unique<progress::DailyReward>(
       pf.scheduler, progress::DailyReward::Parts{st.daily, st.bank, st.shop.levels}, flow);
@@ -155,8 +155,8 @@ void SlotGame::buildWindows() {
       screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens}, flow);
   w.moreApps = std::make_unique<screens::MoreAppsWindow>(s.moreApps, host, *links_, *global_);
   w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop);
-  w.rewards = std::make_unique<screens::RewardWindow>(s.rewards, st.daily, st.shop.levels,
-                                                      *sounds_, flow);
+  w.rewards =
+      std::make_unique<screens::RewardWindow>(s.rewards, st.daily, st.shop.levels, *sounds_, flow);
   // The order in which a close button looks for the open window.
   host.add(*w.menu, "");
   host.add(*w.achievements, "ACHIEVEMENTS");

@@ -7,7 +7,8 @@ void Shop::getShopItem(int k) {
 }
 
 bool Shop::owned(int k) const {
-  return k >= 0 && k < rules::kShopItems && s_.shop.items[static_cast<std::size_t>(k)] == rules::kOwned;
+  return k >= 0 && k < rules::kShopItems &&
+         s_.shop.items[static_cast<std::size_t>(k)] == rules::kOwned;
 }
 
 machine::Purchase Shop::purchaseItem(int k) {

@@ -159,8 +159,9 @@ std::string chance(const Chance& c) {
   return std::to_string(c.in) + " IN " + std::to_string(c.outOf);
 }
 
-constexpr const char* kSymbolNames[3][2] = {
-    {"WILD", "WILDS"}, {"FREE-SPIN SYMBOL", "FREE-SPIN SYMBOLS"}, {"BONUS SYMBOL", "BONUS SYMBOLS"}};
+constexpr const char* kSymbolNames[3][2] = {{"WILD", "WILDS"},
+                                            {"FREE-SPIN SYMBOL", "FREE-SPIN SYMBOLS"},
+                                            {"BONUS SYMBOL", "BONUS SYMBOLS"}};
 
 /// "ON REEL 1", "ON REELS 1-3": level L adds one to each of reels 1 to L.
 std::string onReels(int level) {

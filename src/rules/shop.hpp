@@ -49,16 +49,16 @@ struct ShopLevels {
 struct ShopEffect {
   enum Kind : std::uint8_t {
     None,
-    Line,           ///< Payline `index` (11..15) can be played; always true, nothing to set.
-    MaxBetStep,     ///< Bet-maximum step `index` (0..6) is held.
-    CreditValue,    ///< Credit value kUnlockableCreditValues[index] is offered.
-    Symbols,        ///< Extra-symbol level `index` (0 wilds, 1 free spins, 2 bonus) = value.
-    WildReel,       ///< Wild-reel chance point `index` (0..1) = value.
-    RandomBonusOn,  ///< The random bonus is on.
-    RandomBonus,    ///< Random-bonus chance point `index` (0..3) = value.
-    RespinOn,       ///< Respins after a losing spin are on.
-    Respin,         ///< Respin chance point `index` (0..1) = value.
-    ExtraFreeSpins, ///< Extra free spins per award = value.
+    Line,            ///< Payline `index` (11..15) can be played; always true, nothing to set.
+    MaxBetStep,      ///< Bet-maximum step `index` (0..6) is held.
+    CreditValue,     ///< Credit value kUnlockableCreditValues[index] is offered.
+    Symbols,         ///< Extra-symbol level `index` (0 wilds, 1 free spins, 2 bonus) = value.
+    WildReel,        ///< Wild-reel chance point `index` (0..1) = value.
+    RandomBonusOn,   ///< The random bonus is on.
+    RandomBonus,     ///< Random-bonus chance point `index` (0..3) = value.
+    RespinOn,        ///< Respins after a losing spin are on.
+    Respin,          ///< Respin chance point `index` (0..1) = value.
+    ExtraFreeSpins,  ///< Extra free spins per award = value.
   };
   Kind kind = None;
   int index = 0;

@@ -10,8 +10,7 @@ std::string winRatioText(std::int64_t wins, std::int64_t losses) {
   const std::int64_t rest = wins % losses;
   const std::int64_t hundredths = wins / losses * 100 + (rest * 200 + losses) / (2 * losses);
   const std::int64_t fraction = hundredths % 100;
-  return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") +
-         std::to_string(fraction);
+  return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
 }
 
 }  // namespace zestrel::rules

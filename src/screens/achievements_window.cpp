@@ -31,8 +31,8 @@ AchievementsWindow::AchievementsWindow(platform::ElementPtr container, WindowHos
     for (int col = 0; col < 3; ++col) {
       char art[24];
       std::snprintf(art, sizeof art, "trophy_symbol_%02d%c", g + 1, "abc"[col]);
-      auto t = ui::box(*trophyPage_, trophyName(g + 1, col), gx + 1 + 48 * col, gy + 82, 44, 54,
-                       art);
+      auto t =
+          ui::box(*trophyPage_, trophyName(g + 1, col), gx + 1 + 48 * col, gy + 82, 44, 54, art);
       t->setTotalFrames(2);
     }
   }
@@ -54,8 +54,9 @@ void AchievementsWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   for (auto* b : {nextBtn(), prevBtn()})
     b->addPressListener("toggleAchievements",
                         [this](const PressEvent& e) { host_.turnPage(*this, e); });

@@ -52,8 +52,9 @@ void HelpWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   for (auto* b : {nextBtn(), prevBtn()})
     b->addPressListener("toggleHelp", [this](const PressEvent& e) { host_.turnPage(*this, e); });
 }

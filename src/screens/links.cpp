@@ -28,7 +28,8 @@ void Links::setAppsBtns(const std::vector<platform::ElementPtr>& buttons, int pa
     // picture without a frame is frame 1 of its art.
     const auto slash = app->picture.rfind('/');
     int frame = 1;
-    if (slash != std::string::npos) frame = std::max(1, std::atoi(app->picture.c_str() + slash + 1));
+    if (slash != std::string::npos)
+      frame = std::max(1, std::atoi(app->picture.c_str() + slash + 1));
     b.artId = app->picture.substr(0, slash);
     b.setTotalFrames(std::max(frame, b.totalFrames()));
     b.gotoAndStop(frame);

@@ -145,9 +145,9 @@ void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent
   // Over the bet controls, which take no presses while it plays: the reels, their win lines, the
   // message bar and the paid box stay in view.
   g.notices.achievement = b.box(parent, "achievementNotifier", 221, 478, 0, 0);
-  auto an = b.box(*g.notices.achievement, "banner", -205, -51, 410, 102, "achievement_banner");
-  b.text(*an, "title", 92, 16, 306, 38, 19, kGold, "ACHIEVEMENT UNLOCKED!")->ignoresPresses = true;
-  b.text(*an, "subtitle", 92, 52, 306, 32, 15, 0xFFFFFF, "See your trophies in the menu")
+  auto an = b.box(*g.notices.achievement, "banner", -200, -50, 400, 100, "achievement_banner");
+  b.text(*an, "title", 90, 15, 300, 36, 19, kGold, "ACHIEVEMENT UNLOCKED!")->ignoresPresses = true;
+  b.text(*an, "subtitle", 90, 50, 300, 30, 15, 0xFFFFFF, "See your trophies in the menu")
       ->ignoresPresses = true;
 }
 

@@ -27,7 +27,8 @@ MenuWindow::MenuWindow(platform::ElementPtr container, WindowHost& host)
   auto& c = *container_;
   ui::frame(c, "MENU");
   // Two columns of four: the six windows and EXIT, then the social button.
-  for (int i = 0; i < 7; ++i) buttons_.push_back(entry(c, "btn0" + std::to_string(i + 1), i, i + 1));
+  for (int i = 0; i < 7; ++i)
+    buttons_.push_back(entry(c, "btn0" + std::to_string(i + 1), i, i + 1));
   entry(c, "fbBtn", 7, 8)->child("textBox")->setText("FOLLOW US");
   ui::controls(c, false);
 }
@@ -42,8 +43,9 @@ void MenuWindow::open() {
   c.visible = true;
   using platform::PressEvent;
   c.child("fbBtn")->addPressListener("gotoFB", [this](const PressEvent&) { host_.gotoFB(); });
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   btns = buttons_;
   for (const auto& b : btns)
     b->addPressListener("goto", [this](const PressEvent& e) { host_.goTo(*e.currentTarget); });

@@ -28,10 +28,12 @@ void MoreAppsWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   for (const auto& b : appBtns_)
-    b->addPressListener("gotoApp", [this](const PressEvent& e) { links_.gotoApp(*e.currentTarget); });
+    b->addPressListener("gotoApp",
+                        [this](const PressEvent& e) { links_.gotoApp(*e.currentTarget); });
   for (auto* b : {nextBtn(), prevBtn()})
     b->addPressListener("toggleMoreApps",
                         [this](const PressEvent& e) { host_.turnPage(*this, e); });
@@ -54,8 +56,7 @@ void MoreAppsWindow::close() {
 void MoreAppsWindow::showPage(int page) {
   if (shuffle_) {
     shuffle_ = false;
-    links_.setAppsBtns(appBtns_, page,
-                       [this](Links::Order& order) { global_.shuffleList(order); });
+    links_.setAppsBtns(appBtns_, page, [this](Links::Order& order) { global_.shuffleList(order); });
   } else {
     links_.setAppsBtns(appBtns_, page);
   }

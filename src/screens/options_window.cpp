@@ -56,8 +56,9 @@ void OptionsWindow::open() {
   checkAudioBtn();
   using platform::PressEvent;
   audioBtn_->addPressListener("toggleAudio", [this](const PressEvent&) { toggleAudio(); });
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   resetBtn_->child("textBox")->setText("RESET");
   resetBtn_->addPressListener("reset", [this](const PressEvent&) { reset(); });
 }

@@ -23,8 +23,8 @@ void heading(platform::Element& page, double x, double y, double w, const std::s
 void buildPays(platform::Element& page) {
   // Ten cells, five to a row, the symbol drawn in the page art: the wild first, cherries last.
   for (int b = 0; b < 10; ++b)
-    ui::paragraph(page, "textBox" + two(b + 1), 178 * (b % 5) + 12, 174 * (b / 5) + 90, 144, 70,
-                  15, ui::kGold, "", platform::TextAlign::Center)
+    ui::paragraph(page, "textBox" + two(b + 1), 178 * (b % 5) + 12, 174 * (b / 5) + 90, 144, 70, 15,
+                  ui::kGold, "", platform::TextAlign::Center)
         ->textStyle.bold = true;
 }
 
@@ -110,8 +110,9 @@ void PaysWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   for (auto* b : {nextBtn(), prevBtn()})
     b->addPressListener("togglePays", [this](const PressEvent& e) { host_.turnPage(*this, e); });
 }

@@ -8,7 +8,10 @@ namespace zestrel::screens {
 RewardWindow::RewardWindow(platform::ElementPtr container, const state::Daily& daily,
                            const state::ShopLevels& levels, fx::Sounds& sounds,
                            machine::MachineFlow& flow)
-    : container_(std::move(container)), daily_(daily), levels_(levels), sounds_(sounds),
+    : container_(std::move(container)),
+      daily_(daily),
+      levels_(levels),
+      sounds_(sounds),
       flow_(flow) {
   auto& c = *container_;
   ui::frame(c, "DAILY REWARD");
@@ -32,8 +35,9 @@ RewardWindow::RewardWindow(platform::ElementPtr container, const state::Daily& d
 void RewardWindow::labelDays() {
   for (std::size_t i = 0; i < days_.size(); ++i) {
     days_[i]->child("textBox")->setText("DAY " + std::to_string(i + 1));
-    days_[i]->child("textBox2")->setText(
-        fx::GlobalFunctions::format(rules::kCashRewards[i].decimalText(), true, false));
+    days_[i]
+        ->child("textBox2")
+        ->setText(fx::GlobalFunctions::format(rules::kCashRewards[i].decimalText(), true, false));
   }
 }
 
@@ -44,8 +48,7 @@ void RewardWindow::showReward() {
     days_[i]->gotoAndStop(static_cast<std::int64_t>(i) + 1 == today ? 2 : 1);
   container_->visible = true;
   btn_->child("textBox")->setText("COLLECT");
-  btn_->addPressListener("collectReward",
-                         [this](const platform::PressEvent&) { collectReward(); });
+  btn_->addPressListener("collectReward", [this](const platform::PressEvent&) { collectReward(); });
 }
 
 void RewardWindow::collectReward() {

@@ -17,8 +17,8 @@ ShopWindow::ShopWindow(platform::ElementPtr container, WindowHost& host, Parts p
   ui::frame(c, "SHOP");
   auto panel = ui::box(c, "cashPanel", 340, 474, 280, 44, "cash_panel");
   panel->ignoresPresses = true;
-  cashBox_ = ui::text(c, "cashBox", 380, 474, 232, 44, 18, kCashColour, "",
-                      platform::TextAlign::Left);
+  cashBox_ =
+      ui::text(c, "cashBox", 380, 474, 232, 44, 16, kCashColour, "", platform::TextAlign::Left);
   contents_ = ui::contents(c, "shop_page", kPages);
   for (int i = 0; i < 4; ++i) {
     auto b = ui::button(c, "btn0" + std::to_string(i + 1), 41 + 224 * i, 124, kCardW, kCardH,
@@ -42,8 +42,9 @@ void ShopWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   cashBox_->textColor = kCashColour;
   showCash();
   for (const auto& b : buttons_)
@@ -77,10 +78,10 @@ void ShopWindow::checkShopBtns() {
     auto* label = b.child("textBox");
     label->ignoresPresses = true;
     const bool owned = s_.shop.items[static_cast<std::size_t>(k)] == rules::kOwned;
-    label->setText(owned ? ""
-                         : fx::GlobalFunctions::format(
-                               rules::kShopTable[static_cast<std::size_t>(k)].cost.dollars(), true,
-                               false));
+    label->setText(
+        owned ? ""
+              : fx::GlobalFunctions::format(
+                    rules::kShopTable[static_cast<std::size_t>(k)].cost.dollars(), true, false));
     const int look = rules::shopItemLook(s_.shop.items, k);
     b.gotoAndStop(look);
     b.child("icon")->gotoAndStop(k + 1 + (look == rules::kLockedLook ? rules::kShopItems : 0));

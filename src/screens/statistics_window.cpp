@@ -15,8 +15,8 @@ constexpr std::array<std::array<const char*, 9>, 3> kCaptions = {{
     {"WINS", "LOSSES", "WIN RATIO", "TOTAL WON", "TOTAL STAKED", "LONGEST WINNING STREAK",
      "LONGEST LOSING STREAK", "BONUS GAMES PLAYED", "FREE SPINS WON"},
     {"BEST WIN AT 1\xC2\xA2", "BEST WIN AT 2\xC2\xA2", "BEST WIN AT 5\xC2\xA2",
-     "BEST WIN AT 10\xC2\xA2", "BEST WIN AT 25\xC2\xA2", "BEST WIN AT 50\xC2\xA2",
-     "BEST WIN AT $1", "BEST WIN AT $2", "BEST WIN AT $3"},
+     "BEST WIN AT 10\xC2\xA2", "BEST WIN AT 25\xC2\xA2", "BEST WIN AT 50\xC2\xA2", "BEST WIN AT $1",
+     "BEST WIN AT $2", "BEST WIN AT $3"},
     {"BEST WIN AT $5", "BEST WIN AT $10", "BEST WIN AT $20", "BEST FREE-SPIN RUN (CREDITS)",
      "BEST BONUS GAME (CREDITS)", "BEST SPIN (CREDITS)", "", "", ""},
 }};
@@ -55,8 +55,9 @@ void StatisticsWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow",
-                                        [this](const PressEvent&) { host_.closeWindow(); });
+  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    host_.closeWindow();
+  });
   for (auto* b : {nextBtn(), prevBtn()})
     b->addPressListener("toggleStats", [this](const PressEvent& e) { host_.turnPage(*this, e); });
 }
@@ -78,15 +79,21 @@ void StatisticsWindow::loadStats(int page) {
   const auto& s = stats_;
   std::array<std::string, kRows> rows;
   if (page == 1) {
-    rows = {count(s.wins),          count(s.losses),        rules::winRatioText(s.wins, s.losses),
-            dollars(s.totalWon),    dollars(s.totalLost),   count(s.winStreak),
-            count(s.lossStreak),    count(s.bonusesPlayed), count(s.freeSpinsWon)};
+    rows = {count(s.wins),       count(s.losses),        rules::winRatioText(s.wins, s.losses),
+            dollars(s.totalWon), dollars(s.totalLost),   count(s.winStreak),
+            count(s.lossStreak), count(s.bonusesPlayed), count(s.freeSpinsWon)};
   } else if (page == 2) {
     for (std::size_t i = 0; i < 9; ++i) rows[i] = dollars(s.bestWin[i]);
   } else {
-    rows = {dollars(s.bestWin[9]),   dollars(s.bestWin[10]),   dollars(s.bestWin[11]),
-            count(s.bestFreeSpinWin), count(s.bestBonusWin), count(s.bestOverallWin),
-            "",                      "",                       ""};
+    rows = {dollars(s.bestWin[9]),
+            dollars(s.bestWin[10]),
+            dollars(s.bestWin[11]),
+            count(s.bestFreeSpinWin),
+            count(s.bestBonusWin),
+            count(s.bestOverallWin),
+            "",
+            "",
+            ""};
   }
   for (int i = 0; i < kRows; ++i) {
     contents_->child(rowName(i))->setText(rows[static_cast<std::size_t>(i)]);

@@ -11,7 +11,8 @@ class StatisticsWindow : public Window {
  public:
   static constexpr int kPages = 3, kRows = 9;
 
-  StatisticsWindow(platform::ElementPtr container, WindowHost& host, const state::Statistics& stats);
+  StatisticsWindow(platform::ElementPtr container, WindowHost& host,
+                   const state::Statistics& stats);
 
   void open() override;
   void close() override;

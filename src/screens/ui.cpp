@@ -21,8 +21,7 @@ ElementPtr text(Element& parent, const std::string& name, double x, double y, do
 }
 
 ElementPtr paragraph(Element& parent, const std::string& name, double x, double y, double w,
-                     double h, double size, Rgb colour, const std::string& value,
-                     TextAlign align) {
+                     double h, double size, Rgb colour, const std::string& value, TextAlign align) {
   auto e = text(parent, name, x, y, w, h, size, colour, value, align);
   e->textStyle.multiline = true;
   return e;

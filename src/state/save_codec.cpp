@@ -184,7 +184,9 @@ SharedArrays decode(const Record& r, GameState& s) {
   shared.wildBonus = wild != nullptr;
   for (std::size_t i = 0; i < 2; ++i) l.wildReel[i] = static_cast<int>(entryNumber(wild, i, 0));
 
+  // A run counts at most four collected days between starts (the fifth starts a new run).
   s.daily.consecutive = count(r, "consecutive", 0);
+  if (s.daily.consecutive < 0 || s.daily.consecutive >= 5) s.daily.consecutive = 0;
   return shared;
 }
 

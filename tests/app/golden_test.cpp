@@ -20,9 +20,9 @@ std::vector<std::string> lines(std::istream& in) {
   return out;
 }
 
-TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
+void expectGolden(const std::string& name) {
   const std::string dir = ZESTREL_TEST_DATA_DIR "/golden/";
-  std::ifstream script(dir + "machine.txt"), expected(dir + "machine.out");
+  std::ifstream script(dir + name + ".txt"), expected(dir + name + ".out");
   ASSERT_TRUE(script && expected);
   platform::headless::HeadlessOptions o;
   o.seed = 5;
@@ -36,6 +36,14 @@ TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     ASSERT_EQ(a[i], b[i]) << "output line " << i + 1 << " differs";
   EXPECT_EQ(a.size(), b.size());
+}
+
+TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
+  expectGolden("machine");
+}
+
+TEST(Golden, TheWindowsScriptPrintsWhatItAlwaysPrinted) {
+  expectGolden("windows");
 }
 
 }  // namespace

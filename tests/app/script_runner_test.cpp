@@ -84,6 +84,49 @@ TEST(ScriptRunner, ForcedDrawsStoreSoundsAndRestart) {
   EXPECT_EQ(out[4]["cash"], 49.98);  // written at the close
 }
 
+TEST(ScriptRunner, ClockMovesTheDeviceDateForTheNextStart) {
+  auto out =
+      run("clock 30\n"
+          "wait 2000\n"
+          "show rewards\n"  // the running game read its date at start-up
+          "restart\n"
+          "show rewards rewards.day01\n"
+          "press rewards.btn01\n"
+          "show cashBox\n"
+          "clock -100\n"  // set back: no reward, the run stays
+          "restart\n"
+          "show rewards\n"
+          "store\n"
+          "clock 1.5x\n");
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[0]["rewards"]["visible"], false);
+  EXPECT_EQ(out[1]["rewards"]["visible"], true);
+  EXPECT_EQ(out[1]["rewards.day01"]["frame"], 2);
+  EXPECT_EQ(out[2]["cashBox"]["text"], "$55.00");
+  EXPECT_EQ(out[3]["rewards"]["visible"], false);
+  EXPECT_EQ(out[4]["consecutive"], 1);
+  EXPECT_TRUE(out[5].contains("error"));
+}
+
+TEST(ScriptRunner, ExitPrintsItAndARestartStartsAgainFromTheStore) {
+  auto out =
+      run("press creditBtn\n"
+          "press menuBtn\n"
+          "press menu.btn07\n"
+          "show cashBox\n"
+          "press menuBtn\n"
+          "store\n"
+          "restart\n"
+          "show creditBtn menu\n");
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0], json({{"exit", true}}));
+  EXPECT_EQ(out[1]["cashBox"], nullptr);  // the game is gone
+  EXPECT_TRUE(out[2].contains("error"));
+  EXPECT_EQ(out[3]["creditValue"], 0.02);  // saved and written before the end
+  EXPECT_EQ(out[4]["creditBtn"]["text"], "2\xC2\xA2");
+  EXPECT_EQ(out[4]["menu"]["visible"], false);
+}
+
 TEST(ScriptRunner, SameSeedSameOutput) {
   const std::string script =
       "swipe up\nswipe down\nwait 7000\nshow winnerBox paidBox cashBox\nswipe down\nwait 800\n"

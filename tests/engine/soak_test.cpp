@@ -1,5 +1,5 @@
-// Random input in any order: taps, presses (the machine's and the windows' buttons), swipes, shakes,
-// focus changes and clock jumps. The game must keep working: cash on whole cents and never
+// Random input in any order: taps, presses (the machine's and the windows' buttons), swipes,
+// shakes, focus changes and clock jumps. The game must keep working: cash on whole cents and never
 // negative, counters sound, and the machine back to idle once the input stops. An EXIT ends the
 // app as a phone would, and the player starts it again.
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ class Soak : public GameTest {
 TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
   platform::Xoshiro256 rng(77);
   auto pick = [&rng](int n) { return static_cast<int>(rng.next() * n); };
-  const char* const names[] = {"spinBtn", "betBtn",  "linesBtn", "creditBtn", "paysBtn",
-                               "menuBtn", "bonusNotifier.btn", "freeSpinBtn", "closeBtn",
-                               "nextBtn", "prevBtn", "btn01", "btn02", "btn03", "btn04", "btn05",
-                               "btn06", "btn07", "fbBtn", "audioBtn"};
+  const char* const names[] = {
+      "spinBtn",     "betBtn",   "linesBtn", "creditBtn", "paysBtn", "menuBtn", "bonusNotifier.btn",
+      "freeSpinBtn", "closeBtn", "nextBtn",  "prevBtn",   "btn01",   "btn02",   "btn03",
+      "btn04",       "btn05",    "btn06",    "btn07",     "fbBtn",   "audioBtn"};
   const int nameCount = static_cast<int>(std::size(names));
   int exits = 0;
   for (int i = 0; i < 20000; ++i) {
@@ -89,7 +89,7 @@ TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
   // sound itself).
   EXPECT_FALSE(st().audio.appInactive);
   EXPECT_GT(st().stats.wins + st().stats.losses, 100);  // it really played
-  EXPECT_GT(exits, 0);                                 // and went through the menu
+  EXPECT_GT(exits, 0);                                  // and went through the menu
   // And it still saves and restores.
   const Cents cash = st().bank.cash;
   host->restart();
