@@ -14,7 +14,7 @@ bool Shop::owned(int k) const {
 machine::Purchase Shop::purchaseItem(int k) {
   if (k < 0 || k >= rules::kShopItems || owned(k) || look(k) == rules::kLockedLook)
     return machine::Purchase::Refused;
-  const rules::Cents cost = rules::kShopTable[static_cast<std::size_t>(k)].cost;
+  const rules::Cents cost = rules::kShopCosts[static_cast<std::size_t>(k)];
   if (s_.bank.cash < cost) return machine::Purchase::CashShort;
   getShopItem(k);
   s_.shop.items[static_cast<std::size_t>(k)] = rules::kOwned;

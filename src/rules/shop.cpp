@@ -8,46 +8,64 @@ namespace {
 
 using E = ShopEffect;
 
-constexpr ShopItem item(std::int64_t dollars, ShopEffect a, ShopEffect b = {}) {
-  return ShopItem{Cents(dollars * 100), {a, b}};
+/// The items as a table: cost in dollars and effects.
+struct Row {
+  std::int64_t dollars;
+  std::array<ShopEffect, 2> effects;
+};
+
+constexpr std::array<Row, kShopItems> kItemRows = {{
+    {2500, {{{E::Line, 11}}}},
+    {5000, {{{E::MaxBetStep, 0}}}},
+    {15000, {{{E::Symbols, 0, 1}}}},
+    {15000, {{{E::RandomBonusOn}}}},
+    {25000, {{{E::Line, 12}}}},
+    {25000, {{{E::Symbols, 1, 1}, {E::CreditValue, 1}}}},
+    {30000, {{{E::WildReel, 0, 1}}}},
+    {40000, {{{E::MaxBetStep, 1}, {E::RandomBonus, 0, 1}}}},
+    {50000, {{{E::CreditValue, 2}, {E::Symbols, 2, 1}}}},
+    {60000, {{{E::Line, 13}}}},
+    {75000, {{{E::MaxBetStep, 2}, {E::RespinOn}}}},
+    {75000, {{{E::CreditValue, 3}}}},
+    {80000, {{{E::ExtraFreeSpins, 0, 1}}}},
+    {80000, {{{E::RandomBonus, 1, 1}}}},
+    {90000, {{{E::Line, 14}}}},
+    {100000, {{{E::MaxBetStep, 3}, {E::Respin, 0, 1}}}},
+    {100000, {{{E::CreditValue, 4}}}},
+    {125000, {{{E::Symbols, 0, 2}}}},
+    {125000, {{{E::MaxBetStep, 4}, {E::WildReel, 1, 1}}}},
+    {150000, {{{E::Symbols, 1, 2}}}},
+    {150000, {{{E::Symbols, 2, 2}, {E::Respin, 1, 1}}}},
+    {175000, {{{E::Line, 15}}}},
+    {250000, {{{E::RandomBonus, 2, 2}, {E::CreditValue, 5}}}},
+    {500000, {{{E::MaxBetStep, 5}, {E::ExtraFreeSpins, 0, 2}}}},
+    {1000000, {{{E::Symbols, 0, 3}, {E::Symbols, 2, 3}}}},
+    {1250000, {{{E::CreditValue, 6}}}},
+    {1500000, {{{E::MaxBetStep, 6}}}},
+    {2000000, {{{E::RandomBonus, 3, 2}}}},
+}};
+
+constexpr bool costsAgree() {
+  for (std::size_t k = 0; k < kItemRows.size(); ++k)
+    if (Cents(kItemRows[k].dollars * 100) != kShopCosts[k]) return false;
+  return true;
+}
+static_assert(costsAgree(), "the shop's rows and kShopCosts give the same costs");
+
+constexpr std::array<std::array<ShopEffect, 2>, kShopItems> effectsOf(
+    const std::array<Row, kShopItems>& rows) {
+  std::array<std::array<ShopEffect, 2>, kShopItems> e{};
+  for (std::size_t k = 0; k < rows.size(); ++k) e[k] = rows[k].effects;
+  return e;
 }
 
 }  // namespace
 
-const std::array<ShopItem, kShopItems> kShopTable = {{
-    item(2500, {E::Line, 11}),
-    item(5000, {E::MaxBetStep, 0}),
-    item(15000, {E::Symbols, 0, 1}),
-    item(15000, {E::RandomBonusOn}),
-    item(25000, {E::Line, 12}),
-    item(25000, {E::Symbols, 1, 1}, {E::CreditValue, 1}),
-    item(30000, {E::WildReel, 0, 1}),
-    item(40000, {E::MaxBetStep, 1}, {E::RandomBonus, 0, 1}),
-    item(50000, {E::CreditValue, 2}, {E::Symbols, 2, 1}),
-    item(60000, {E::Line, 13}),
-    item(75000, {E::MaxBetStep, 2}, {E::RespinOn}),
-    item(75000, {E::CreditValue, 3}),
-    item(80000, {E::ExtraFreeSpins, 0, 1}),
-    item(80000, {E::RandomBonus, 1, 1}),
-    item(90000, {E::Line, 14}),
-    item(100000, {E::MaxBetStep, 3}, {E::Respin, 0, 1}),
-    item(100000, {E::CreditValue, 4}),
-    item(125000, {E::Symbols, 0, 2}),
-    item(125000, {E::MaxBetStep, 4}, {E::WildReel, 1, 1}),
-    item(150000, {E::Symbols, 1, 2}),
-    item(150000, {E::Symbols, 2, 2}, {E::Respin, 1, 1}),
-    item(175000, {E::Line, 15}),
-    item(250000, {E::RandomBonus, 2, 2}, {E::CreditValue, 5}),
-    item(500000, {E::MaxBetStep, 5}, {E::ExtraFreeSpins, 0, 2}),
-    item(1000000, {E::Symbols, 0, 3}, {E::Symbols, 2, 3}),
-    item(1250000, {E::CreditValue, 6}),
-    item(1500000, {E::MaxBetStep, 6}),
-    item(2000000, {E::RandomBonus, 3, 2}),
-}};
+const std::array<std::array<ShopEffect, 2>, kShopItems> kShopEffects = effectsOf(kItemRows);
 
 void applyShopItem(ShopLevels& l, int k) {
   if (k < 0 || k >= kShopItems) return;
-  for (const ShopEffect& e : kShopTable[static_cast<std::size_t>(k)].effects) {
+  for (const ShopEffect& e : kShopEffects[static_cast<std::size_t>(k)]) {
     const auto i = static_cast<std::size_t>(e.index);
     switch (e.kind) {
       case E::None:
@@ -202,7 +220,7 @@ std::string effectText(const ShopEffect& e, const ShopLevels& after) {
 std::string shopItemText(int k) {
   if (k < 0 || k >= kShopItems) return "";
   const ShopLevels after = levelsThrough(k);
-  const auto& [a, b] = kShopTable[static_cast<std::size_t>(k)].effects;
+  const auto& [a, b] = kShopEffects[static_cast<std::size_t>(k)];
   // Two extra-symbol levels at once read as one: "EXTRA WILDS AND BONUS SYMBOLS ON REELS 1-3".
   if (a.kind == E::Symbols && b.kind == E::Symbols && a.value == b.value) {
     const bool many = a.value > 1;

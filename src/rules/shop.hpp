@@ -65,13 +65,8 @@ struct ShopEffect {
   int value = 0;
 };
 
-struct ShopItem {
-  Cents cost;
-  std::array<ShopEffect, 2> effects;
-};
-
-/// The 28 items in the order they are sold.
-extern const std::array<ShopItem, kShopItems> kShopTable;
+/// What each of the 28 items does, in the order they are sold (their costs: kShopCosts).
+extern const std::array<std::array<ShopEffect, 2>, kShopItems> kShopEffects;
 
 /// getShopItem: applies the effects of item k (0..27) to the levels; any other k changes nothing.
 void applyShopItem(ShopLevels& levels, int k);

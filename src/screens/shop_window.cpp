@@ -81,7 +81,7 @@ void ShopWindow::checkShopBtns() {
     label->setText(
         owned ? ""
               : fx::GlobalFunctions::format(
-                    rules::kShopTable[static_cast<std::size_t>(k)].cost.dollars(), true, false));
+                    rules::kShopCosts[static_cast<std::size_t>(k)].dollars(), true, false));
     const int look = rules::shopItemLook(s_.shop.items, k);
     b.gotoAndStop(look);
     b.child("icon")->gotoAndStop(k + 1 + (look == rules::kLockedLook ? rules::kShopItems : 0));

@@ -25,7 +25,7 @@ class Shop : public WindowTest {
   /// Buys item k through its button with exactly its cost in hand.
   void buyWithExactCash(int k) {
     const std::string b = toItem(k);
-    setCash(rules::kShopTable[static_cast<std::size_t>(k)].cost);
+    setCash(rules::kShopCosts[static_cast<std::size_t>(k)]);
     press(b);
   }
 };
@@ -194,17 +194,28 @@ TEST_F(Shop, ItemTwentyFourRaisesWildsAndBonusSymbolsToThreeAtOnce) {
   }
 }
 
-TEST_F(Shop, ItemTwentyThreeAfterTwelveGivesTwoExtraFreeSpinsNotThree) {
+TEST_F(Shop, ItemTwentyThreeAfterTwelveGivesTwoExtraFreeSpinsNotThreeAndThePaysShowThem) {
   st().shop.items.fill(2);
   for (int k = 12; k < 28; ++k) st().shop.items[static_cast<std::size_t>(k)] = 1;
   for (int k : {14, 21}) st().shop.items[static_cast<std::size_t>(k)] = 2;
   st().shop.levels = rules::levelsThrough(11);
+  auto paysPageThree = [this] {
+    press("paysBtn");
+    press("paytable.nextBtn");
+    press("paytable.nextBtn");
+    const std::string t = text("paytable.page3.textBox01");
+    press("paytable.closeBtn");
+    return t;
+  };
   buyWithExactCash(12);
   EXPECT_EQ(st().shop.levels.extraFreeSpins, 1);
+  press("shop.closeBtn");
+  EXPECT_EQ(paysPageThree(), "6 FREE SPINS \n9 FREE SPINS \n12 FREE SPINS");
   for (int k = 13; k <= 23; ++k)
     if (st().shop.items[static_cast<std::size_t>(k)] == 1) buyWithExactCash(k);
   EXPECT_EQ(st().shop.levels.extraFreeSpins, 2);
   press("shop.closeBtn");
+  EXPECT_EQ(paysPageThree(), "7 FREE SPINS \n10 FREE SPINS \n13 FREE SPINS");
   // Each award now carries three extra free spins: 4 + 2 + 1 for three symbols on a line.
   achieveAllTrophies();
   setBetLines(1, 1);
