@@ -70,16 +70,13 @@ void WindowHost::open(Window& window) {
 
 void WindowHost::turnPage(Window& window, const platform::PressEvent& press) {
   if (!window.isOpen() || pt_ <= 0 || press.currentTarget == nullptr) return;
-  sounds_.playBtn();
   const int first = window.firstPage(), last = first + pt_ - 1;
   const std::string& name = press.currentTarget->name;
-  if (name == "nextBtn" && p_ < last) {
-    p_ += 1;
-  } else if (name == "prevBtn" && p_ > first) {
-    p_ -= 1;
-  } else {
-    return;
-  }
+  // Never past either end, even for a press on a button that is not showing.
+  const int step = name == "nextBtn" && p_ < last ? 1 : name == "prevBtn" && p_ > first ? -1 : 0;
+  if (step == 0) return;
+  sounds_.playBtn();
+  p_ += step;
   window.showPage(p_);
   showPaging(window);
 }

@@ -124,6 +124,23 @@ TEST(MakerData, TheShippedFileListsTheMakersApps) {
   }
 }
 
+using ShippedApps = WindowTest;
+
+// With six apps or fewer there is one page: the next button must not lead to empty pages.
+TEST_F(ShippedApps, OnePageShowsNoNextButton) {
+  const auto count = g().links().apps().size();
+  ASSERT_LE(count, 6u);
+  openFromMenu("MORE APPS");
+  EXPECT_EQ(g().windows().pageCount(), 1);
+  EXPECT_FALSE(shows("moreApps.nextBtn"));
+  EXPECT_FALSE(shows("moreApps.prevBtn"));
+  for (std::size_t i = 1; i <= 6; ++i)
+    EXPECT_EQ(shows("moreApps.btn0" + std::to_string(i)), i <= count) << i;
+  // Even pressed from outside, it pages nowhere.
+  hp().stage().press(*el("moreApps").child("nextBtn"));
+  EXPECT_EQ(g().windows().page(), 1);
+}
+
 class NoApps : public WindowTest {
  protected:
   NoApps() {
