@@ -32,10 +32,11 @@ class SdlHost : public app::Host {
     error = "could not write " + path;
     return false;
   }
-  std::vector<platform::headless::SoundRecord> takeSounds() override {
+  std::vector<platform::SoundRecord> takeSounds() override {
     auto* rec = sp_.recordingSound();
-    return rec ? rec->takeLog() : std::vector<platform::headless::SoundRecord>{};
+    return rec ? rec->takeLog() : std::vector<platform::SoundRecord>{};
   }
+  platform::InputRouter& router() override { return sp_.router(); }
   platform::sdl::SdlPlatform& sdl() { return sp_; }
 
  private:
@@ -115,9 +116,9 @@ int main(int argc, char** argv) {
     platform::headless::HeadlessOptions o;
     o.seed = seed;
     o.dataDir = dataDir;
+    o.bannerAdUnit = cfg.bannerAdUnit;
+    o.interstitialAdUnit = cfg.interstitialAdUnit;
     app::HeadlessHost host(o);
-    host.platform().bannerAdUnit = cfg.bannerAdUnit;
-    host.platform().interstitialAdUnit = cfg.interstitialAdUnit;
     return runScript(host, script);
   }
 

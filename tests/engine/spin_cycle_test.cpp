@@ -282,10 +282,10 @@ TEST_F(SpinCycle, HundredthQuietSpinShowsAnInterstitial) {
   st().ads.games = 98;
   spinWith(losingGrid());
   toSpinEnd();
-  EXPECT_EQ(hp().ads().shown, 0);  // the 99th
+  EXPECT_EQ(ads.shown, 0);  // the 99th
   spinWith(losingGrid());
   toSpinEnd();
-  EXPECT_EQ(hp().ads().shown, 1);
+  EXPECT_EQ(ads.shown, 1);
   EXPECT_EQ(st().ads.games, 0);
 }
 

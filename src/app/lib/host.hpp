@@ -24,7 +24,9 @@ class Host {
   /// Writes a PNG of the screen; false with a reason when this host cannot.
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
   /// Sounds played and stopped since the last call.
-  virtual std::vector<platform::headless::SoundRecord> takeSounds() = 0;
+  virtual std::vector<platform::SoundRecord> takeSounds() = 0;
+  /// Where presses, taps, swipes, shakes and keys go, as a player's would.
+  virtual platform::InputRouter& router() = 0;
 
   /// Starts the game and runs the clock until its start-up routine has run.
   void startGame();
@@ -50,9 +52,8 @@ class HeadlessHost : public Host {
   platform::headless::HeadlessPlatform& headless() { return hp_; }
   void advance(platform::TimeMs ms) override { hp_.advance(ms); }
   bool screenshot(const std::string& path, std::string& error) override;
-  std::vector<platform::headless::SoundRecord> takeSounds() override {
-    return hp_.sound().takeLog();
-  }
+  std::vector<platform::SoundRecord> takeSounds() override { return hp_.sound().takeLog(); }
+  platform::InputRouter& router() override { return hp_.router(); }
 
  private:
   platform::headless::HeadlessPlatform hp_;

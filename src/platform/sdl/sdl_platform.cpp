@@ -94,11 +94,12 @@ struct SdlPlatform::Impl {
   ExitControl app;
   HouseAds ads;
   std::unique_ptr<MixerSound> mixer;
-  std::unique_ptr<headless::RecordingSound> recording;
+  std::unique_ptr<RecordingSound> recording;
   SoundSystem* sound = nullptr;
   std::unique_ptr<Platform> platform;
   Video video;
-  Sensors sensors{input};
+  InputRouter inputRouter{stage, input, &ads};
+  Sensors sensors{inputRouter};
   ArtCache art;
   TextCache text;
   TreeRenderer renderer{video.renderer(), art, text};
@@ -128,7 +129,8 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
       video(Video::Config{o.width, o.height, !o.windowed, o.hiddenWindow}),
       art(video.renderer(), artRoots(o.assetDir), SDL_GetWindowPixelFormat(video.window())),
       text(video.renderer(), findFonts(o.assetDir)),
-      router(video, stage, input, ads, [this] { video.toggleFullscreen(); }) {
+      router(video, inputRouter) {
+  inputRouter.setFullScreenToggle([this] { video.toggleFullscreen(); });
   scheduler.setEpoch(o.epochMs >= 0 ? o.epochMs : wallClockMs());
   if (sdl.audio()) {
     std::string error;
@@ -139,7 +141,7 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
   if (mixer) {
     sound = mixer.get();
   } else {
-    recording = std::make_unique<headless::RecordingSound>(scheduler);
+    recording = std::make_unique<RecordingSound>(scheduler);
     sound = recording.get();
   }
   platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
@@ -364,8 +366,11 @@ bool SdlPlatform::exitRequested() const {
   return impl_->exitAsked;
 }
 
-headless::RecordingSound* SdlPlatform::recordingSound() {
+RecordingSound* SdlPlatform::recordingSound() {
   return impl_->recording.get();
+}
+InputRouter& SdlPlatform::router() {
+  return impl_->inputRouter;
 }
 HouseAds& SdlPlatform::houseAds() {
   return impl_->ads;

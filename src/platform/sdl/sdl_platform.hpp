@@ -17,7 +17,7 @@
 //  [x] Links: SDL_OpenURL, https only.
 //  [x] Ads: built-in house ads (banner 320x50 top centre, interstitial with close button).
 //  [x] Virtual clock (script runs, screenshots, tests): no real-time loop, the caller moves the
-//      clock; sound is the headless RecordingSound, no audio device is opened.
+//      clock; sound is the RecordingSound, no audio device is opened.
 //  [ ] Text input, game controllers, multi-touch gestures: not used by the game.
 // Stand-ins: no audio device (or --mute): silent playbacks on the clock with the same positions
 // and end signals; no accelerometer: the S key shakes.
@@ -26,9 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.hpp"
+#include "platform/house_ads.hpp"
+#include "platform/input_router.hpp"
 #include "platform/platform.hpp"
-#include "platform/sdl/house_ads.hpp"
+#include "platform/recording_sound.hpp"
 
 namespace zestrel::platform::sdl {
 
@@ -99,9 +100,11 @@ class SdlPlatform {
   /// The silent sound stand-in (virtual-clock mode, mute, or no audio device), which records every
   /// play and stop; nullptr while SDL_mixer plays. In the real-time loop its log is trimmed now
   /// and then so that it cannot grow without end.
-  headless::RecordingSound* recordingSound();
+  RecordingSound* recordingSound();
   /// The house ads (the Platform's ad service) and their overlay tree.
   HouseAds& houseAds();
+  /// Where every pointer, key and sensor event goes (the script runner uses it too).
+  InputRouter& router();
   /// Links accepted by the link service, in order.
   const std::vector<std::string>& openedLinks() const;
   SdlStats stats() const;
