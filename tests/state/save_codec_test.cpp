@@ -1,0 +1,137 @@
+// The save codec: the record's keys in the forms saves have always held, read back into the same
+// state, and which arrays the store shares with the game.
+#include <gtest/gtest.h>
+
+#include "state/save_codec.hpp"
+
+namespace zestrel::state {
+namespace {
+
+using platform::Array;
+using platform::Record;
+using platform::Value;
+using namespace rules::literals;
+
+Record recordOf(const Entries& e) {
+  Record r;
+  for (const auto& [k, v] : e) r[k] = v;
+  return r;
+}
+
+GameState played() {
+  GameState s;
+  s.bank.cash = Cents(123456);
+  s.bank.creditValue = 25_cents;
+  s.audio.music = false;
+  s.audio.musicState = false;
+  s.stats.wins = 12;
+  s.stats.losses = 30;
+  s.stats.totalWon = Cents(98765);
+  s.stats.totalLost = Cents(43210);
+  s.stats.streak = {0, 4};
+  s.stats.winStreak = 5;
+  s.stats.lossStreak = 9;
+  s.stats.bonusesPlayed = 3;
+  s.stats.freeSpinsWon = 17;
+  s.stats.bestWin[4] = Cents(1250);
+  s.stats.bestFreeSpinWin = 400;
+  s.stats.bestBonusWin = 350;
+  s.stats.bestOverallWin = 1200;
+  s.trophies.symbol[7] = kDone;
+  s.trophies.progress[23] = kDone;
+  s.shop.items[5] = kDone;
+  auto& l = s.shop.levels;
+  l.creditUnlocks[0] = l.creditUnlocks[3] = true;
+  l.maxBetSteps[2] = true;
+  l.symbols = {2, 1, 3};
+  l.wildReel = {1, 0};
+  l.randomBonus = {1, 1, 0, 1, 2};
+  l.respinOn = true;
+  l.respin = {1, 1};
+  l.extraFreeSpins = 2;
+  s.daily.consecutive = 4;
+  return s;
+}
+
+TEST(SaveCodec, WhatIsSavedLoadsBackTheSame) {
+  const GameState s = played();
+  Record r = recordOf(encode(s));
+  r["consecutive"] = 4.0;
+  GameState back;
+  const SharedArrays shared = decode(r, back);
+  EXPECT_TRUE(shared.streak && shared.trophyArray && shared.shopItems && shared.randomBonus &&
+              shared.respinBonus && shared.symbolsBonus && shared.wildBonus);
+  EXPECT_EQ(back.bank.cash, s.bank.cash);
+  EXPECT_EQ(back.bank.creditValue, s.bank.creditValue);
+  EXPECT_EQ(back.audio.music, false);
+  EXPECT_EQ(back.stats.wins, 12);
+  EXPECT_EQ(back.stats.totalWon, s.stats.totalWon);
+  EXPECT_EQ(back.stats.totalLost, s.stats.totalLost);
+  EXPECT_EQ(back.stats.streak, s.stats.streak);
+  EXPECT_EQ(back.stats.bestWin, s.stats.bestWin);
+  EXPECT_EQ(back.stats.bestOverallWin, 1200);
+  EXPECT_EQ(back.trophies.symbol, s.trophies.symbol);
+  EXPECT_EQ(back.trophies.progress, s.trophies.progress);
+  EXPECT_EQ(back.shop.items, s.shop.items);
+  const auto& a = back.shop.levels;
+  const auto& b = s.shop.levels;
+  EXPECT_EQ(a.creditUnlocks, b.creditUnlocks);
+  EXPECT_EQ(a.maxBetSteps, b.maxBetSteps);
+  EXPECT_EQ(a.symbols.wilds, 2);
+  EXPECT_EQ(a.symbols.freeSpins, 1);
+  EXPECT_EQ(a.symbols.bonuses, 3);
+  EXPECT_EQ(a.wildReel, b.wildReel);
+  EXPECT_EQ(a.randomBonus, b.randomBonus);
+  EXPECT_TRUE(a.respinOn);
+  EXPECT_EQ(a.respin, b.respin);
+  EXPECT_EQ(a.extraFreeSpins, 2);
+  EXPECT_EQ(back.daily.consecutive, 4);
+}
+
+TEST(SaveCodec, TheRecordKeepsItsKeysAndNumberForms) {
+  const Record r = recordOf(encode(played()));
+  EXPECT_EQ(r.size(), 48u);  // every key saveGame has always written
+  EXPECT_EQ(std::get<double>(r.at("cash")), 1234.56);
+  EXPECT_EQ(std::get<double>(r.at("creditValue")), 0.25);
+  EXPECT_EQ(std::get<double>(r.at("best25Win")), 12.5);
+  EXPECT_EQ(std::get<double>(r.at("bestOverallWin")), 1200);  // credits
+  EXPECT_EQ(std::get<bool>(r.at("unlock25")), true);
+  EXPECT_EQ(std::get<bool>(r.at("unlockMax3")), true);
+  const auto& random = std::get<platform::ArrayPtr>(r.at("randomBonus"))->items;
+  ASSERT_EQ(random.size(), 6u);
+  EXPECT_EQ(std::get<bool>(random[0]), true);  // on, then the five chance points
+  EXPECT_EQ(std::get<double>(random[5]), 2);
+  const auto& trophies = std::get<platform::ArrayPtr>(r.at("trophyArray"))->items;
+  ASSERT_EQ(trophies.size(), 2u);
+  EXPECT_EQ(std::get<platform::ArrayPtr>(trophies[0])->items.size(), 36u);
+  EXPECT_EQ(std::get<platform::ArrayPtr>(trophies[1])->items.size(), 24u);
+}
+
+TEST(SaveCodec, WrongKindsAndImpossibleNumbersTakeTheirDefaults) {
+  Record r;
+  r["cash"] = true;
+  r["creditValue"] = -0.5;
+  r["wins"] = std::numeric_limits<double>::infinity();
+  r["totalWon"] = 1e300;
+  r["streak"] = 7.0;
+  r["trophyArray"] = Array::make({Array::make({2.0, "x" == nullptr ? 1.0 : 3.0}), 5.0});
+  r["shopItems"] = Array::make({true, 2.0});
+  GameState s;
+  const SharedArrays shared = decode(r, s);
+  EXPECT_EQ(s.bank.cash, rules::kDefaultCash);
+  EXPECT_EQ(s.bank.creditValue, 1_cents);
+  EXPECT_EQ(s.stats.wins, 0);
+  EXPECT_EQ(s.stats.totalWon, Cents(0));
+  EXPECT_FALSE(shared.streak);  // not an array: the game's own until saveGame writes it
+  EXPECT_TRUE(shared.trophyArray);
+  EXPECT_EQ(s.trophies.symbol[0], kDone);
+  EXPECT_EQ(s.trophies.symbol[1], kNotYet);  // 3 is no state
+  EXPECT_EQ(s.trophies.progress[0], kNotYet);
+  EXPECT_EQ(s.shop.items[0], kDone);  // always owned
+  EXPECT_EQ(s.shop.items[1], kDone);
+  EXPECT_EQ(s.shop.items[2], kNotYet);
+  EXPECT_EQ(encodeShared(s, shared).size(), 2u);  // trophies and shop items go with each flush
+}
+
+}  // namespace
+}  // namespace zestrel::state
