@@ -11,6 +11,7 @@
 #include "platform/sdl/app_paths.hpp"
 #include "platform/sdl/art_cache.hpp"
 #include "platform/sdl/event_router.hpp"
+#include "platform/sdl/event_wait.hpp"
 #include "platform/sdl/game_clock.hpp"
 #include "platform/sdl/links.hpp"
 #include "platform/sdl/mixer_sound.hpp"
@@ -104,6 +105,7 @@ struct SdlPlatform::Impl {
   TextCache text;
   TreeRenderer renderer{video.renderer(), art, text};
   EventRouter router;
+  EventWait waiter;
   /// Starts when the loop first reads it: everything the game does while it sets itself up (and
   /// the sound synthesis before that) happens at game time 0, and no start-up time is skipped or
   /// rushed through afterwards.
@@ -292,10 +294,7 @@ void SdlPlatform::Impl::loop(std::uint64_t deadline) {
       timeout = timeout < 0 ? left : std::min(timeout, left);
     }
     SDL_Event ev;
-    int got = timeout < 0 ? SDL_WaitEvent(&ev)
-                          : SDL_WaitEventTimeout(
-                                &ev, static_cast<int>(std::min<std::int64_t>(timeout, 1 << 30)));
-    if (got == 0) continue;
+    if (!waiter.wait(ev, timeout)) continue;
     dispatch(ev);
     while (!exitAsked && SDL_PollEvent(&ev)) dispatch(ev);
   }
