@@ -26,7 +26,8 @@ struct ReadingWin {
 /// of cells that hold its code or a wild, its code the first ordinary symbol of the reading. When
 /// the wilds at the front are followed by a free-spin or bonus symbol, they run as wilds, standing
 /// in for nothing.
-ReadingWin run(const int* r, int step) {
+template <int step>
+ReadingWin run(const int* r) {
   int lead = 0;
   while (lead < 5 && r[lead * step] == kWild) ++lead;
   if (lead == 5) return {kWild, 0, 5};
@@ -114,27 +115,28 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
   out.bonusPoints = 0;
   out.freeSpins = 0;
   out.lineWon.fill(false);
-  // Bonus and free-spin symbols can only win on a line when the grid holds three of them.
-  int bonusCells = 0, freeCells = 0;
-  for (const auto& reel : grid.cells)
-    for (int c : reel) {
-      bonusCells += c == kBonus;
-      freeCells += c == kFreeSpin;
-    }
-  const bool scatters = bonusCells >= 3 || freeCells >= 3;
   static_assert(sizeof(grid.cells) == sizeof(int) * kReels * kRows);
   int cells[kReels * kRows];
   std::memcpy(cells, grid.cells.data(), sizeof cells);
+  // Bonus and free-spin symbols can only win on a line when the grid holds three of them.
+  int bonusCells = 0, freeCells = 0;
+  for (int c : cells) {
+    bonusCells += c == kBonus;
+    freeCells += c == kFreeSpin;
+  }
+  const bool scatters = bonusCells >= 3 || freeCells >= 3;
   // A run needs its first two cells to match (or a wild). That is tested once for each pair of
   // rows on reels 1 and 2 (forward) and on reels 5 and 4 (reverse); only the lines through a pair
   // that may run are read (all of them when scatters may win).
   auto mayRun = [](int a, int b) { return a == kWild || b == a || b == kWild; };
   unsigned forward = 0, reverse = 0;
-  for (std::size_t a = 0; a < kRows; ++a)
+  for (std::size_t a = 0; a < kRows; ++a) {
+    const int first = cells[a], last = cells[4 * kRows + a];
     for (std::size_t b = 0; b < kRows; ++b) {
-      if (mayRun(grid.cells[0][a], grid.cells[1][b])) forward |= kPairLines[0][a * kRows + b];
-      if (mayRun(grid.cells[4][a], grid.cells[3][b])) reverse |= kPairLines[1][a * kRows + b];
+      forward |= mayRun(first, cells[kRows + b]) ? kPairLines[0][a * kRows + b] : 0u;
+      reverse |= mayRun(last, cells[3 * kRows + b]) ? kPairLines[1][a * kRows + b] : 0u;
     }
+  }
   const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
   const unsigned playing = (1u << inPlay) - 1;
   unsigned candidates = (scatters ? playing : (forward | reverse)) & playing;
@@ -149,8 +151,8 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
       return a == kWild || b == kWild || a == 9 || c == a || c == kWild;
     };
     ReadingWin found[2];
-    if (f && third(r[0], r[1], r[2])) found[0] = run(r, 1);
-    if (rv && third(r[4], r[3], r[2])) found[1] = run(r + 4, -1);
+    if (f && third(r[0], r[1], r[2])) found[0] = run<1>(r);
+    if (rv && third(r[4], r[3], r[2])) found[1] = run<-1>(r + 4);
     if (scatters) {
       int bonus = 0, free = 0;
       for (int c : r) {
