@@ -10,7 +10,9 @@ void SavedGame::open() {
 }
 
 bool SavedGame::loadGame() {
-  shared_ = state::decode(so_->record(), state_);
+  auto decoded = state::decode(so_->record(), state_);
+  shared_ = decoded.shared;
+  damaged_ = std::move(decoded.damaged);
   if (auto date = state::savedDate(so_->record())) {
     state_.daily.savedDate = *date;
     return false;

@@ -1,6 +1,8 @@
 // Money in whole cents: its text, stakes and the credits cash buys.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rules/money.hpp"
 #include "rules/tables.hpp"
 
@@ -20,6 +22,14 @@ TEST(Cents, DecimalTextAndArithmetic) {
   EXPECT_EQ(Cents(4999).dollars(), 49.99);  // the saved form is the nearest double
   EXPECT_TRUE(Cents(300).wholeDollars());
   EXPECT_FALSE(Cents(250).wholeDollars());
+}
+
+TEST(Cents, SumsStopAtTheBound) {
+  EXPECT_EQ(addCapped(1_dollars, 2_dollars), 3_dollars);
+  EXPECT_EQ(addCapped(kMaxCash - 1_cents, 5_cents), kMaxCash);
+  EXPECT_EQ(addCapped(kMaxCash, kMaxCash), kMaxCash);
+  // Every cent below the bound survives the saved record's dollars.
+  EXPECT_EQ(Cents(std::llround((kMaxCash - 1_cents).dollars() * 100)), kMaxCash - 1_cents);
 }
 
 TEST(Cents, CreditsThatCashBuys) {

@@ -4,6 +4,9 @@
 
 #include "state/save_codec.hpp"
 
+#include <functional>
+#include <limits>
+
 namespace zestrel::state {
 namespace {
 
@@ -58,7 +61,9 @@ TEST(SaveCodec, WhatIsSavedLoadsBackTheSame) {
   Record r = recordOf(encode(s));
   r["consecutive"] = 4.0;
   GameState back;
-  const SharedArrays shared = decode(r, back);
+  const Decoded decoded = decode(r, back);
+  EXPECT_TRUE(decoded.damaged.empty());
+  const SharedArrays& shared = decoded.shared;
   EXPECT_TRUE(shared.streak && shared.trophyArray && shared.shopItems && shared.randomBonus &&
               shared.respinBonus && shared.symbolsBonus && shared.wildBonus);
   EXPECT_EQ(back.bank.cash, s.bank.cash);
@@ -117,7 +122,8 @@ TEST(SaveCodec, WrongKindsAndImpossibleNumbersTakeTheirDefaults) {
   r["trophyArray"] = Array::make({Array::make({2.0, "x" == nullptr ? 1.0 : 3.0}), 5.0});
   r["shopItems"] = Array::make({true, 2.0});
   GameState s;
-  const SharedArrays shared = decode(r, s);
+  const Decoded decoded = decode(r, s);
+  const SharedArrays& shared = decoded.shared;
   EXPECT_EQ(s.bank.cash, rules::kDefaultCash);
   EXPECT_EQ(s.bank.creditValue, 1_cents);
   EXPECT_EQ(s.stats.wins, 0);
@@ -131,6 +137,63 @@ TEST(SaveCodec, WrongKindsAndImpossibleNumbersTakeTheirDefaults) {
   EXPECT_EQ(s.shop.items[1], kDone);
   EXPECT_EQ(s.shop.items[2], kNotYet);
   EXPECT_EQ(encodeShared(s, shared).size(), 2u);  // trophies and shop items go with each flush
+  EXPECT_EQ(decoded.damaged, (std::vector<std::string>{"cash", "creditValue", "wins", "totalWon",
+                                                       "streak", "trophyArray", "shopItems"}));
+}
+
+TEST(SaveCodec, EveryValueIsCheckedAgainstWhatTheGameCanReach) {
+  // Each case: a record as the game writes it with one value changed; the key must be reported
+  // damaged and the loaded game must hold the value given.
+  struct Case {
+    const char* what;
+    const char* key;
+    Value value;
+    std::function<bool(const GameState&)> loaded;
+  };
+  auto nested = [] {
+    auto a = Array::make({1.0});
+    for (int i = 0; i < 50; ++i) a = Array::make({a});
+    return a;
+  };
+  const Case cases[] = {
+      {"cash past the bound", "cash", 1e17,
+       [](const GameState& g) { return g.bank.cash == rules::kDefaultCash; }},
+      {"cash of 1e308", "cash", 1e308,
+       [](const GameState& g) { return g.bank.cash == rules::kDefaultCash; }},
+      {"cash between cents", "cash", 12.345,
+       [](const GameState& g) { return g.bank.cash == Cents(1235) || g.bank.cash == Cents(1234); }},
+      {"negative cash", "cash", -5.0,
+       [](const GameState& g) { return g.bank.cash == rules::kDefaultCash; }},
+      {"a credit value the machine never offers", "creditValue", 0.03,
+       [](const GameState& g) { return g.bank.creditValue == 1_cents; }},
+      {"a credit value still locked", "creditValue", 0.5,
+       [](const GameState& g) { return g.bank.creditValue == 1_cents; }},
+      {"a credit value of 1e308", "creditValue", 1e308,
+       [](const GameState& g) { return g.bank.creditValue == 1_cents; }},
+      {"a count below zero", "losses", -1.0, [](const GameState& g) { return g.stats.losses == 0; }},
+      {"a count between whole numbers", "wins", 2.5,
+       [](const GameState& g) { return g.stats.wins == 0; }},
+      {"a wild level past the shop's", "symbolsBonus", Array::make({7.0, 1.0, 1.0}),
+       [](const GameState& g) { return g.shop.levels.symbols.wilds == 3; }},
+      {"extra free spins past the shop's", "freeSpinBonus", 9.0,
+       [](const GameState& g) { return g.shop.levels.extraFreeSpins == 2; }},
+      {"a trophy state of 3", "trophyArray",
+       Array::make({Array::make(std::vector<Value>(36, 3.0)), Array::make()}),
+       [](const GameState& g) { return g.trophies.symbol[0] == kNotYet; }},
+      {"shop items nested deep", "shopItems", nested(),
+       [](const GameState& g) { return g.shop.items[1] == kNotYet && g.shop.items[0] == kDone; }},
+      {"the music switch as a number", "music", 1.0,
+       [](const GameState& g) { return g.audio.music; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Record r = recordOf(encode(GameState{}));
+    r[c.key] = c.value;
+    GameState s;
+    const Decoded d = decode(r, s);
+    EXPECT_EQ(d.damaged, std::vector<std::string>{c.key});
+    EXPECT_TRUE(c.loaded(s));
+  }
 }
 
 }  // namespace
