@@ -295,9 +295,9 @@ int main(int argc, char** argv) {
               openingWorst.empty() ? 0.0 : openingWorst.front().ms,
               openingWorst.empty() ? "" : openingWorst.front().what.c_str(),
               openingWorst.size() > 1 ? openingWorst[1].ms : 0.0);
-  std::printf("  %llu rasters (%llu by frames that needed them), %llu text runs in the session\n",
+  std::printf("  %llu rasters ahead, %llu by frames that needed them, %llu text runs\n",
+              static_cast<unsigned long long>(st.artAhead),
               static_cast<unsigned long long>(st.artRasters),
-              static_cast<unsigned long long>(st.artMisses),
               static_cast<unsigned long long>(st.textRenders));
 
   // Long play: fewer frames, the same caches.

@@ -788,7 +788,9 @@ void ArtCache::listFolderArt(double scale, std::vector<Request>& out) {
     folderScanned_ = true;
     namespace fs = std::filesystem;
     std::unordered_set<std::string> ids;
-    for (const std::string& root : roots_) {
+    // The first folder only: the others are fallbacks for ids it lacks.
+    for (const std::string& root : std::vector<std::string>(roots_.begin(),
+                                                            roots_.begin() + !roots_.empty())) {
       std::error_code ec;
       for (const fs::directory_entry& dir : fs::directory_iterator(root, ec)) {
         const std::string id = dir.path().filename().string();

@@ -150,7 +150,7 @@ class ArtCache {
   /// Called on the loader thread when a raster is finished while none was waiting to be adopted
   /// (the window backend posts an event that wakes its loop).
   void onAheadReady(std::function<void()> fn);
-  /// Every frame file in the art folders at the size it gives itself times scale, largest first
+  /// Every frame file in the first art folder at the size it gives itself times scale, largest first
   /// (art that may show before any tree holds it, such as the reels' blurred symbols before the
   /// first spin, or the opening's background while the game is still being made).
   void listFolderArt(double scale, std::vector<Request>& out);

@@ -494,14 +494,14 @@ const std::vector<std::string>& SdlPlatform::openedLinks() const {
 SdlStats SdlPlatform::stats() const {
   SdlStats s;
   s.frames = impl_->frames;
-  s.artRasters = impl_->art.rasterCount();
+  s.artRasters = impl_->art.missCount();
+  s.artAhead = impl_->art.rasterCount() - impl_->art.missCount();
   s.textRenders = impl_->text.renderCount();
   s.lastCopies = impl_->lastCopies;
   s.soundSynthMs = impl_->mixer ? impl_->mixer->synthMs() : 0;
   s.audioDevice = impl_->mixer && impl_->mixer->deviceOpen();
   s.softwareRenderer = impl_->video.software();
   s.pixelScale = impl_->video.viewport().scale;
-  s.artMisses = impl_->art.missCount();
   s.artLoaded = impl_->art.loadedCount();
   s.artBytes = impl_->art.bytes();
   s.artBudget = impl_->art.budget();

@@ -60,15 +60,14 @@ struct SdlOptions {
 /// Counters for tests and benchmarks.
 struct SdlStats {
   std::uint64_t frames = 0;       ///< Frames drawn.
-  std::uint64_t artRasters = 0;   ///< SVG rasterisations (cache misses).
+  std::uint64_t artRasters = 0;   ///< SVG rasterisations for frames (cache misses).
+  std::uint64_t artAhead = 0;     ///< SVG rasterisations by the loader, ahead of need.
   std::uint64_t textRenders = 0;  ///< Text runs rendered by SDL2_ttf (cache misses).
   std::size_t lastCopies = 0;     ///< Texture copies in the last frame.
   double soundSynthMs = 0;        ///< Start-up time spent synthesising the sound library.
   bool audioDevice = false;       ///< Sounds go to an audio device (SDL_mixer).
   bool softwareRenderer = false;
   double pixelScale = 1;  ///< Output pixels per canvas unit.
-  /// Of artRasters, the ones a frame made itself because the art was not ready ahead.
-  std::uint64_t artMisses = 0;
   std::uint64_t artLoaded = 0;   ///< Rasters made ahead by the loader that became textures.
   std::size_t artBytes = 0;      ///< Texture memory held by the art cache.
   std::size_t artBudget = 0;     ///< Its bound.
