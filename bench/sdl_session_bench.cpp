@@ -290,11 +290,12 @@ int main(int argc, char** argv) {
       s.spins, static_cast<unsigned long long>(host.times.count()), host.times.worst(),
       host.times.quantile(0.99), static_cast<unsigned long long>(host.times.slow()));
   printWorst(host);
-  std::printf("  the opening before it (start-up): %llu frames, slowest %.2f ms (%s), next %.2f ms\n",
-              static_cast<unsigned long long>(opening.count()),
-              openingWorst.empty() ? 0.0 : openingWorst.front().ms,
-              openingWorst.empty() ? "" : openingWorst.front().what.c_str(),
-              openingWorst.size() > 1 ? openingWorst[1].ms : 0.0);
+  std::printf(
+      "  the opening before it (start-up): %llu frames, slowest %.2f ms (%s), next %.2f ms\n",
+      static_cast<unsigned long long>(opening.count()),
+      openingWorst.empty() ? 0.0 : openingWorst.front().ms,
+      openingWorst.empty() ? "" : openingWorst.front().what.c_str(),
+      openingWorst.size() > 1 ? openingWorst[1].ms : 0.0);
   std::printf("  %llu rasters ahead, %llu by frames that needed them, %llu text runs\n",
               static_cast<unsigned long long>(st.artAhead),
               static_cast<unsigned long long>(st.artRasters),

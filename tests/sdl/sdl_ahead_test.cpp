@@ -152,8 +152,9 @@ TEST_F(SdlAhead, AnOpaqueElementOverTheCanvasHidesWhatIsDrawnBeforeIt) {
     double alpha, rotation, x;
     bool covers;
   };
-  for (const Case& c : {Case{"opaque over all", 1, 0, 0, true}, Case{"half alpha", 0.5, 0, 0, false},
-                        Case{"turned", 1, 3, 0, false}, Case{"short of the edge", 1, 0, 10, false}}) {
+  for (const Case& c :
+       {Case{"opaque over all", 1, 0, 0, true}, Case{"half alpha", 0.5, 0, 0, false},
+        Case{"turned", 1, 3, 0, false}, Case{"short of the edge", 1, 0, 10, false}}) {
     SCOPED_TRACE(c.what);
     ElementPtr under = add(sdl.stage().root(), "under", 100, 100, 100 + shots, 100, "sdl_block");
     ElementPtr cover = add(sdl.stage().root(), "cover", c.x, 0, 960, 540, "sdl_bg");
@@ -272,7 +273,7 @@ TEST(SdlFrameTimes, QuantilesOfTheFramesRecorded) {
   FrameTimes t;
   EXPECT_EQ(t.quantile(0.99), 0);
   for (int i = 1; i <= 100; ++i) t.add(i / 10.0);  // 0.1 .. 10 ms
-  t.add(250);                                       // beyond the buckets
+  t.add(250);                                      // beyond the buckets
   EXPECT_EQ(t.count(), 101u);
   EXPECT_NEAR(t.quantile(0.5), 5.1, 0.011);
   EXPECT_NEAR(t.quantile(0.9), 9.1, 0.011);
@@ -285,7 +286,7 @@ TEST(SdlLruCache, TheLeastRecentlyUsedGoFirstWhenTheBytesPassTheBound) {
   LruCache<int> c(100);
   c.put("a", 1, 40);
   c.put("b", 2, 40);
-  ASSERT_NE(c.get("a"), nullptr);  // a is now the more recent
+  ASSERT_NE(c.get("a"), nullptr);   // a is now the more recent
   EXPECT_NE(c.peek("b"), nullptr);  // a look that leaves the order alone
   c.put("c", 3, 40);
   EXPECT_FALSE(c.contains("b"));

@@ -3,17 +3,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
-#include <deque>
-#include <filesystem>
-#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -384,7 +384,8 @@ void parallelFor(std::size_t n, unsigned threads, const std::function<void(std::
   auto work = [&] {
     for (std::size_t i = next++; i < n; i = next++) fn(i);
   };
-  threads = std::min<unsigned>(std::max(threads, 1u), static_cast<unsigned>(std::max<std::size_t>(n, 1)));
+  threads =
+      std::min<unsigned>(std::max(threads, 1u), static_cast<unsigned>(std::max<std::size_t>(n, 1)));
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
   work();
@@ -651,8 +652,11 @@ void ArtCache::prefetch(const std::vector<Request>& wanted) {
   if (jobs.empty()) return;
   std::vector<Work> work;
   for (const Job& j : jobs)
-    work.push_back({j.svg, std::clamp(j.req->w, 1, kMaxSide), std::clamp(j.req->h, 1, kMaxSide),
-                    j.req->tint, {}});
+    work.push_back({j.svg,
+                    std::clamp(j.req->w, 1, kMaxSide),
+                    std::clamp(j.req->h, 1, kMaxSide),
+                    j.req->tint,
+                    {}});
   rasteriseMany(work, opaqueFormat_, renderThreads());
   for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i].raster = std::move(work[i].raster);
   for (Job& j : jobs) {
@@ -789,8 +793,8 @@ void ArtCache::listFolderArt(double scale, std::vector<Request>& out) {
     namespace fs = std::filesystem;
     std::unordered_set<std::string> ids;
     // The first folder only: the others are fallbacks for ids it lacks.
-    for (const std::string& root : std::vector<std::string>(roots_.begin(),
-                                                            roots_.begin() + !roots_.empty())) {
+    for (const std::string& root :
+         std::vector<std::string>(roots_.begin(), roots_.begin() + !roots_.empty())) {
       std::error_code ec;
       for (const fs::directory_entry& dir : fs::directory_iterator(root, ec)) {
         const std::string id = dir.path().filename().string();
@@ -800,7 +804,8 @@ void ArtCache::listFolderArt(double scale, std::vector<Request>& out) {
           const std::string name = f.path().filename().string();
           char* end = nullptr;
           const long n = std::strtol(name.c_str(), &end, 10);
-          if (n >= 1 && n < 10000 && std::string(end) == ".svg") frames.push_back(static_cast<int>(n));
+          if (n >= 1 && n < 10000 && std::string(end) == ".svg")
+            frames.push_back(static_cast<int>(n));
         }
         std::sort(frames.begin(), frames.end());
         for (int frame : frames) {

@@ -150,9 +150,9 @@ class ArtCache {
   /// Called on the loader thread when a raster is finished while none was waiting to be adopted
   /// (the window backend posts an event that wakes its loop).
   void onAheadReady(std::function<void()> fn);
-  /// Every frame file in the first art folder at the size it gives itself times scale, largest first
-  /// (art that may show before any tree holds it, such as the reels' blurred symbols before the
-  /// first spin, or the opening's background while the game is still being made).
+  /// Every frame file in the first art folder at the size it gives itself times scale, largest
+  /// first (art that may show before any tree holds it, such as the reels' blurred symbols before
+  /// the first spin, or the opening's background while the game is still being made).
   void listFolderArt(double scale, std::vector<Request>& out);
   /// Requests queued on the loader, being rasterised, or finished and not yet adopted.
   std::size_t aheadPending() const;

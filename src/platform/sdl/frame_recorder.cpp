@@ -14,8 +14,8 @@ void FrameTimes::add(double ms) {
 
 double FrameTimes::quantile(double q) const {
   if (count_ == 0) return 0;
-  const auto want = static_cast<std::uint64_t>(std::clamp(q, 0.0, 1.0) *
-                                               static_cast<double>(count_ - 1));
+  const auto want =
+      static_cast<std::uint64_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(count_ - 1));
   std::uint64_t seen = 0;
   for (std::size_t i = 0; i < buckets_.size(); ++i) {
     seen += buckets_[i];

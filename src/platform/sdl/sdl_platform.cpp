@@ -150,9 +150,9 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
       art(video.renderer(), artRoots(o.assetDir), SDL_GetWindowPixelFormat(video.window())),
       text(video.renderer(), findFonts(o.assetDir)),
       router(video, stage, input, ads, [this] { video.toggleFullscreen(); }),
-      recorder(!o.frameLog.empty()                  ? o.frameLog
+      recorder(!o.frameLog.empty()                          ? o.frameLog
                : SDL_getenv("ZESTREL_FRAME_LOG") != nullptr ? SDL_getenv("ZESTREL_FRAME_LOG")
-                                                             : "") {
+                                                            : "") {
   scheduler.setEpoch(o.epochMs >= 0 ? o.epochMs : wallClockMs());
   art.setPixelScale(video.viewport().scale);
   text.setPixelScale(video.viewport().scale);

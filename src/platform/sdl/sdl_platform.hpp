@@ -5,8 +5,11 @@
 //  [x] Loop: sleeps in SDL_WaitEventTimeout until the next input or due event; draws only after
 //      something happened; a huge clock jump (the machine slept) is clamped.
 //  [x] Renderer: the display tree, art from assets/art/<artId>/<frame>.svg rasterised once per
-//  pixel
-//      scale (SDL2_image), text with SDL2_ttf (DejaVu Sans).
+//      pixel scale (SDL2_image), text with SDL2_ttf (DejaVu Sans).
+//  [x] Ahead: a loader thread rasterises what may show next (ArtCache::ahead, from
+//      TreeRenderer::collectAhead and the art folder) from the moment the window opens; texts that
+//      may show are laid out in idle moments; a change of pixel scale starts it over.
+//  [x] Frame log: ZESTREL_FRAME_LOG=FILE or SdlOptions::frameLog (frame_recorder.hpp).
 //  [x] Input: mouse and touch -> Input presses/swipes; accelerometer via SDL sensors (m/s^2 -> g);
 //      focus and app background/foreground -> deactivate/activate; window close -> exit request.
 //      Keys: Space spin (down swipe), Up/Left/Right swipes, B/L/C press BET/LINES/credit, Esc the
@@ -67,13 +70,13 @@ struct SdlStats {
   double soundSynthMs = 0;        ///< Start-up time spent synthesising the sound library.
   bool audioDevice = false;       ///< Sounds go to an audio device (SDL_mixer).
   bool softwareRenderer = false;
-  double pixelScale = 1;  ///< Output pixels per canvas unit.
-  std::uint64_t artLoaded = 0;   ///< Rasters made ahead by the loader that became textures.
-  std::size_t artBytes = 0;      ///< Texture memory held by the art cache.
-  std::size_t artBudget = 0;     ///< Its bound.
-  std::size_t artPending = 0;    ///< Art the loader has yet to finish or hand over.
-  std::size_t textBytes = 0;     ///< Texture memory held by the text cache.
-  double lastFrameMs = 0;        ///< Real time the last frame took, drawing to present.
+  double pixelScale = 1;        ///< Output pixels per canvas unit.
+  std::uint64_t artLoaded = 0;  ///< Rasters made ahead by the loader that became textures.
+  std::size_t artBytes = 0;     ///< Texture memory held by the art cache.
+  std::size_t artBudget = 0;    ///< Its bound.
+  std::size_t artPending = 0;   ///< Art the loader has yet to finish or hand over.
+  std::size_t textBytes = 0;    ///< Texture memory held by the text cache.
+  double lastFrameMs = 0;       ///< Real time the last frame took, drawing to present.
 };
 
 class SdlPlatform {

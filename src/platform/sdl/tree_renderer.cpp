@@ -80,8 +80,8 @@ void TreeRenderer::findCoverIn(const Element& e, const Xform& parent, const SDL_
   if (alpha == 0) return;
   ++order_;
   const SDL_Rect canvas{vp_.x, vp_.y, vp_.w, vp_.h};
-  if (alpha == 255 && !e.artId.empty() && e.width > 0 && e.height > 0 && xf.rot == 0 &&
-      xf.sx > 0 && xf.sy > 0 && SDL_RectEquals(&clip, &canvas)) {
+  if (alpha == 255 && !e.artId.empty() && e.width > 0 && e.height > 0 && xf.rot == 0 && xf.sx > 0 &&
+      xf.sy > 0 && SDL_RectEquals(&clip, &canvas)) {
     // As drawQuad places it.
     double cx = 0, cy = 0;
     xf.apply(0, 0, cx, cy);
@@ -180,15 +180,9 @@ bool TreeRenderer::textRequest(const Element& e, double q, TextCache::Request& o
   const double unit = vp_.scale * q;  // raster pixels per local unit
   const int px = static_cast<int>(std::lround(st.size * unit));
   if (px < 1 || e.text().empty()) return false;
-  out = {e.text(),
-         px,
-         st.bold,
-         st.align,
-         st.multiline,
-         static_cast<int>(std::lround(e.width * unit)),
-         e.leadCount,
-         e.textColor,
-         e.leadColor};
+  out = {e.text(),    px,           st.bold,
+         st.align,    st.multiline, static_cast<int>(std::lround(e.width * unit)),
+         e.leadCount, e.textColor,  e.leadColor};
   return true;
 }
 
@@ -301,7 +295,8 @@ void TreeRenderer::collectElement(const Element& e, const Xform& parent, const S
       intersect(bounds(0, 0, e.width, e.height, xf), clip, seen)) {
     int rw = 0, rh = 0;
     rasterSize(e, xf, rw, rh);
-    const bool standsIn = standIns_ && scaled(xf) && art_.canStandIn(e.artId, e.currentFrame(), e.tint);
+    const bool standsIn =
+        standIns_ && scaled(xf) && art_.canStandIn(e.artId, e.currentFrame(), e.tint);
     if (rw > 0 && rh > 0 && !standsIn) out.push_back({e.artId, e.currentFrame(), rw, rh, e.tint});
   }
   if (e.children().empty()) return;

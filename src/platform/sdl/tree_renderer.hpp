@@ -17,9 +17,9 @@
 //
 // What may show next: collectAhead() lists every art frame on the tree, hidden elements and
 // frames not showing now included, at the size it would have now, at its size unscaled, and for
-// art that is small now (a notice waiting to pop in) the sizes in between, for ArtCache::ahead. A screen that is not
-// showing yet gets its art ready by being on the tree, hidden; art that is not on any tree is
-// listed by the window backend from the art folders.
+// art that is small now (a notice waiting to pop in) the sizes in between, for ArtCache::ahead. A
+// screen that is not showing yet gets its art ready by being on the tree, hidden; art that is not
+// on any tree is listed by the window backend from the art folders.
 //
 // Stand-ins (setStandIns, the real-time loop): art scaled to a size it has no raster of yet is
 // drawn stretched from a size it has while the loader makes the new one, so that art growing
