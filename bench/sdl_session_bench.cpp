@@ -47,7 +47,9 @@ double msSince(Clock::time_point t) {
 
 std::string tempDir(const char* name) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name;
+  // One of its own per process: runs side by side must not share a saved game.
+  std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name + "-" +
+                    std::to_string(static_cast<long>(getpid()));
   std::string cmd = "rm -rf '" + dir + "'";
   if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not clear %s\n", dir.c_str());
   return dir;
