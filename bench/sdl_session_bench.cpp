@@ -326,5 +326,6 @@ int main(int argc, char** argv) {
               static_cast<double>(end.textBytes) / (1 << 20));
   std::printf("sdl start to first frame: %.1f ms (median of 3; target < 100 ms)\n", startMs[1]);
   host.platform().input.exitRequested();
+  for (const char* name : {"zestrel-session-bench", "zestrel-session-bench-start"}) tempDir(name);
   return 0;
 }
