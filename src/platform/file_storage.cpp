@@ -260,12 +260,19 @@ Record FileStorage::load(const std::string& name) {
       blocked_.erase(name);
       if (!dropped.empty()) {
         keepPending_.insert(name);
-        report_(path + ": values that cannot be read are taken as missing: " + listed(dropped) +
+        report_(path + ": values of kinds never saved are taken as missing: " + listed(dropped) +
                 "; the file is kept aside before it is replaced");
       }
       return std::move(*r);
     }
     f.why = "not a record";
+  }
+  if (f.retry) {
+    // The disk failed us, not the file: leave it as it is, and do not write over what could
+    // not be read. The next start reads it again.
+    blocked_[name] = Block::unread;
+    report_(path + " cannot be read (" + f.why + "); it is left as it is and not saved over");
+    return {};
   }
   std::string aside;
   int err = 0;
@@ -278,7 +285,7 @@ Record FileStorage::load(const std::string& name) {
       blocked_.erase(name);
       break;
     case Aside::failed:
-      blocked_.insert(name);
+      blocked_[name] = Block::damaged;
       report_(path + " cannot be read (" + f.why + ") nor moved aside (" + reason(err) +
               "); it is not saved over");
       break;
@@ -306,14 +313,18 @@ bool FileStorage::save(const std::string& name, const Record& r) {
   const std::string path = pathFor(name);
   int err = 0;
   std::string aside;
-  if (blocked_.count(name) > 0) {
-    // The unreadable file loaded earlier is still in the way: never write over it.
+  if (auto it = blocked_.find(name); it != blocked_.end()) {
+    if (it->second == Block::unread) {
+      saveFailed(path + " could not be read and is not saved over: ", EIO);
+      return false;
+    }
+    // The damaged file loaded earlier is still in the way: move it aside first.
     switch (moveAside(name, &aside, err)) {
       case Aside::moved:
         report_(path + " could not be read; kept as " + aside);
         [[fallthrough]];
       case Aside::missing:
-        blocked_.erase(name);
+        blocked_.erase(it);
         break;
       case Aside::failed:
         saveFailed("cannot move aside the unreadable " + path + ": ", err);

@@ -249,6 +249,8 @@ std::optional<Record> recordFromJson(const std::string& text) {
 }
 
 std::optional<Record> recordFromJson(const std::string& text, std::vector<std::string>* dropped) {
+  // The JSON reader takes a NUL byte for the end of the text and would ignore what follows.
+  if (text.find('\0') != std::string::npos) return std::nullopt;
   std::vector<std::string> mine;
   RecordReader reader(dropped != nullptr ? &mine : nullptr);
   bool ok = false;

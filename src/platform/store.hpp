@@ -64,7 +64,8 @@ std::string recordToJson(const Record& r, bool pretty = false);
 //
 // - damaged, and nothing of it is used (recordFromJson gives nullopt; FileStorage keeps the file
 //   aside): not JSON, including invalid UTF-8, a number beyond the range of a double (1e400; the
-//   JSON reader refuses it) and the words NaN or Infinity, which JSON does not have; not an
+//   JSON reader refuses it), the words NaN or Infinity, which JSON does not have, and a NUL
+//   byte (the writer escapes it; the JSON reader would stop there and ignore the rest); not an
 //   object at the top; nesting deeper than kMaxJsonDepth (the top object is depth 1); more than
 //   kMaxJsonValues values in all; and, for a file, more than FileStorage::kMaxFileBytes.
 // - a record, in which each value is kept or taken as missing:
@@ -140,13 +141,18 @@ class FileOps;
 /// first success after it one more.
 ///
 /// load() reads only a regular file (a symlink to one is followed), opened without blocking, of
-/// at most kMaxFileBytes. A file that exists but is damaged (see recordFromJson) or cannot be
-/// read is renamed aside to <name>.json.damaged-<n>, n the smallest free number, kept and never
-/// overwritten; the store starts empty and the reporter is told. When it cannot even be moved,
-/// saves of that name fail until it can, so it is never overwritten. A record with dropped values
-/// is used, and a copy of its file is kept aside as <name>.json.damaged-<n> before the first save
-/// replaces it. load() also removes the temp files of that name left by processes that died
-/// while saving (any but those of live processes other than this one).
+/// at most kMaxFileBytes. What it finds:
+/// - a damaged file (see recordFromJson; also a FIFO, a device, a folder, a dangling link, a
+///   file that is too big) is renamed aside to <name>.json.damaged-<n>, n the smallest free
+///   number, kept and never overwritten; the store starts empty and the reporter is told. When it
+///   cannot be moved, each save of that name tries again and fails until it can.
+/// - a file that cannot be read because an operation fails (permission, I/O error; tried twice)
+///   is left where it is, and saves of that name fail for the life of this FileStorage: what
+///   could not be read is never written over.
+/// - a record with dropped values is used, and its file is kept aside as <name>.json.damaged-<n>
+///   (a hard link, or a copy) before the first save replaces it; the reporter is told.
+/// load() also removes the temp files of that name that no save runs on: those of processes no
+/// longer running, and its own pid's (left by an earlier process of the same pid).
 ///
 /// One FileStorage per folder and process, used from one thread.
 class FileStorage : public Storage {
@@ -179,7 +185,10 @@ class FileStorage : public Storage {
   Reporter report_;
   bool failing_ = false;
   std::set<std::string> keepPending_;  ///< names whose file is kept aside before it is replaced
-  std::set<std::string> blocked_;      ///< names whose unreadable file could not be moved aside
+  enum class Block { unread, damaged };
+  /// Names never saved over in this run: their file could not be read (unread), or is damaged
+  /// and could not yet be moved aside (damaged: tried again at each save).
+  std::map<std::string, Block> blocked_;
 };
 
 class Store {
