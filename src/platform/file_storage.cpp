@@ -82,7 +82,10 @@ FileText readFile(FileOps& ops, const std::string& path) {
     if (errno == ENOENT) return FileText{FileText::missing, {}, {}, false};
     return failedOp();
   }
-  if (ops.stat(path, &st, /*follow=*/true) != 0) return failedOp();
+  if (ops.stat(path, &st, /*follow=*/true) != 0) {
+    if (errno == ENOENT || errno == ELOOP) return notUsable("a link to nothing");
+    return failedOp();
+  }
   if (!S_ISREG(st.st_mode)) return notUsable("not a regular file");
   if (static_cast<std::uint64_t>(st.st_size) > FileStorage::kMaxFileBytes) return notUsable(kTooBig);
 
@@ -123,6 +126,8 @@ FileText readFile(FileOps& ops, const std::string& path) {
   ops.close(fd);  // read only: nothing is lost when this fails
   return out;
 }
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 std::string listed(const std::vector<std::string>& paths) {
   std::string out;
@@ -279,7 +284,7 @@ Record FileStorage::load(const std::string& name) {
   switch (moveAside(name, &aside, err)) {
     case Aside::moved:
       blocked_.erase(name);
-      report_(path + " cannot be read (" + f.why + "); kept as " + aside + ", starting afresh");
+      report_(path + " cannot be read (" + f.why + "); kept as " + baseName(aside) + ", starting afresh");
       break;
     case Aside::missing:
       blocked_.erase(name);
@@ -321,7 +326,7 @@ bool FileStorage::save(const std::string& name, const Record& r) {
     // The damaged file loaded earlier is still in the way: move it aside first.
     switch (moveAside(name, &aside, err)) {
       case Aside::moved:
-        report_(path + " could not be read; kept as " + aside);
+        report_(path + " could not be read; kept as " + baseName(aside));
         [[fallthrough]];
       case Aside::missing:
         blocked_.erase(it);
@@ -341,7 +346,7 @@ bool FileStorage::save(const std::string& name, const Record& r) {
       return false;
     }
     keepPending_.erase(name);
-    if (!aside.empty()) report_("kept " + path + " as " + aside + " before replacing it");
+    if (!aside.empty()) report_("kept " + path + " as " + baseName(aside) + " before replacing it");
   }
 
   const std::string temp = path + ".tmp-" + std::to_string(::getpid());

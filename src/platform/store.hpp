@@ -67,7 +67,8 @@ std::string recordToJson(const Record& r, bool pretty = false);
 //   JSON reader refuses it), the words NaN or Infinity, which JSON does not have, and a NUL
 //   byte (the writer escapes it; the JSON reader would stop there and ignore the rest); not an
 //   object at the top; nesting deeper than kMaxJsonDepth (the top object is depth 1); more than
-//   kMaxJsonValues values in all; and, for a file, more than FileStorage::kMaxFileBytes.
+//   kMaxJsonValues values in all (the top object
+//   counted); and, for a file, more than FileStorage::kMaxFileBytes.
 // - a record, in which each value is kept or taken as missing:
 //   - numbers are kept as the nearest double, also integers past 2^53 or 2^64, huge finite ones
 //     (1e308) and -0;
