@@ -28,7 +28,9 @@ bool validName(const std::string& name) {
   return true;
 }
 
-std::string reason(int err) { return std::generic_category().message(err); }
+std::string reason(int err) {
+  return std::generic_category().message(err);
+}
 
 bool writeAll(FileOps& ops, int fd, const std::string& data) {
   const char* p = data.data();
@@ -87,7 +89,8 @@ FileText readFile(FileOps& ops, const std::string& path) {
     return failedOp();
   }
   if (!S_ISREG(st.st_mode)) return notUsable("not a regular file");
-  if (static_cast<std::uint64_t>(st.st_size) > FileStorage::kMaxFileBytes) return notUsable(kTooBig);
+  if (static_cast<std::uint64_t>(st.st_size) > FileStorage::kMaxFileBytes)
+    return notUsable(kTooBig);
 
   const int fd = ops.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) return failedOp();
@@ -127,7 +130,9 @@ FileText readFile(FileOps& ops, const std::string& path) {
   return out;
 }
 
-std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string baseName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
 
 std::string listed(const std::vector<std::string>& paths) {
   std::string out;
@@ -284,7 +289,8 @@ Record FileStorage::load(const std::string& name) {
   switch (moveAside(name, &aside, err)) {
     case Aside::moved:
       blocked_.erase(name);
-      report_(path + " cannot be read (" + f.why + "); kept as " + baseName(aside) + ", starting afresh");
+      report_(path + " cannot be read (" + f.why + "); kept as " + baseName(aside) +
+              ", starting afresh");
       break;
     case Aside::missing:
       blocked_.erase(name);

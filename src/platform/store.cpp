@@ -1,8 +1,8 @@
 #include "platform/store.hpp"
 
 #include <cmath>
-#include <type_traits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace zestrel::platform {
 

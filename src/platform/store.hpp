@@ -10,10 +10,10 @@
 //
 // read/write work in memory; flush() writes the whole record to storage. The owner of the store
 // (the platform) also flushes at shutdown.
-#include <map>
-#include <memory>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,11 +64,12 @@ std::string recordToJson(const Record& r, bool pretty = false);
 //
 // - damaged, and nothing of it is used (recordFromJson gives nullopt; FileStorage keeps the file
 //   aside): not JSON, including invalid UTF-8, a number beyond the range of a double (1e400; the
-//   JSON reader refuses it), the words NaN or Infinity, which JSON does not have, and a NUL
+//   JSON reader refuses it), the words NaN and Infinity, which JSON does not have, and a NUL
 //   byte (the writer escapes it; the JSON reader would stop there and ignore the rest); not an
 //   object at the top; nesting deeper than kMaxJsonDepth (the top object is depth 1); more than
-//   kMaxJsonValues values in all (the top object
-//   counted); and, for a file, more than FileStorage::kMaxFileBytes.
+//   kMaxJsonValues values in all, the top object counted; and, for a file, more than
+//   FileStorage::kMaxFileBytes. These bounds keep the reader's time and memory in proportion to
+//   a real save, whatever the file holds.
 // - a record, in which each value is kept or taken as missing:
 //   - numbers are kept as the nearest double, also integers past 2^53 or 2^64, huge finite ones
 //     (1e308) and -0;
@@ -137,9 +138,10 @@ class FileOps;
 /// Saves replace the file atomically: the record goes to <name>.json.tmp-<pid> in the same
 /// folder, which is fsynced, renamed over the file, and the folder is fsynced; a crash at any
 /// point leaves the old or the new record, never half of one. A save that fails leaves the old
-/// file as it was, and the next save tries again. The first failure of a streak writes one line
-/// naming the folder and the reason through the reporter (standard error by default), and the
-/// first success after it one more.
+/// file as it was, and the next save tries again; the caller plays on with what it has in memory.
+/// The first failure of a streak writes one line naming the folder and the reason through the
+/// reporter ("cannot save in DIR: No space left on device"; standard error by default, never
+/// the player's screen), and the first success after it one more.
 ///
 /// load() reads only a regular file (a symlink to one is followed), opened without blocking, of
 /// at most kMaxFileBytes. What it finds:

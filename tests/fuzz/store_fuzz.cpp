@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 using zestrel::platform::FileStorage;
 using zestrel::platform::Record;
 
-#define CHECK(cond)                                                     \
-  do {                                                                  \
-    if (!(cond)) {                                                      \
+#define CHECK(cond)                                                                 \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                     \
-    }                                                                   \
+      std::abort();                                                                 \
+    }                                                                               \
   } while (false)
 
 bool sameRecord(const Record& a, const Record& b) {
@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (record) {
     for (bool pretty : {false, true}) {
       std::vector<std::string> again;
-      const auto back =
-          zestrel::platform::recordFromJson(zestrel::platform::recordToJson(*record, pretty), &again);
+      const auto back = zestrel::platform::recordFromJson(
+          zestrel::platform::recordToJson(*record, pretty), &again);
       CHECK(back.has_value());
       CHECK(again.empty());
       CHECK(sameRecord(*back, *record));

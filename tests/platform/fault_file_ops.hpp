@@ -67,8 +67,11 @@ class FaultFileOps final : public FileOps {
     if (fd >= 0 && (flags & (O_WRONLY | O_RDWR)) != 0) {
       fds_[fd] = path;
       File& f = files_[path];
-      if ((flags & O_TRUNC) != 0 || (flags & O_EXCL) != 0) f.durable = 0;
-      else if (f.durable < 0) f.durable = sizeOf(fd);
+      if ((flags & O_TRUNC) != 0 || (flags & O_EXCL) != 0) {
+        f.durable = 0;
+      } else if (f.durable < 0) {
+        f.durable = sizeOf(fd);
+      }
     }
     return fd;
   }

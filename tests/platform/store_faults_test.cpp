@@ -71,6 +71,7 @@ struct Fault {
 
 const Fault kFaults[] = {
     {"fails once (EIO)", [](FaultFileOps& o, int k) { o.failOnce(k, EIO); }},
+    {"fails once (EINTR)", [](FaultFileOps& o, int k) { o.failOnce(k, EINTR); }},
     {"fails once with short writes", [](FaultFileOps& o, int k) { o.failOnce(k, EIO); },
      Fault::lives, true},
     {"disk full from then on (ENOSPC)", [](FaultFileOps& o, int k) { o.failFrom(k, ENOSPC); }},
@@ -94,18 +95,17 @@ std::vector<std::string> damagedFiles(const fs::path& dir) {
 struct Tally {
   int runs = 0;
   int opsInFullRun = 0;
+  std::vector<std::string> fullRun;  // the operations of the run the fault never reached
 };
 
 // One run: the start with a fault at operation k. Returns whether the fault struck (false: the
 // whole start and save ran before operation k).
 bool runOnce(const Start& start, const Fault& fault, int k, Tally& tally) {
-  SCOPED_TRACE(std::string(start.what) + ", " + fault.what + " at operation " +
-               std::to_string(k));
+  SCOPED_TRACE(std::string(start.what) + ", " + fault.what + " at operation " + std::to_string(k));
   TempDir tmp;
   const fs::path file = tmp.path() / "save.json";
   if (start.file) spit(file, *start.file);
-  const Record oldLoaded =
-      start.file && !start.damaged ? *recordFromJson(*start.file) : Record{};
+  const Record oldLoaded = start.file && !start.damaged ? *recordFromJson(*start.file) : Record{};
 
   FaultFileOps ops;
   ops.shortWrites(fault.shortWrites);
@@ -135,7 +135,10 @@ bool runOnce(const Start& start, const Fault& fault, int k, Tally& tally) {
   if (fault.after == Fault::diesZeroFilled) ops.loseUnsyncedData(FaultFileOps::Loss::zeroFill);
   const bool struck = ops.struck();
   ++tally.runs;
-  if (!struck) tally.opsInFullRun = ops.count();
+  if (!struck) {
+    tally.opsInFullRun = ops.count();
+    tally.fullRun = ops.log();
+  }
 
   if (fault.after == Fault::lives) {
     EXPECT_EQ(lines.starting("cannot save in " + tmp.path().string() + ": "),
@@ -197,8 +200,13 @@ TEST(FileStorageFaults, EveryOperationOfAStartAndASaveFailingOrStoppingDead) {
       }
       EXPECT_GT(tally.opsInFullRun, 0) << start.what << ", " << fault.what << ": never completed";
       runs += tally.runs;
-      std::printf("  %s, %s: %d operations, %d runs\n", start.what, fault.what,
-                  tally.opsInFullRun, tally.runs);
+      std::printf("  %s, %s: %d operations, %d runs\n", start.what, fault.what, tally.opsInFullRun,
+                  tally.runs);
+      if (&fault == &kFaults[0]) {
+        std::string all;
+        for (const auto& op : tally.fullRun) all += " " + op;
+        std::printf("   %s\n", all.c_str());
+      }
     }
   }
   std::printf("  %d runs in all\n", runs);

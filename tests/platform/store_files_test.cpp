@@ -86,8 +86,8 @@ TEST(FileStorageFiles, FilesPastSixteenMebibytesAreDamagedAndUpToThatRead) {
 TEST(FileStorageFiles, ADeeplyNestedSaveIsDamagedInsteadOfCrashingEveryStart) {
   for (const char* key : {"trophyArray", "shopItems"}) {
     TempDir tmp;
-    const std::string deep = "{\"cash\":5," + std::string("\"") + key + "\":" +
-                             std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deep = "{\"cash\":5," + std::string("\"") + key +
+                             "\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     spit(tmp.path() / "save.json", deep);
     FileStorage storage(tmp.path().string());
     storage.setReporter([](const std::string&) {});
@@ -107,9 +107,10 @@ TEST(FileStorageFiles, TempFilesOfProcessesThatDiedAreRemovedAtLoad) {
   const std::string deadTemp = "save.json.tmp-" + std::to_string(dead);
   const std::string ownTemp = "save.json.tmp-" + std::to_string(::getpid());
   const std::string liveTemp = "save.json.tmp-1";  // pid 1 always runs
-  const std::vector<std::string> kept = {"save.json", liveTemp, "save.json.tmp-x1",
-                                         "other.json.tmp-" + std::to_string(dead),
-                                         "save.json.damaged-1", "save.jsonx.tmp-2"};
+  const std::vector<std::string> kept = {
+      "save.json",           liveTemp,
+      "save.json.tmp-x1",    "other.json.tmp-" + std::to_string(dead),
+      "save.json.damaged-1", "save.jsonx.tmp-2"};
   for (const auto& n : kept) spit(tmp.path() / n, R"({"cash":1.0})");
   for (const auto& n : {deadTemp, ownTemp}) spit(tmp.path() / n, "{\"cash\":");
   FileStorage storage(tmp.path().string());
@@ -188,8 +189,8 @@ TEST(FileStorageFiles, AReadOnlyDataFolderFailsSavesAndKeepsTheOldRecord) {
     return ok;
   };
   if (::geteuid() == 0) {
-    fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::others_exec |
-                                    fs::perms::group_exec);
+    fs::permissions(tmp.path(),
+                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
                              fs::perms::group_read | fs::perms::group_exec);
     EXPECT_TRUE(asNobody(check));

@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -64,15 +64,14 @@ void sleepMicros(long us) {
 
 // What the child shares with the parent: where it is, so that the kill points can be counted.
 struct Shared {
-  std::atomic<int> ready;   // the child has loaded and starts saving
-  std::atomic<int> op;      // index into kOps of the operation started last
-  std::atomic<long> seq;    // the record being saved
+  std::atomic<int> ready;  // the child has loaded and starts saving
+  std::atomic<int> op;     // index into kOps of the operation started last
+  std::atomic<long> seq;   // the record being saved
 };
 
-const char* const kOps[] = {"starting",        "between saves", "open",   "read",    "write",
-                            "fstat",           "fsync",         "close",  "stat",    "rename",
-                            "renameNoReplace", "link",          "unlink", "mkdir",   "syncDir",
-                            "listDir"};
+const char* const kOps[] = {
+    "starting", "between saves",   "open", "read",   "write", "fstat",   "fsync",  "close", "stat",
+    "rename",   "renameNoReplace", "link", "unlink", "mkdir", "syncDir", "listDir"};
 
 int opIndex(const char* op) {
   for (int i = 0; i < static_cast<int>(std::size(kOps)); ++i) {
@@ -109,16 +108,15 @@ TEST(FileStorageKills, KilledWhileSavingLeavesOneWholeRecord) {
     FileStorage probe(dir + "/probe");
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i) probe.save("save", recordFor(i));
-    saveMicros = std::max<long>(
-        20, std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::steady_clock::now() - t0)
-                    .count() /
-                20);
+    saveMicros = std::max<long>(20, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - t0)
+                                            .count() /
+                                        20);
     fs::remove_all(dir + "/probe");
   }
 
-  auto* shared = static_cast<Shared*>(::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
-                                             MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  auto* shared = static_cast<Shared*>(
+      ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(shared, MAP_FAILED);
   std::mt19937 rng(seed);
   std::map<std::string, long> killedAt;

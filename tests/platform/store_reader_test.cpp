@@ -79,7 +79,7 @@ TEST(StoreReader, TheNumberOfValuesIsBounded) {
 TEST(StoreReader, ValuesAreKeptOrDroppedByKind) {
   struct Case {
     const char* text;
-    Value want;                         // of key "v"
+    Value want;                        // of key "v"
     std::vector<std::string> dropped;  // paths
   };
   const std::vector<Case> cases = {
