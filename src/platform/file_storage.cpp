@@ -240,10 +240,10 @@ bool FileStorage::linkAside(const std::string& name, std::string* asideName, int
   return false;
 }
 
-void FileStorage::saveFailed(const std::string& what, int err) {
+void FileStorage::saveFailed(const std::string& why) {
   if (failing_) return;
   failing_ = true;
-  report_("cannot save in " + dir_ + ": " + what + reason(err));
+  report_("cannot save in " + dir_ + ": " + why);
 }
 
 bool FileStorage::keepAside(const std::string& name) {
@@ -326,7 +326,7 @@ bool FileStorage::save(const std::string& name, const Record& r) {
   std::string aside;
   if (auto it = blocked_.find(name); it != blocked_.end()) {
     if (it->second == Block::unread) {
-      saveFailed(path + " could not be read and is not saved over: ", EIO);
+      saveFailed(path + " could not be read and is not saved over");
       return false;
     }
     // The damaged file loaded earlier is still in the way: move it aside first.
@@ -338,17 +338,18 @@ bool FileStorage::save(const std::string& name, const Record& r) {
         blocked_.erase(it);
         break;
       case Aside::failed:
-        saveFailed("cannot move aside the unreadable " + path + ": ", err);
+        saveFailed("cannot move aside the unreadable " + path + ": " + reason(err));
         return false;
     }
   }
   if (!mkdirs(err)) {
-    saveFailed("", err);
+    saveFailed(reason(err));
     return false;
   }
   if (keepPending_.count(name) > 0) {
+    aside.clear();
     if (!linkAside(name, &aside, err)) {
-      saveFailed("cannot keep " + path + " aside: ", err);
+      saveFailed("cannot keep " + path + " aside: " + reason(err));
       return false;
     }
     keepPending_.erase(name);
@@ -359,7 +360,7 @@ bool FileStorage::save(const std::string& name, const Record& r) {
   const std::string data = recordToJson(r, true);
   const int fd = ops_->open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
-    saveFailed("", errno);
+    saveFailed(reason(errno));
     return false;
   }
   bool ok = writeAll(*ops_, fd, data) && ops_->fsync(fd) == 0;
@@ -374,7 +375,7 @@ bool FileStorage::save(const std::string& name, const Record& r) {
   }
   if (!ok) {
     ops_->unlink(temp);
-    saveFailed("", err);
+    saveFailed(reason(err));
     return false;
   }
   // The new record is in place. A folder that cannot be synced (some file systems refuse) only

@@ -181,7 +181,7 @@ class FileStorage : public Storage {
   void removeStaleTemps(const std::string& name);
   Aside moveAside(const std::string& name, std::string* asideName, int& err);
   bool linkAside(const std::string& name, std::string* asideName, int& err);
-  void saveFailed(const std::string& what, int err);
+  void saveFailed(const std::string& why);
 
   std::string dir_;
   FileOps* ops_;
