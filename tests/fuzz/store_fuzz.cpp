@@ -1,4 +1,5 @@
-// libFuzzer target over the store's reader: any bytes, as a JSON text and as a save file.
+// libFuzzer target over the store's reader and the game's loading: any bytes, as a JSON text and
+// as a save file.
 //
 // - recordFromJson never crashes, hangs or hits undefined behaviour; nothing is listed as
 //   dropped when the text is damaged.
@@ -6,6 +7,9 @@
 // - FileStorage::load on a file of those bytes gives the same record and leaves the file as it
 //   is; when the bytes are damaged it gives nothing and keeps them, byte for byte, as
 //   <name>.json.damaged-1.
+// - the game loaded from the record is valid: cash on whole cents from 0 to the bound, a credit
+//   value the unlocks offer, counts not negative, trophy and shop states 1 or 2, shop levels in
+//   their ranges; and what it saves loads back with nothing damaged.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -18,6 +22,8 @@
 #include <vector>
 
 #include "platform/store.hpp"
+#include "rules/tables.hpp"
+#include "state/save_codec.hpp"
 
 namespace {
 
@@ -59,6 +65,44 @@ void removeFolder() {
   fs::remove_all(folder(), ec);
 }
 
+void checkLoadedGame(const Record& record) {
+  using namespace zestrel;
+  state::GameState g;
+  state::decode(record, g);
+  CHECK(g.bank.cash >= rules::Cents(0) && g.bank.cash <= rules::kMaxCash);
+  const int credit = rules::creditValueIndex(g.bank.creditValue);
+  CHECK(credit >= 0);
+  CHECK(credit < 4 || credit == 11 ||
+        g.shop.levels.creditUnlocks[static_cast<std::size_t>(credit - 4)]);
+  const auto& st = g.stats;
+  for (std::int64_t n : {st.wins, st.losses, st.streak[0], st.streak[1], st.winStreak,
+                         st.lossStreak, st.bonusesPlayed, st.freeSpinsWon, st.bestFreeSpinWin,
+                         st.bestBonusWin, st.bestOverallWin})
+    CHECK(n >= 0);
+  for (rules::Cents c : {st.totalWon, st.totalLost}) CHECK(c >= rules::Cents(0) && c <= rules::kMaxCash);
+  for (rules::Cents c : st.bestWin) CHECK(c >= rules::Cents(0) && c <= rules::kMaxCash);
+  for (auto v : g.trophies.symbol) CHECK(v == 1 || v == 2);
+  for (auto v : g.trophies.progress) CHECK(v == 1 || v == 2);
+  for (auto v : g.shop.items) CHECK(v == 1 || v == 2);
+  const auto& l = g.shop.levels;
+  CHECK(l.symbols.wilds >= 0 && l.symbols.wilds <= 3);
+  CHECK(l.symbols.freeSpins >= 0 && l.symbols.freeSpins <= 2);
+  CHECK(l.symbols.bonuses >= 0 && l.symbols.bonuses <= 3);
+  CHECK(l.extraFreeSpins >= 0 && l.extraFreeSpins <= 2);
+  for (int p : l.wildReel) CHECK(p == 0 || p == 1);
+  for (int p : l.respin) CHECK(p == 0 || p == 1);
+  for (std::size_t i = 0; i < 4; ++i) CHECK(l.randomBonus[i] == 0 || l.randomBonus[i] == 1);
+  CHECK(l.randomBonus[4] == 2 && l.randomBonusOn);
+  // A loaded game saves a record that loads back clean and the same.
+  Record saved;
+  for (auto& [k, v] : state::encode(g)) saved[k] = v;
+  state::GameState back;
+  const auto again = state::decode(saved, back);
+  CHECK(again.damaged.empty());
+  CHECK(back.bank.cash == g.bank.cash && back.bank.creditValue == g.bank.creditValue);
+  CHECK(back.shop.items == g.shop.items && back.trophies.symbol == g.trophies.symbol);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -82,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CHECK(again.empty());
       CHECK(sameRecord(*back, *record));
     }
+    checkLoadedGame(*record);
   } else {
     CHECK(dropped.empty());
   }
