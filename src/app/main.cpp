@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -32,10 +34,11 @@ class SdlHost : public app::Host {
     error = "could not write " + path;
     return false;
   }
-  std::vector<platform::headless::SoundRecord> takeSounds() override {
+  std::vector<platform::SoundRecord> takeSounds() override {
     auto* rec = sp_.recordingSound();
-    return rec ? rec->takeLog() : std::vector<platform::headless::SoundRecord>{};
+    return rec ? rec->takeLog() : std::vector<platform::SoundRecord>{};
   }
+  platform::InputRouter& router() override { return sp_.router(); }
   platform::sdl::SdlPlatform& sdl() { return sp_; }
 
  protected:
@@ -71,18 +74,24 @@ int main(int argc, char** argv) {
       "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
       "Esc close window, Enter notice button, S shake the die, F11 full screen."};
   std::uint64_t seed = 0;
-  std::string dataDir, size = "960x540", screenshot, script, bannerUnit, interstitialUnit;
+  std::string seedText, dataDir, size = "960x540", screenshot, script, bannerUnit,
+      interstitialUnit;
   platform::TimeMs after = 5000;
   bool windowed = false, fullscreen = false, mute = false, headless = false;
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random streams (reproducible play)");
+  auto* seedOpt = cli.add_option("--seed", seedText,
+                                 "Seed of the random streams (reproducible play), 0 to " +
+                                     std::to_string(UINT64_MAX));
   cli.add_option("--data-dir", dataDir, "Folder of the saved game and the settings file");
   cli.add_flag("--windowed", windowed, "Play in a window (the default)");
   cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
-  cli.add_option("--size", size, "Window size WxH")->default_val("960x540");
+  cli.add_option("--size", size, "Window size WxH (W 160 to 16384, H 90 to 16384)")
+      ->default_val("960x540");
   cli.add_flag("--mute", mute, "No sound device");
   cli.add_option("--screenshot", screenshot,
                  "Render to this PNG after --after ms of game time and exit");
-  cli.add_option("--after", after, "Game time before the screenshot, ms")->default_val(5000);
+  cli.add_option("--after", after, "Game time before the screenshot, ms (0 to 86400000, a day)")
+      ->default_val(5000)
+      ->check(CLI::Range(platform::TimeMs{0}, platform::TimeMs{86400000}));
   cli.add_flag("--headless", headless, "Run the script on the headless backend (no window)");
   cli.add_option("--script", script, "Run a script of commands (- for standard input)");
   cli.add_option("--banner-ad-unit", bannerUnit, "Banner ad-unit id (\"off\": no ads)");
@@ -90,10 +99,23 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   int w = 960, h = 540;
-  if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 90 || w > 16384 ||
-      h > 16384) {
-    std::cerr << "zestrel: --size takes WxH, e.g. 1280x720\n";
+  char rest = 0;
+  if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 160 || h < 90 ||
+      w > 16384 || h > 16384) {
+    std::cerr << "zestrel: --size takes WxH with W from 160 to 16384 and H from 90 to 16384, "
+                 "e.g. 1280x720 (got \""
+              << size << "\")\n";
     return 2;
+  }
+  if (seedOpt->count() > 0) {
+    // Digits only: a minus sign or a number past 64 bits is an error, never a wrapped seed.
+    const auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+    if (seedText.empty() || ec != std::errc() || end != seedText.data() + seedText.size() ||
+        seedText[0] == '+' || seedText[0] == '-') {
+      std::cerr << "zestrel: --seed takes a whole number from 0 to " << UINT64_MAX << " (got \""
+                << seedText << "\")\n";
+      return 2;
+    }
   }
   // The window backend keeps its files in SDL's preference folder; the settings file sits beside
   // the saved game.
@@ -119,9 +141,9 @@ int main(int argc, char** argv) {
     platform::headless::HeadlessOptions o;
     o.seed = seed;
     o.dataDir = dataDir;
+    o.bannerAdUnit = cfg.bannerAdUnit;
+    o.interstitialAdUnit = cfg.interstitialAdUnit;
     app::HeadlessHost host(o);
-    host.platform().bannerAdUnit = cfg.bannerAdUnit;
-    host.platform().interstitialAdUnit = cfg.interstitialAdUnit;
     return runScript(host, script);
   }
 

@@ -36,11 +36,11 @@ void BonusDispatch::showBonus() {
 void BonusDispatch::endBonusNotifier(rules::Credits total) {
   sounds_.stopMusic02();
   sounds_.playApplause();
-  s_.bank.cash += rules::worth(total, s_.bank.creditValue);
+  s_.bank.cash = rules::addCapped(s_.bank.cash, rules::worth(total, s_.bank.creditValue));
   flow_.pushCashCredits();
   if (s_.stats.bestBonusWin < total) s_.stats.bestBonusWin = total;
   flow_.addBonusToWin(total);
-  s_.stats.totalWon += rules::worth(total, s_.bank.creditValue);
+  s_.stats.totalWon = rules::addCapped(s_.stats.totalWon, rules::worth(total, s_.bank.creditValue));
   notices_.showResultNotice(2, "YOU WON " + global_.addCommas(static_cast<double>(total)) + "!",
                             "removeBonusNotifier", [this] { removeBonusNotifier(); });
   flow_.checkProgression();

@@ -53,7 +53,7 @@ void SpinCycle::activateSpin(SpinKind kind) {
   if (kind != SpinKind::Free) {
     if (kind == SpinKind::Paid) {
       const rules::Cents stake = rules::worth(bank.totalBet(), bank.creditValue);
-      s_.stats.totalLost += stake;
+      s_.stats.totalLost = rules::addCapped(s_.stats.totalLost, stake);
       bank.cash -= stake;
       if (bank.cash < rules::Cents(0)) bank.cash = rules::Cents(0);
     }
@@ -152,7 +152,7 @@ void SpinCycle::endSpin() {
   if (spin.win > 0) {
     sounds_.playWin();
     view_.meters.paidBox->setText(global_.addCommas(static_cast<double>(spin.win)));
-    bank.cash += rules::worth(spin.win, bank.creditValue);
+    bank.cash = rules::addCapped(bank.cash, rules::worth(spin.win, bank.creditValue));
     entries.insert(entries.begin(), WinEntry{view_.meters.paidBox->text(), -1});
   }
   const bool noBonus = !spin.bonusTrigger;

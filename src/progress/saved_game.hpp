@@ -36,12 +36,15 @@ class SavedGame {
   bool flush();
 
   platform::Store& store() { return *so_; }
+  /// The keys whose saved values were damaged at loading (taken as defaults or brought into range).
+  const std::vector<std::string>& damaged() const { return damaged_; }
 
  private:
   platform::Storage& storage_;
   state::GameState& state_;
   std::unique_ptr<platform::Store> so_;
   state::SharedArrays shared_;
+  std::vector<std::string> damaged_;
 };
 
 }  // namespace zestrel::progress

@@ -15,7 +15,7 @@ void Statistics::checkGameData() {
   if (win > 0) {
     st.wins += 1;
     const rules::Cents paid = rules::worth(win, s_.bank.creditValue);
-    st.totalWon += paid;
+    st.totalWon = rules::addCapped(st.totalWon, paid);
     st.streak[0] += 1;
     st.streak[1] = 0;
     st.winStreak = std::max(st.winStreak, st.streak[0]);

@@ -1,5 +1,9 @@
 #include "rules/evaluation.hpp"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "rules/pay_table.hpp"
 
 namespace zestrel::rules {
@@ -10,29 +14,59 @@ constexpr bool ordinary(int c) {
   return c >= 1 && c <= 9;
 }
 
-/// The highest code that wins on a reading, and its column, or code 0. Only the code that starts
-/// the reading can have a run; bonus and free-spin symbols count anywhere, forward only.
+/// What one reading of a line wins: its code (0 for nothing), pay-table column and the wilds that
+/// stood in. The reading is the five codes at cells[0], cells[step], ... (step +1 forward, -1 in
+/// reverse, starting at the last cell).
 struct ReadingWin {
-  int code = 0, column = 0;
+  int code = 0, column = 0, wilds = 0;
 };
 
-ReadingWin readingWin(const Reading& r, bool forward) {
-  if (forward) {
-    int bonus = 0, free = 0;
-    for (int c : r) {
-      bonus += c == kBonus;
-      free += c == kFreeSpin;
+/// The run of a reading, read straight off the codes: the same result as substituteWilds followed
+/// by counting the run of the first code, without rewriting anything. A run is the longest prefix
+/// of cells that hold its code or a wild, its code the first ordinary symbol of the reading. When
+/// the wilds at the front are followed by a free-spin or bonus symbol, they run as wilds, standing
+/// in for nothing.
+template <int step>
+ReadingWin run(const int* r) {
+  int lead = 0;
+  while (lead < 5 && r[lead * step] == kWild) ++lead;
+  if (lead == 5) return {kWild, 0, 5};
+  const int code = r[lead * step];
+  if (!ordinary(code)) return lead >= 2 ? ReadingWin{kWild, 5 - lead, 0} : ReadingWin{};
+  int len = lead + 1, wilds = lead;
+  while (len < 5) {
+    const int c = r[len * step];
+    if (c == kWild) {
+      ++wilds;
+    } else if (c != code) {
+      break;
     }
-    if (bonus >= 3) return {kBonus, 5 - bonus};
-    if (free >= 3) return {kFreeSpin, 5 - free};
+    ++len;
   }
-  const int first = r[0];
-  if (first < 1 || first > kWild) return {};
-  int run = 1;
-  while (run < 5 && r[static_cast<std::size_t>(run)] == first) ++run;
-  const int minRun = (first == 9 || first == kWild) ? 2 : 3;
-  return run >= minRun ? ReadingWin{first, 5 - run} : ReadingWin{};
+  if (len < (code == 9 ? 2 : 3)) return {};
+  return {code, 5 - len, wilds};
 }
+
+/// For each pair of rows (first row x 3 + second row), the lines through it on reels 1 and 2
+/// ([0]) and on reels 5 and 4 ([1]), as bits of line numbers.
+constexpr auto kPairLines = [] {
+  std::array<std::array<unsigned, kRows * kRows>, 2> t{};
+  for (std::size_t line = 0; line < kLines; ++line) {
+    const auto& rows = kPaylines[line];
+    t[0][static_cast<std::size_t>(rows[0] * kRows + rows[1])] |= 1u << line;
+    t[1][static_cast<std::size_t>(rows[4] * kRows + rows[3])] |= 1u << line;
+  }
+  return t;
+}();
+
+/// For each payline, the cells it reads, as indexes into the grid's cells reel by reel.
+constexpr auto kLineCells = [] {
+  std::array<std::array<std::uint8_t, 5>, kLines> t{};
+  for (std::size_t line = 0; line < kLines; ++line)
+    for (std::size_t k = 0; k < 5; ++k)
+      t[line][k] = static_cast<std::uint8_t>(k * kRows + static_cast<std::size_t>(kPaylines[line][k]));
+  return t;
+}();
 
 }  // namespace
 
@@ -81,16 +115,56 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
   out.bonusPoints = 0;
   out.freeSpins = 0;
   out.lineWon.fill(false);
-  for (int line = 0; line < lines && line < kLines; ++line) {
-    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
-    Reading readings[2];
-    for (std::size_t k = 0; k < 5; ++k) {
-      const int c = grid.cells[k][static_cast<std::size_t>(rows[k])];
-      readings[0][k] = c;
-      readings[1][4 - k] = c;
+  static_assert(sizeof(grid.cells) == sizeof(int) * kReels * kRows);
+  int cells[kReels * kRows];
+  std::memcpy(cells, grid.cells.data(), sizeof cells);
+  // Bonus and free-spin symbols can only win on a line when the grid holds three of them.
+  int bonusCells = 0, freeCells = 0;
+  for (int c : cells) {
+    bonusCells += c == kBonus;
+    freeCells += c == kFreeSpin;
+  }
+  const bool scatters = bonusCells >= 3 || freeCells >= 3;
+  // A run needs its first two cells to match (or a wild). That is tested once for each pair of
+  // rows on reels 1 and 2 (forward) and on reels 5 and 4 (reverse); only the lines through a pair
+  // that may run are read (all of them when scatters may win).
+  auto mayRun = [](int a, int b) { return a == kWild || b == a || b == kWild; };
+  unsigned forward = 0, reverse = 0;
+  for (std::size_t a = 0; a < kRows; ++a) {
+    const int first = cells[a], last = cells[4 * kRows + a];
+    for (std::size_t b = 0; b < kRows; ++b) {
+      forward |= mayRun(first, cells[kRows + b]) ? kPairLines[0][a * kRows + b] : 0u;
+      reverse |= mayRun(last, cells[3 * kRows + b]) ? kPairLines[1][a * kRows + b] : 0u;
     }
-    const int wilds[2] = {substituteWilds(readings[0]), substituteWilds(readings[1])};
-    const ReadingWin found[2] = {readingWin(readings[0], true), readingWin(readings[1], false)};
+  }
+  const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
+  const unsigned playing = (1u << inPlay) - 1;
+  unsigned candidates = (scatters ? playing : (forward | reverse)) & playing;
+  while (candidates != 0) {
+    const int line = std::countr_zero(candidates);
+    candidates &= candidates - 1;
+    const bool f = (forward >> line) & 1u, rv = (reverse >> line) & 1u;
+    const auto& at = kLineCells[static_cast<std::size_t>(line)];
+    const int r[5] = {cells[at[0]], cells[at[1]], cells[at[2]], cells[at[3]], cells[at[4]]};
+    // Two matching ordinary symbols other than the 9 need a third (or a wild) to pay.
+    auto third = [](int a, int b, int c) {
+      return a == kWild || b == kWild || a == 9 || c == a || c == kWild;
+    };
+    ReadingWin found[2];
+    if (f && third(r[0], r[1], r[2])) found[0] = run<1>(r);
+    if (rv && third(r[4], r[3], r[2])) found[1] = run<-1>(r + 4);
+    if (scatters) {
+      int bonus = 0, free = 0;
+      for (int c : r) {
+        bonus += c == kBonus;
+        free += c == kFreeSpin;
+      }
+      if (bonus >= 3)
+        found[0] = {kBonus, 5 - bonus, 0};
+      else if (free >= 3)
+        found[0] = {kFreeSpin, 5 - free, 0};
+    }
+    if (found[0].code == 0 && found[1].code == 0) continue;
     const bool reverseFirst = found[1].code > found[0].code;
     for (int pass = 0; pass < 2; ++pass) {
       const int reading = (pass == 0) == reverseFirst ? 1 : 0;
@@ -101,7 +175,7 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
       win.reading = reading;
       win.code = w.code;
       win.column = w.column;
-      win.wilds = wilds[reading];
+      win.wilds = w.wilds;
       win.pay = payTableEntry(w.code, w.column);
       if (w.code <= kWild) {
         win.multiplier = win.wilds == 0 ? 1 : win.wilds * kWildValue;

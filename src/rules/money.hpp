@@ -54,6 +54,17 @@ constexpr Credits creditsFor(Cents cash, Cents creditValue) {
   return cash.count() / creditValue.count();
 }
 
+/// The most cash (and any lifetime money total) the game holds: one trillion dollars. The saved
+/// record keeps dollars in a 64-bit real, which holds every cent exactly up to 2^53 cents (about
+/// $90 trillion); below that bound, with the largest payout of a spin (about $21 million at $20
+/// a credit) added, every sum stays exact in the record, in the integer cents and on the screen.
+inline constexpr Cents kMaxCash = Cents(100'000'000'000'000);
+
+/// a + b, stopping at kMaxCash (b not negative).
+constexpr Cents addCapped(Cents a, Cents b) {
+  return a >= kMaxCash || b >= kMaxCash - a ? kMaxCash : a + b;
+}
+
 inline namespace literals {
 constexpr Cents operator""_cents(unsigned long long n) {
   return Cents(static_cast<std::int64_t>(n));

@@ -1,5 +1,9 @@
 #include "state/save_codec.hpp"
 
+#include "rules/daily_reward.hpp"
+#include "rules/shop.hpp"
+
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -16,9 +20,8 @@ using platform::ArrayPtr;
 using platform::Record;
 using platform::Value;
 
-/// Numbers past this (in dollars or as counts) cannot be held as whole cents or counts in 64 bits
-/// with room to add to them: a record holding one is damaged there.
-constexpr double kNumberLimit = 1e15;
+/// Counts past this cannot be reached by play; a record holding one is damaged there.
+constexpr double kCountLimit = 1e15;
 
 const Value* find(const Record& r, const std::string& key) {
   auto it = r.find(key);
@@ -26,58 +29,85 @@ const Value* find(const Record& r, const std::string& key) {
   return &it->second;
 }
 
-std::optional<double> number(const Record& r, const std::string& key) {
-  const Value* v = find(r, key);
-  if (v == nullptr) return std::nullopt;
-  const double* d = std::get_if<double>(v);
-  if (d == nullptr || !std::isfinite(*d) || std::abs(*d) > kNumberLimit) return std::nullopt;
-  return *d;
-}
+/// Reads the record's keys, noting every value that is present but damaged.
+class Reader {
+ public:
+  explicit Reader(const Record& r) : r_(r) {}
 
-std::int64_t count(const Record& r, const std::string& key, std::int64_t fallback) {
-  auto d = number(r, key);
-  return d ? static_cast<std::int64_t>(std::llround(*d)) : fallback;
-}
-
-Cents dollars(const Record& r, const std::string& key, Cents fallback) {
-  auto d = number(r, key);
-  return d ? Cents(std::llround(*d * 100.0)) : fallback;
-}
-
-bool boolean(const Record& r, const std::string& key, bool fallback) {
-  const Value* v = find(r, key);
-  const bool* b = v != nullptr ? std::get_if<bool>(v) : nullptr;
-  return b != nullptr ? *b : fallback;
-}
-
-/// The record's array under key, or nullptr.
-const Array* array(const Record& r, const std::string& key) {
-  const Value* v = find(r, key);
-  const ArrayPtr* a = v != nullptr ? std::get_if<ArrayPtr>(v) : nullptr;
-  return a != nullptr && *a ? a->get() : nullptr;
-}
-
-/// Entry i of a stored array when it is a finite number, else the fallback.
-double entryNumber(const Array* a, std::size_t i, double fallback) {
-  if (a == nullptr || i >= a->items.size()) return fallback;
-  const double* d = std::get_if<double>(&a->items[i]);
-  return d != nullptr && std::isfinite(*d) && std::abs(*d) <= kNumberLimit ? *d : fallback;
-}
-
-bool entryBool(const Array* a, std::size_t i, bool fallback) {
-  if (a == nullptr || i >= a->items.size()) return fallback;
-  const bool* b = std::get_if<bool>(&a->items[i]);
-  return b != nullptr ? *b : fallback;
-}
-
-/// States 1 or 2 of a stored list; anything else (and a missing entry) is 1.
-template <std::size_t N>
-void states(const Array* a, std::array<std::uint8_t, N>& out) {
-  for (std::size_t i = 0; i < N; ++i) {
-    const double d = entryNumber(a, i, 1);
-    out[i] = d == 2 ? kDone : kNotYet;
+  /// A whole count from 0 to kCountLimit.
+  std::int64_t count(const std::string& key, std::int64_t fallback) {
+    const Value* v = find(r_, key);
+    if (v == nullptr) return fallback;
+    const double* d = std::get_if<double>(v);
+    if (d == nullptr || !std::isfinite(*d) || *d < 0 || *d > kCountLimit || *d != std::floor(*d))
+      return damage(key, fallback);
+    return static_cast<std::int64_t>(*d);
   }
-}
+  /// Dollars on whole cents from 0 to rules::kMaxCash.
+  Cents dollars(const std::string& key, Cents fallback) {
+    const Value* v = find(r_, key);
+    if (v == nullptr) return fallback;
+    const double* d = std::get_if<double>(v);
+    if (d == nullptr || !std::isfinite(*d) || *d < 0 || *d > rules::kMaxCash.dollars())
+      return damage(key, fallback);
+    const Cents c(std::llround(*d * 100.0));
+    if (c.dollars() != *d) return damage(key, c);  // not on a whole cent: the nearest one
+    return c;
+  }
+  bool boolean(const std::string& key, bool fallback) {
+    const Value* v = find(r_, key);
+    if (v == nullptr) return fallback;
+    const bool* b = std::get_if<bool>(v);
+    return b != nullptr ? *b : damage(key, fallback);
+  }
+  /// The record's array under key, or nullptr (a value of another kind is damaged).
+  const Array* array(const std::string& key) {
+    const Value* v = find(r_, key);
+    if (v == nullptr) return nullptr;
+    const ArrayPtr* a = std::get_if<ArrayPtr>(v);
+    if (a == nullptr || !*a) return damage(key, nullptr);
+    return a->get();
+  }
+  /// Entry i of an array when it is a whole number from lo to hi; a number out of that range is
+  /// brought into it, anything else (or a missing entry) is the fallback; both damage the key.
+  int entry(const std::string& key, const Array* a, std::size_t i, int lo, int hi, int fallback) {
+    if (a == nullptr) return fallback;
+    if (i >= a->items.size()) return damage(key, fallback);
+    const double* d = std::get_if<double>(&a->items[i]);
+    if (d == nullptr || !std::isfinite(*d)) return damage(key, fallback);
+    if (*d < lo) return damage(key, lo);
+    if (*d > hi) return damage(key, hi);
+    if (*d != std::floor(*d)) return damage(key, static_cast<int>(*d));
+    return static_cast<int>(*d);
+  }
+  bool entryBool(const std::string& key, const Array* a, std::size_t i, bool fallback) {
+    if (a == nullptr) return fallback;
+    const bool* b = i < a->items.size() ? std::get_if<bool>(&a->items[i]) : nullptr;
+    return b != nullptr ? *b : damage(key, fallback);
+  }
+  /// States 1 or 2 in a list of exactly N entries.
+  template <std::size_t N>
+  void states(const std::string& key, const Array* a, std::array<std::uint8_t, N>& out) {
+    if (a == nullptr) return;
+    if (a->items.size() != N) damage(key, 0);
+    for (std::size_t i = 0; i < N; ++i) {
+      const double* d = i < a->items.size() ? std::get_if<double>(&a->items[i]) : nullptr;
+      const bool ok = d != nullptr && (*d == kNotYet || *d == kDone);
+      out[i] = ok ? static_cast<std::uint8_t>(*d) : damage(key, kNotYet);
+    }
+  }
+  /// Notes a damaged key (once) and gives the value to use instead.
+  template <class T>
+  T damage(const std::string& key, T value) {
+    if (std::find(damaged.begin(), damaged.end(), key) == damaged.end()) damaged.push_back(key);
+    return value;
+  }
+
+  std::vector<std::string> damaged;
+
+ private:
+  const Record& r_;
+};
 
 template <std::size_t N>
 ArrayPtr stateArray(const std::array<std::uint8_t, N>& s) {
@@ -115,79 +145,96 @@ ArrayPtr wildBonusArray(const ShopLevels& l) {
 
 }  // namespace
 
-SharedArrays decode(const Record& r, GameState& s) {
-  SharedArrays shared;
-  Bank& bank = s.bank;
-  bank.cash = dollars(r, "cash", bank.cash);
-  if (bank.cash < Cents(0)) bank.cash = Cents(0);
-  bank.creditValue = dollars(r, "creditValue", bank.creditValue);
-  if (bank.creditValue <= Cents(0)) bank.creditValue = Cents(1);
-  s.audio.music = boolean(r, "music", true);
-  s.audio.musicState = s.audio.music;
-
-  Statistics& st = s.stats;
-  st.wins = count(r, "wins", 0);
-  st.losses = count(r, "losses", 0);
-  st.totalWon = dollars(r, "totalWon", Cents(0));
-  st.totalLost = dollars(r, "totalLost", Cents(0));
-  const Array* streak = array(r, "streak");
-  shared.streak = streak != nullptr;
-  for (std::size_t i = 0; i < 2; ++i)
-    st.streak[i] = static_cast<std::int64_t>(std::llround(entryNumber(streak, i, 0)));
-  st.winStreak = count(r, "winStreak", 0);
-  st.lossStreak = count(r, "lossStreak", 0);
-  st.bonusesPlayed = count(r, "bonusesPlayed", 0);
-  st.freeSpinsWon = count(r, "freeSpinsWon", 0);
-  for (std::size_t i = 0; i < 12; ++i) st.bestWin[i] = dollars(r, kBestWinKeys[i], Cents(0));
-  st.bestFreeSpinWin = count(r, "bestFreeSpinWin", 0);
-  st.bestBonusWin = count(r, "bestBonusWin", 0);
-  st.bestOverallWin = count(r, "bestOverallWin", 0);
-
-  const Array* trophies = array(r, "trophyArray");
-  shared.trophyArray = trophies != nullptr;
-  auto inner = [trophies](std::size_t k) -> const Array* {
-    if (trophies == nullptr || k >= trophies->items.size()) return nullptr;
-    const ArrayPtr* a = std::get_if<ArrayPtr>(&trophies->items[k]);
-    return a != nullptr && *a ? a->get() : nullptr;
-  };
-  states(inner(0), s.trophies.symbol);
-  states(inner(1), s.trophies.progress);
-
-  const Array* items = array(r, "shopItems");
-  shared.shopItems = items != nullptr;
-  states(items, s.shop.items);
-  for (int i : rules::kAlwaysOwned) s.shop.items[static_cast<std::size_t>(i)] = kDone;
-
+Decoded decode(const Record& r, GameState& s) {
+  Decoded out;
+  SharedArrays& shared = out.shared;
+  Reader in(r);
   ShopLevels& l = s.shop.levels;
   static const char* const kUnlocks[7] = {"unlock25",  "unlock50",  "unlock100", "unlock200",
                                           "unlock300", "unlock500", "unlock1000"};
-  for (std::size_t i = 0; i < 7; ++i) l.creditUnlocks[i] = boolean(r, kUnlocks[i], false);
+  for (std::size_t i = 0; i < 7; ++i) l.creditUnlocks[i] = in.boolean(kUnlocks[i], false);
   for (std::size_t i = 0; i < 7; ++i)
-    l.maxBetSteps[i] = boolean(r, "unlockMax" + std::to_string(i + 1), false);
-  const Array* random = array(r, "randomBonus");
+    l.maxBetSteps[i] = in.boolean("unlockMax" + std::to_string(i + 1), false);
+
+  Bank& bank = s.bank;
+  bank.cash = in.dollars("cash", bank.cash);
+  // The credit value is one the unlocks offer: the game cannot have saved any other.
+  const Cents credit = in.dollars("creditValue", bank.creditValue);
+  const int index = rules::creditValueIndex(credit);
+  const bool offered =
+      index >= 0 && (index < 4 || index == 11 || l.creditUnlocks[static_cast<std::size_t>(index - 4)]);
+  bank.creditValue = offered ? credit : in.damage("creditValue", Cents(1));
+  s.audio.music = in.boolean("music", true);
+  s.audio.musicState = s.audio.music;
+
+  Statistics& st = s.stats;
+  st.wins = in.count("wins", 0);
+  st.losses = in.count("losses", 0);
+  st.totalWon = in.dollars("totalWon", Cents(0));
+  st.totalLost = in.dollars("totalLost", Cents(0));
+  const Array* streak = in.array("streak");
+  shared.streak = streak != nullptr;
+  for (std::size_t i = 0; i < 2; ++i)
+    st.streak[i] = in.entry("streak", streak, i, 0, 1'000'000'000, 0);
+  st.winStreak = in.count("winStreak", 0);
+  st.lossStreak = in.count("lossStreak", 0);
+  st.bonusesPlayed = in.count("bonusesPlayed", 0);
+  st.freeSpinsWon = in.count("freeSpinsWon", 0);
+  for (std::size_t i = 0; i < 12; ++i) st.bestWin[i] = in.dollars(kBestWinKeys[i], Cents(0));
+  st.bestFreeSpinWin = in.count("bestFreeSpinWin", 0);
+  st.bestBonusWin = in.count("bestBonusWin", 0);
+  st.bestOverallWin = in.count("bestOverallWin", 0);
+
+  const Array* trophies = in.array("trophyArray");
+  shared.trophyArray = trophies != nullptr;
+  if (trophies != nullptr) {
+    if (trophies->items.size() != 2) in.damage("trophyArray", 0);
+    auto inner = [&](std::size_t k) -> const Array* {
+      const ArrayPtr* a =
+          k < trophies->items.size() ? std::get_if<ArrayPtr>(&trophies->items[k]) : nullptr;
+      if (a != nullptr && *a) return a->get();
+      return in.damage("trophyArray", nullptr);
+    };
+    in.states("trophyArray", inner(0), s.trophies.symbol);
+    in.states("trophyArray", inner(1), s.trophies.progress);
+  }
+
+  const Array* items = in.array("shopItems");
+  shared.shopItems = items != nullptr;
+  in.states("shopItems", items, s.shop.items);
+  for (int i : rules::kAlwaysOwned) s.shop.items[static_cast<std::size_t>(i)] = kDone;
+
+  // Each level as high as the whole shop takes it, and no higher.
+  static const ShopLevels kTop = rules::levelsThrough(rules::kShopItems - 1);
+  const Array* random = in.array("randomBonus");
   shared.randomBonus = random != nullptr;
   l.randomBonusOn = true;  // always on, whatever the record says
   for (std::size_t i = 0; i < 4; ++i)
-    l.randomBonus[i] = static_cast<int>(entryNumber(random, i + 1, 0));
+    l.randomBonus[i] = in.entry("randomBonus", random, i + 1, 0, kTop.randomBonus[i], 0);
   l.randomBonus[4] = 2;
-  const Array* respin = array(r, "respinBonus");
+  const Array* respin = in.array("respinBonus");
   shared.respinBonus = respin != nullptr;
-  l.respinOn = entryBool(respin, 0, false);
-  for (std::size_t i = 0; i < 2; ++i) l.respin[i] = static_cast<int>(entryNumber(respin, i + 1, 0));
-  const Array* symbols = array(r, "symbolsBonus");
+  l.respinOn = in.entryBool("respinBonus", respin, 0, false);
+  for (std::size_t i = 0; i < 2; ++i)
+    l.respin[i] = in.entry("respinBonus", respin, i + 1, 0, kTop.respin[i], 0);
+  const Array* symbols = in.array("symbolsBonus");
   shared.symbolsBonus = symbols != nullptr;
-  l.symbols.wilds = static_cast<int>(entryNumber(symbols, 0, 0));
-  l.symbols.freeSpins = static_cast<int>(entryNumber(symbols, 1, 0));
-  l.symbols.bonuses = static_cast<int>(entryNumber(symbols, 2, 0));
-  l.extraFreeSpins = static_cast<int>(count(r, "freeSpinBonus", 0));
-  const Array* wild = array(r, "wildBonus");
+  l.symbols.wilds = in.entry("symbolsBonus", symbols, 0, 0, kTop.symbols.wilds, 0);
+  l.symbols.freeSpins = in.entry("symbolsBonus", symbols, 1, 0, kTop.symbols.freeSpins, 0);
+  l.symbols.bonuses = in.entry("symbolsBonus", symbols, 2, 0, kTop.symbols.bonuses, 0);
+  const std::int64_t extra = in.count("freeSpinBonus", 0);
+  l.extraFreeSpins = extra > kTop.extraFreeSpins ? in.damage("freeSpinBonus", kTop.extraFreeSpins)
+                                                 : static_cast<int>(extra);
+  const Array* wild = in.array("wildBonus");
   shared.wildBonus = wild != nullptr;
-  for (std::size_t i = 0; i < 2; ++i) l.wildReel[i] = static_cast<int>(entryNumber(wild, i, 0));
+  for (std::size_t i = 0; i < 2; ++i)
+    l.wildReel[i] = in.entry("wildBonus", wild, i, 0, kTop.wildReel[i], 0);
 
   // A run counts at most four collected days between starts (the fifth starts a new run).
-  s.daily.consecutive = count(r, "consecutive", 0);
-  if (s.daily.consecutive < 0 || s.daily.consecutive >= 5) s.daily.consecutive = 0;
-  return shared;
+  s.daily.consecutive = in.count("consecutive", 0);
+  if (s.daily.consecutive >= rules::kRewardDays) s.daily.consecutive = in.damage("consecutive", 0);
+  out.damaged = std::move(in.damaged);
+  return out;
 }
 
 std::optional<platform::Date> savedDate(const Record& r) {

@@ -29,9 +29,20 @@ struct SharedArrays {
 
 using Entries = std::vector<std::pair<std::string, platform::Value>>;
 
+/// What decode found: the array keys now shared, and the keys whose values were damaged (present
+/// but of the wrong kind, out of the game's reach, or not what the game writes) and taken as their
+/// defaults or brought into range. A missing key is not damaged.
+struct Decoded {
+  SharedArrays shared;
+  std::vector<std::string> damaged;
+};
+
 /// Reads the saved game into state (the parts saveGame writes, plus the daily reward's
-/// "consecutive"; "savedDate" separately below). Returns the array keys now shared.
-SharedArrays decode(const platform::Record& record, GameState& state);
+/// "consecutive"; "savedDate" separately below). Every value is checked against what the game can
+/// reach: cash and money totals whole cents from 0 to rules::kMaxCash, the credit value one of
+/// those the unlocks offer, counts whole and not negative, trophy and shop states 1 or 2 in lists
+/// of their lengths, shop levels within their ranges.
+Decoded decode(const platform::Record& record, GameState& state);
 /// The record's "savedDate", when it holds a date.
 std::optional<platform::Date> savedDate(const platform::Record& record);
 

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "rules/strips.hpp"
 
 namespace zestrel::app {
 namespace {
@@ -125,6 +129,64 @@ TEST(ScriptRunner, ExitPrintsItAndARestartStartsAgainFromTheStore) {
   EXPECT_EQ(out[3]["creditValue"], 0.02);  // saved and written before the end
   EXPECT_EQ(out[4]["creditBtn"]["text"], "2\xC2\xA2");
   EXPECT_EQ(out[4]["menu"]["visible"], false);
+}
+
+/// The draws of a paid spin that shows a grid that pays nothing: no random bonus, no wild reel,
+/// fifteen symbols, five stop delays.
+std::string losingSpinDraws() {
+  const int grid[5][3] = {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {4, 5, 6}, {1, 2, 3}};
+  auto strips = rules::buildStrips({}, false);
+  std::string line = "draws 0.999 0.999";
+  for (std::size_t k = 0; k < 5; ++k) {
+    for (int code : grid[k]) {
+      auto& s = strips[k];
+      const auto j = static_cast<std::size_t>(std::find(s.begin(), s.end(), code) - s.begin());
+      line += " " + std::to_string((static_cast<double>(j) + 0.5) / static_cast<double>(s.size()));
+      s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
+    }
+  }
+  return line + " 0 0 0 0 0\n";
+}
+
+TEST(ScriptRunner, TheInterstitialCoversTheMachineUntilItsCloseMark) {
+  std::string script = "press betBtn\npress linesBtn\n";
+  for (int i = 0; i < 100; ++i) script += losingSpinDraws() + "press spinBtn\nwait 6000\n";
+  script +=
+      "show cashBox betBox\n"
+      "tap 860 478\n"     // on SPIN, under the ad
+      "press spinBtn\n"   // the same as a player would: the ad takes it
+      "swipe up\n"
+      "key B\n"
+      "wait 7000\n"
+      "show cashBox betBox reel01\n"
+      "tap 914 46\n"      // the ad's close mark
+      "swipe up\n"
+      "show betBox\n" +
+      losingSpinDraws() + "press spinBtn\nwait 6000\nshow cashBox\n";
+  const auto out = run(script);
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0]["cashBox"]["text"], "$49.00");  // a hundred 1-cent spins
+  EXPECT_NE(out[1]["error"].get<std::string>().find("covered by the interstitial ad"),
+            std::string::npos);
+  EXPECT_EQ(out[2]["cashBox"]["text"], "$49.00");  // nothing under the ad started a spin
+  EXPECT_EQ(out[2]["betBox"]["text"], "1");        // nor changed the bet
+  EXPECT_EQ(out[3]["betBox"]["text"], "25");       // closed: the machine takes input again
+  EXPECT_EQ(out[4]["cashBox"]["text"], "$45.25");  // 25 x 15 at 1 cent
+}
+
+TEST(ScriptRunner, KeysAreTheDesktopKeysAndOddWordsNeverStopAScript) {
+  const auto out = run(
+      "key B\nkey l\nshow betBox linesBox\nkey Up\nshow betBox linesBox\nkey Right\n"
+      "show creditBtn\nkey Nope\nshow \xff\xfe\nfly \xff\nkey Space\nshow spinBox\n");
+  ASSERT_EQ(out.size(), 7u);
+  EXPECT_EQ(out[0]["betBox"]["text"], "1");
+  EXPECT_EQ(out[0]["linesBox"]["text"], "1");
+  EXPECT_EQ(out[1]["betBox"]["text"], "25");
+  EXPECT_EQ(out[2]["creditBtn"]["text"], "2\xC2\xA2");
+  EXPECT_TRUE(out[3].contains("error"));  // an unknown key
+  EXPECT_EQ(out[4].size(), 1u);           // a name that is not UTF-8 prints, replaced
+  EXPECT_TRUE(out[5].contains("error"));
+  EXPECT_EQ(out[6]["spinBox"]["text"], "STOP");  // Space spins
 }
 
 TEST(ScriptRunner, SameSeedSameOutput) {

@@ -31,9 +31,9 @@ TEST_F(BonusDispatch, BonusPlaysFirstThenTheFreeSpinsAreAnnounced) {
   EXPECT_EQ(v().notices.result->child("notifier")->currentFrame(), 2);
   // The bonus end writes the record to storage.
   EXPECT_NE(host->storedRecord().find("\"trophyArray\""), std::string::npos);
-  const int shownBefore = hp().ads().shown;
+  const int shownBefore = ads.shown;
   press("bonusNotifier.btn");
-  EXPECT_EQ(hp().ads().shown, shownBefore + 1);  // an interstitial after every bonus
+  EXPECT_EQ(ads.shown, shownBefore + 1);  // an interstitial after every bonus
   EXPECT_EQ(st().ads.games, 0);
   EXPECT_EQ(text("bonusNotifier.textBox01"), "FREE SPINS x5");
   EXPECT_FALSE(idle());

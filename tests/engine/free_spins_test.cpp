@@ -104,7 +104,7 @@ TEST_F(FreeSpins, SeriesThatWinsNothingEndsWithAww) {
   EXPECT_EQ(text("bonusNotifier.textBox01"), "YOU WON 0");
   auto sounds = soundNames();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Aww"), sounds.end());
-  EXPECT_EQ(hp().ads().shown, 0);  // no spin of the series is counted for the ad
+  EXPECT_EQ(ads.shown, 0);  // no spin of the series is counted for the ad
 }
 
 TEST_F(FreeSpins, AwardDuringTheSeriesExtendsItWithoutANewAnnouncement) {

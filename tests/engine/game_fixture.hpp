@@ -11,6 +11,7 @@
 #include "engine/reel_control.hpp"
 #include "engine/spin_cycle.hpp"
 #include "rules/strips.hpp"
+#include "support/fake_ads.hpp"
 
 namespace zestrel::testing {
 
@@ -23,6 +24,7 @@ class GameTest : public ::testing::Test {
   explicit GameTest(std::uint64_t seed = 11) {
     platform::headless::HeadlessOptions o;
     o.seed = seed;
+    o.ads = &ads;
     host = std::make_unique<app::HeadlessHost>(o);
     host->startGame();
   }
@@ -100,6 +102,7 @@ class GameTest : public ::testing::Test {
     return names;
   }
 
+  FakeAds ads;  // declared first: it outlives the game
   std::unique_ptr<app::HeadlessHost> host;
 };
 

@@ -94,7 +94,7 @@ TEST_F(Notices, AchievementHoldsTheMachineUntilItsFrame79) {
   wait(200);
   EXPECT_GE(v().notices.achievement->currentFrame(), 79);
   EXPECT_TRUE(idle());
-  EXPECT_EQ(hp().ads().shown, 0);
+  EXPECT_EQ(ads.shown, 0);
   wait(1000);
   EXPECT_EQ(v().notices.achievement->currentFrame(), 1);
 }
@@ -144,7 +144,9 @@ namespace zestrel::testing {
 namespace {
 
 TEST(GameLifetime, ARestartMidSpinLeavesNothingCallingTheOldGame) {
+  FakeAds ads;
   platform::headless::HeadlessOptions o;
+  o.ads = &ads;
   app::HeadlessHost host(o);
   host.startGame();
   auto& pf = host.headless();
@@ -152,7 +154,7 @@ TEST(GameLifetime, ARestartMidSpinLeavesNothingCallingTheOldGame) {
   pf.input().swipe(0, 1);  // a spin with music, reel timers and bounces under way
   pf.advance(1050);
   host.restart();
-  pf.ads().fire(platform::AdService::Event::FailedToLoad, platform::AdKind::Interstitial);
+  ads.fire(platform::AdService::Event::FailedToLoad, platform::AdKind::Interstitial);
   pf.advance(60000);  // the old spin's music end, tweens and timers would all have come due
   EXPECT_TRUE(host.game().view().controls.spinBtn->hasPressListener("spinReels"));
   EXPECT_FALSE(host.game().reels().reelsTurning());

@@ -125,8 +125,10 @@ std::uint64_t playScript(std::uint64_t seed) {
     runner.runLine(i % 2 == 0 ? "wait 7000" : "wait 800");
     runner.runLine("press spinBtn");
     runner.runLine("press bonusNotifier.btn");
+    runner.runLine("key Esc");  // the interstitial after a bonus
     runner.runLine("wait 9000");
     runner.runLine("press bonusNotifier.btn");
+    runner.runLine("key Esc");
     runner.runLine("wait 9000");
     mix(host.game().state().spin.win);
     mix(host.game().state().bank.cash.count());

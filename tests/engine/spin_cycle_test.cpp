@@ -49,6 +49,18 @@ TEST_F(SpinCycle, StakeIsTakenOnWholeCentsAndAnEmptyPurseIsRefilled) {
   EXPECT_EQ(text("creditsBox"), "3");  // $0.30 at 10 cents counts in full
 }
 
+TEST_F(SpinCycle, AWinStopsCashAtItsBound) {
+  achieveAllTrophies();
+  st().bank.creditValue = 10_cents;
+  st().bank.cash = rules::kMaxCash - 10_cents;
+  setBetLines(1, 1);
+  spinWith(kThreeOnLine1);  // stakes 10 cents, wins 30
+  toSpinEnd();
+  EXPECT_EQ(st().bank.cash, rules::kMaxCash);
+  EXPECT_EQ(text("cashBox"), "$1,000,000,000,000.00");
+  EXPECT_EQ(text("creditsBox"), "10,000,000,000,000");
+}
+
 TEST_F(SpinCycle, ManyStakesStayOnTheCent) {
   st().bank.creditValue = 10_cents;
   setBetLines(1, 1);
@@ -282,10 +294,10 @@ TEST_F(SpinCycle, HundredthQuietSpinShowsAnInterstitial) {
   st().ads.games = 98;
   spinWith(losingGrid());
   toSpinEnd();
-  EXPECT_EQ(hp().ads().shown, 0);  // the 99th
+  EXPECT_EQ(ads.shown, 0);  // the 99th
   spinWith(losingGrid());
   toSpinEnd();
-  EXPECT_EQ(hp().ads().shown, 1);
+  EXPECT_EQ(ads.shown, 1);
   EXPECT_EQ(st().ads.games, 0);
 }
 

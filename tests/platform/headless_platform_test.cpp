@@ -1,4 +1,5 @@
 #include "platform/headless/headless_platform.hpp"
+#include "support/fake_ads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST_F(RecordingSoundTest, StartingPastTheEndEndsAtOnce) {
 }
 
 TEST(FakeAds, InterstitialLifecycle) {
-  FakeAds ads;
+  testing::FakeAds ads;
   std::vector<std::pair<AdService::Event, AdKind>> events;
   ads.setListener([&](AdService::Event e, AdKind k) { events.emplace_back(e, k); });
   ads.init("unit");
@@ -141,6 +142,8 @@ TEST(HeadlessPlatform, WiresOneOfEverything) {
   EXPECT_EQ(&p.sound, &hp.sound());
   EXPECT_EQ(&p.storage, &hp.storage());
   EXPECT_EQ(&p.ads, &hp.ads());
+  EXPECT_EQ(&p.ads, hp.houseAds());  // the house ads, as in the window backend
+  EXPECT_EQ(&p.links, &hp.links());
   ASSERT_NE(hp.memoryStorage(), nullptr);
   EXPECT_EQ(hp.scheduler().date(), Date{1767268800000});
   EXPECT_EQ(hp.random().seed(), 1u);

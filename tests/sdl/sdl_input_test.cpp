@@ -196,8 +196,11 @@ TEST_F(SdlInput, KeysPressTheTopmostVisibleElementOfTheirName) {
 }
 
 TEST(SdlKeyTable, EveryKeyHasOneBinding) {
+  for (const SdlKey& k : sdlKeys()) EXPECT_NE(bindingFor(k.key), nullptr) << k.keyName;
   for (const KeyBinding& b : keyBindings()) {
-    EXPECT_EQ(bindingFor(b.key), &b) << b.keyName;
+    const bool reachable = std::any_of(sdlKeys().begin(), sdlKeys().end(),
+                                       [&](const SdlKey& k) { return bindingFor(k.key) == &b; });
+    EXPECT_TRUE(reachable) << b.keyName;
     EXPECT_NE(std::string(b.what), "");
     if (b.action == KeyAction::Press || b.action == KeyAction::PressInside) {
       EXPECT_NE(b.target, nullptr) << b.keyName;

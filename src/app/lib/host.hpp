@@ -24,7 +24,9 @@ class Host {
   /// Writes a PNG of the screen; false with a reason when this host cannot.
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
   /// Sounds played and stopped since the last call.
-  virtual std::vector<platform::headless::SoundRecord> takeSounds() = 0;
+  virtual std::vector<platform::SoundRecord> takeSounds() = 0;
+  /// Where presses, taps, swipes, shakes and keys go, as a player's would.
+  virtual platform::InputRouter& router() = 0;
 
   /// Starts the game and runs the clock until its start-up routine has run.
   void startGame();
@@ -44,9 +46,10 @@ class Host {
   bool running() const { return game_ != nullptr; }
 
  protected:
-  /// The platform's record of an exit request, and forgetting it once handled.
-  virtual bool exitAsked() = 0;
-  virtual void clearExit() = 0;
+  /// The platform's record of an exit request, and forgetting it once handled (a host whose
+  /// platform never ends the app keeps these).
+  virtual bool exitAsked() { return false; }
+  virtual void clearExit() {}
 
   std::unique_ptr<game::SlotGame> game_;
 };
@@ -59,9 +62,8 @@ class HeadlessHost : public Host {
   platform::headless::HeadlessPlatform& headless() { return hp_; }
   void advance(platform::TimeMs ms) override { hp_.advance(ms); }
   bool screenshot(const std::string& path, std::string& error) override;
-  std::vector<platform::headless::SoundRecord> takeSounds() override {
-    return hp_.sound().takeLog();
-  }
+  std::vector<platform::SoundRecord> takeSounds() override { return hp_.sound().takeLog(); }
+  platform::InputRouter& router() override { return hp_.router(); }
 
  protected:
   bool exitAsked() override { return hp_.app().exitRequested; }

@@ -88,6 +88,18 @@ json subtree(const platform::Element& e) {
 
 }  // namespace
 
+std::string ScriptRunner::coverAt(const platform::Element& e, double x, double y) {
+  if (host_.router().covered()) return "the interstitial ad";
+  // An element that takes no presses itself lets the tap through to what lies beneath.
+  if (e.ignoresPresses || e.width <= 0 || e.height <= 0 || e.alpha <= 0) return "";
+  for (const auto* a = e.parent(); a != nullptr; a = a->parent())
+    if (a->childrenIgnorePresses || a->ignoresPresses) return "";
+  const platform::Element* hit = host_.platform().stage.hitTest(x, y);
+  for (const auto* h = hit; h != nullptr; h = h->parent())
+    if (h == &e) return "";
+  return hit != nullptr ? hit->name : "nothing that takes presses";
+}
+
 platform::Element* ScriptRunner::resolve(platform::Element& root, const std::string& path) {
   std::vector<platform::Element*> scope{&root};
   for (const auto& name : split(path, '.')) {
@@ -103,11 +115,16 @@ platform::Element* ScriptRunner::resolve(platform::Element& root, const std::str
   return scope.front();
 }
 
+void ScriptRunner::print(const nlohmann::json& j) {
+  // A script may name things with bytes that are not UTF-8: they print replaced, never abort.
+  out_ << j.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+}
+
 void ScriptRunner::error(const std::string& what, int lineNo) {
   ++errors_;
   json j;
   j["error"] = lineNo > 0 ? "line " + std::to_string(lineNo) + ": " + what : what;
-  out_ << j.dump() << "\n";
+  print(j);
 }
 
 int ScriptRunner::run(std::istream& in) {
@@ -119,6 +136,14 @@ int ScriptRunner::run(std::istream& in) {
 }
 
 void ScriptRunner::runLine(const std::string& raw, int lineNo) {
+  try {
+    command(raw, lineNo);
+  } catch (const std::exception& e) {
+    error(std::string("failed: ") + e.what(), lineNo);
+  }
+}
+
+void ScriptRunner::command(const std::string& raw, int lineNo) {
   std::string line = raw.substr(0, raw.find('#'));
   std::istringstream is(line);
   std::vector<std::string> w;
@@ -141,25 +166,32 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
     auto* e = resolve(root, w[1]);
     if (!e) return error("unknown element: " + w[1], lineNo);
     if (!e->visibleOnStage()) return error("hidden element: " + w[1], lineNo);
-    pf.stage.press(*e);
+    // A player's tap on the middle of the element: whatever covers it takes it.
+    double x = 0, y = 0;
+    e->localToStage(e->width / 2, e->height / 2, x, y);
+    const std::string cover = coverAt(*e, x, y);
+    host_.router().tap(x, y);
+    if (!cover.empty()) error("press " + w[1] + ": covered by " + cover, lineNo);
   } else if (cmd == "tap") {
     if (!numbers(2, v)) return error("usage: tap X Y", lineNo);
-    pf.input.pointerDown(v[0], v[1]);
-    pf.input.pointerUp(v[0], v[1]);
+    host_.router().tap(v[0], v[1]);
+  } else if (cmd == "key") {
+    if (w.size() != 2) return error("usage: key NAME", lineNo);
+    if (!host_.router().key(w[1])) return error("unknown key: " + w[1], lineNo);
   } else if (cmd == "swipe") {
     static const std::pair<const char*, std::pair<int, int>> dirs[] = {
         {"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
     bool done = false;
     for (const auto& [name, d] : dirs) {
       if (w.size() == 2 && w[1] == name) {
-        pf.input.swipe(d.first, d.second);
+        host_.router().swipe(d.first, d.second);
         done = true;
       }
     }
     if (!done) return error("usage: swipe up|down|left|right", lineNo);
   } else if (cmd == "shake") {
     if (!numbers(2, v)) return error("usage: shake X Y", lineNo);
-    pf.input.accelerometer({v[0], v[1], 1});
+    host_.router().shake({v[0], v[1], 1});
   } else if (cmd == "focus") {
     if (w.size() == 2 && w[1] == "lost")
       pf.input.focusLost();
@@ -192,7 +224,7 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
     pf.stage.prepare();
     json j = json::object();
     for (std::size_t i = 1; i < w.size(); ++i) j[w[i]] = describe(resolve(root, w[i]));
-    out_ << j.dump() << "\n";
+    print(j);
   } else if (cmd == "tree") {
     if (w.size() > 2) return error("usage: tree [NAME]", lineNo);
     pf.stage.prepare();
@@ -202,9 +234,9 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
     j["tree"] = subtree(*e);
     j["swipe"] = pf.input.swipeListenerKeys();
     j["accel"] = pf.input.accelListenerKeys();
-    out_ << j.dump() << "\n";
+    print(j);
   } else if (cmd == "store") {
-    out_ << json::parse(host_.storedRecord()).dump() << "\n";
+    print(json::parse(host_.storedRecord()));
   } else if (cmd == "sounds") {
     json list = json::array();
     for (const auto& s : host_.takeSounds()) {
@@ -217,14 +249,14 @@ void ScriptRunner::runLine(const std::string& raw, int lineNo) {
     }
     json j;
     j["sounds"] = list;
-    out_ << j.dump() << "\n";
+    print(j);
   } else if (cmd == "screenshot") {
     if (w.size() != 2) return error("usage: screenshot FILE", lineNo);
     std::string why;
     if (!host_.screenshot(w[1], why)) return error(why, lineNo);
     json j;
     j["screenshot"] = w[1];
-    out_ << j.dump() << "\n";
+    print(j);
   } else {
     return error("unknown command: " + cmd, lineNo);
   }

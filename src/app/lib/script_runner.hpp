@@ -1,10 +1,16 @@
 #pragma once
 // The script runner: one command a line ('#' starts a comment), one JSON object a line for each
 // command that prints. Commands: press NAME (dotted paths: each name a descendant of the one
-// before), tap X Y, swipe up|down|left|right, shake X Y, focus lost|back, wait MS, draws U1 U2 ...,
-// clock H, restart, show NAME..., tree [NAME], store, sounds, screenshot FILE. After the game ends
-// the app (the menu's EXIT) it prints {"exit": true}; a later restart starts it again.
+// before), tap X Y, key NAME, swipe up|down|left|right, shake X Y, focus lost|back, wait MS,
+// draws U1 U2 ..., clock H, restart, show NAME..., tree [NAME], store, sounds, screenshot FILE.
+//
+// Presses, taps, keys, swipes and shakes go through the host's input router, as a player's would:
+// a press is a tap on the middle of the element, and whatever covers it there takes it (the
+// runner then prints an error naming the cover). A command that fails prints an error line and
+// the script goes on. After the game ends the app (the menu's EXIT) the runner prints
+// {"exit": true}; a later restart starts it again from the store.
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "app/lib/host.hpp"
@@ -24,6 +30,10 @@ class ScriptRunner {
   static platform::Element* resolve(platform::Element& root, const std::string& path);
 
  private:
+  void command(const std::string& line, int lineNo);
+  /// What takes a tap at (x, y) instead of e, or empty when e (or what it lets through to) does.
+  std::string coverAt(const platform::Element& e, double x, double y);
+  void print(const nlohmann::json& j);
   void error(const std::string& what, int lineNo);
   Host& host_;
   std::ostream& out_;

@@ -2,84 +2,39 @@
 // Headless backend: everything the game needs, without a window or a sound device.
 //  [x] Virtual clock: advance(ms) runs every due event (timers, frames, tween steps and
 //      completions, sound ends) in order and never sleeps.
-//  [x] Sound: records every play and stop with its time and position; knows each library sound's
-//      length and fires end signals on the virtual clock.
+//  [x] Sound: the RecordingSound: every play and stop with its time and position; each library
+//      sound's length, and end signals on the virtual clock.
 //  [x] Store: memory storage (default; shows exactly what has been flushed) or file storage.
-//  [x] Ads: a steerable fake (supported or not, interstitial ready or not, fire events).
-//  [x] Links and app exit: recorded.
+//  [x] Ads: the house ads, as the window backend shows them (without banner rotation), or an ad
+//      service the caller owns (tests steer one).
+//  [x] Input: the input router, as in the window backend: the house ads' overlay takes the
+//      gestures that land on it.
+//  [x] Links and app exit: recorded (no browser is started, nothing exits).
 //  [ ] Rendering: none (the tree is there to read; screenshots need the SDL backend).
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/house_ads.hpp"
+#include "platform/input_router.hpp"
 #include "platform/platform.hpp"
+#include "platform/recording_sound.hpp"
 
 namespace zestrel::platform::headless {
 
-struct SoundRecord {
-  TimeMs at;          ///< Game time of the event.
-  std::string name;   ///< Library sound.
-  bool stop;          ///< false: play, true: stop.
-  double positionMs;  ///< Start position for a play; position reached for a stop.
-};
+using platform::RecordingSound;
+using platform::SoundRecord;
 
-class RecordingSound : public SoundSystem {
- public:
-  /// Lengths of the library sounds (soundLibrary() by default).
-  explicit RecordingSound(Scheduler& scheduler);
-  RecordingSound(Scheduler& scheduler, std::map<std::string, double> lengths);
-  PlaybackPtr play(const std::string& name, double fromMs = 0) override;
-  double lengthMs(const std::string& name) const override;
-
-  const std::vector<SoundRecord>& log() const { return log_; }
-  /// Hands back the records since the last call and forgets them.
-  std::vector<SoundRecord> takeLog();
-  /// Playbacks still playing.
-  std::size_t playingCount() const;
-
- private:
-  class HeadlessPlayback;
-  Scheduler& scheduler_;
-  std::map<std::string, double> lengths_;
-  std::vector<SoundRecord> log_;
-  std::vector<std::weak_ptr<HeadlessPlayback>> live_;
-  std::shared_ptr<bool> alive_;  ///< Playbacks may outlive the recorder; they check this.
-};
-
-class FakeAds : public AdService {
- public:
-  bool supported = true;
-  bool autoReady = true;  ///< loadInterstitial makes one ready at once.
-  bool isSupported() const override { return supported; }
-  void init(const std::string& unitId) override;
-  void showBanner(const std::string& vertical, const std::string& horizontal) override;
-  void loadInterstitial(const std::string& unitId) override;
-  bool isInterstitialReady() const override { return ready_; }
-  void showInterstitial() override;
-  // steering
-  void setReady(bool r) { ready_ = r; }
-  void fire(Event e, AdKind k) { emit(e, k); }
-  /// Closes a shown interstitial (fires Dismissed).
-  void dismiss();
-  // what happened
-  std::vector<std::string> calls;  ///< "init:ID", "banner:top,center", "load:ID", "show"
-  int shown = 0;
-  int loads = 0;
-  bool showing = false;
-
- private:
-  bool ready_ = false;
-};
-
-class FakeLinks : public LinkOpener {
+/// Links the game asked to open, in order; none is opened.
+class RecordedLinks : public LinkOpener {
  public:
   void open(const std::string& url) override { opened.push_back(url); }
   std::vector<std::string> opened;
 };
 
-class FakeApp : public AppControl {
+/// Remembers that the game asked to end the app.
+class ExitRecorder : public AppControl {
  public:
   void exit() override { exitRequested = true; }
   bool exitRequested = false;
@@ -94,6 +49,10 @@ struct HeadlessOptions {
   bool tweenSteps = true;
   /// Calendar date of game time 0 (ms since 1970). Default: 2026-01-01 12:00 UTC.
   std::int64_t epochMs = 1767268800000;
+  /// An ad service the caller owns and that outlives the platform; null: the house ads.
+  AdService* ads = nullptr;
+  std::string bannerAdUnit = "zestrel-house-banner";
+  std::string interstitialAdUnit = "zestrel-house-interstitial";
   /// The maker's data: given here, or read from the file (default: the build's assets/maker.json).
   std::optional<MakerData> maker;
   std::string makerFile = ZESTREL_ASSET_DIR "/maker.json";
@@ -110,13 +69,16 @@ class HeadlessPlatform {
   Stage& stage() { return *stage_; }
   TweenEngine& tweens() { return *tweens_; }
   Input& input() { return *input_; }
+  InputRouter& router() { return *router_; }
   RecordingSound& sound() { return *sound_; }
   Storage& storage() { return *storage_; }
   /// The memory storage, or nullptr when file storage is in use.
   MemoryStorage* memoryStorage() { return memory_; }
-  FakeAds& ads() { return ads_; }
-  FakeLinks& links() { return links_; }
-  FakeApp& app() { return app_; }
+  AdService& ads() { return *ads_; }
+  /// The house ads, or nullptr when the caller gave its own ad service.
+  HouseAds* houseAds() { return houseAds_.get(); }
+  RecordedLinks& links() { return links_; }
+  ExitRecorder& app() { return app_; }
   Random& random() { return random_; }
 
   /// The virtual clock.
@@ -130,9 +92,11 @@ class HeadlessPlatform {
   std::unique_ptr<RecordingSound> sound_;
   std::unique_ptr<Storage> storage_;
   MemoryStorage* memory_ = nullptr;
-  FakeAds ads_;
-  FakeLinks links_;
-  FakeApp app_;
+  RecordedLinks links_;
+  ExitRecorder app_;
+  std::unique_ptr<HouseAds> houseAds_;
+  AdService* ads_ = nullptr;
+  std::unique_ptr<InputRouter> router_;
   Random random_;
   std::unique_ptr<Platform> platform_;
 };

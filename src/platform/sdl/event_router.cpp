@@ -4,26 +4,6 @@
 
 namespace zestrel::platform::sdl {
 
-void EventRouter::down(double x, double y) {
-  // A down without the up of the one before (it was lost outside the window): the new gesture
-  // replaces the old one, which must not end in a press or a swipe of its own.
-  active_ = ads_.takesPointerAt(x, y) ? &ads_.input() : &input_;
-  active_->pointerDown(x, y);
-}
-
-EventRouter::Result EventRouter::move(double x, double y) {
-  if (active_ == nullptr) return Result::Quiet;
-  active_->pointerMove(x, y);
-  return Result::Changed;
-}
-
-void EventRouter::up(double x, double y) {
-  if (active_ == nullptr) return;
-  Input* in = active_;
-  active_ = nullptr;
-  in->pointerUp(x, y);
-}
-
 EventRouter::Result EventRouter::handle(const SDL_Event& ev) {
   double x = 0, y = 0;
   switch (ev.type) {
@@ -34,15 +14,17 @@ EventRouter::Result EventRouter::handle(const SDL_Event& ev) {
       }
       video_.windowToCanvas(ev.button.x, ev.button.y, x, y);
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
-        down(x, y);
+        router_.pointerDown(x, y);
       } else {
-        up(x, y);
+        router_.pointerUp(x, y);
       }
       return Result::Changed;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) return Result::Quiet;
+      if (!router_.gestureActive()) return Result::Quiet;
       video_.windowToCanvas(ev.motion.x, ev.motion.y, x, y);
-      return move(x, y);
+      router_.pointerMove(x, y);
+      return Result::Changed;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -52,13 +34,16 @@ EventRouter::Result EventRouter::handle(const SDL_Event& ev) {
         if (fingerDown_) return Result::Quiet;  // one finger at a time
         fingerDown_ = true;
         finger_ = ev.tfinger.fingerId;
-        down(x, y);
+        router_.pointerDown(x, y);
         return Result::Changed;
       }
       if (!fingerDown_ || ev.tfinger.fingerId != finger_) return Result::Quiet;
-      if (ev.type == SDL_FINGERMOTION) return move(x, y);
+      if (ev.type == SDL_FINGERMOTION) {
+        router_.pointerMove(x, y);
+        return Result::Changed;
+      }
       fingerDown_ = false;
-      up(x, y);
+      router_.pointerUp(x, y);
       return Result::Changed;
     }
     case SDL_KEYDOWN:
@@ -79,33 +64,7 @@ EventRouter::Result EventRouter::key(const SDL_KeyboardEvent& k) {
   }
   const KeyBinding* b = bindingFor(k.keysym.sym);
   if (b == nullptr) return Result::Quiet;
-  if (b->action == KeyAction::FullScreen) {
-    if (toggleFullscreen_) toggleFullscreen_();
-    return Result::Changed;
-  }
-  if (ads_.interstitialShowing()) {
-    if (k.keysym.sym == SDLK_ESCAPE) ads_.closeInterstitial();
-    return Result::Changed;
-  }
-  switch (b->action) {
-    case KeyAction::Swipe:
-      input_.swipe(b->dx, b->dy);
-      break;
-    case KeyAction::Press:
-      if (Element* e = findTopmostVisible(stage_.root(), b->target)) stage_.press(*e);
-      break;
-    case KeyAction::PressInside:
-      if (Element* outer = findTopmostVisible(stage_.root(), b->target)) {
-        if (Element* e = findTopmostVisible(*outer, b->inner)) stage_.press(*e);
-      }
-      break;
-    case KeyAction::Shake:
-      input_.accelerometer(AccelReading{kShakeG * shakeSign_, 0, 1});
-      shakeSign_ = -shakeSign_;
-      break;
-    case KeyAction::FullScreen:
-      break;
-  }
+  router_.key(b->keyName);
   return Result::Changed;
 }
 

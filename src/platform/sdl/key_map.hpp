@@ -1,40 +1,22 @@
 #pragma once
-// The keyboard for desktop players, in one table (the README lists it from here). Keys name SDL
-// key codes, so letters follow the keyboard layout. Held-down repeats and keys with Ctrl, Alt or
-// the system key are ignored.
+// SDL key codes -> the game's key names (platform/keys.hpp). Key codes follow the keyboard layout,
+// so letters are where the player's keyboard has them. Held-down repeats and keys with Ctrl, Alt
+// or the system key are ignored by the event router.
 #include <SDL.h>
 
 #include <span>
-#include <string>
 
-#include "platform/display.hpp"
+#include "platform/keys.hpp"
 
 namespace zestrel::platform::sdl {
 
-enum class KeyAction {
-  Swipe,        ///< Input::swipe(dx, dy).
-  Press,        ///< Stage::press on the top-most visible element named target.
-  PressInside,  ///< Stage::press on the visible element named inner inside the visible target.
-  Shake,        ///< An accelerometer reading of +/-1.6 g along x, alternating at each press.
-  FullScreen,   ///< Toggles full screen.
-};
-
-struct KeyBinding {
+struct SdlKey {
   SDL_Keycode key;
   const char* keyName;
-  KeyAction action;
-  int dx, dy;
-  const char* target;
-  const char* inner;
-  const char* what;  ///< For the player.
 };
 
-std::span<const KeyBinding> keyBindings();
-/// The binding of a key, or nullptr.
+std::span<const SdlKey> sdlKeys();
+/// The binding of an SDL key, or nullptr.
 const KeyBinding* bindingFor(SDL_Keycode key);
-
-/// The top-most element named name in root's subtree (root included) that is visibleOnStage():
-/// later children are above earlier ones and above their parent. nullptr when there is none.
-Element* findTopmostVisible(const Element& root, const std::string& name);
 
 }  // namespace zestrel::platform::sdl

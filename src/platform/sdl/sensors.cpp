@@ -2,7 +2,7 @@
 
 namespace zestrel::platform::sdl {
 
-Sensors::Sensors(Input& input) : input_(input) {
+Sensors::Sensors(InputRouter& router) : router_(router) {
   initialised_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
   if (!initialised_) return;
   for (int i = 0; i < SDL_NumSensors(); ++i) {
@@ -21,7 +21,7 @@ bool Sensors::handle(const SDL_Event& ev) {
   for (SDL_Sensor* s : open_) {
     if (SDL_SensorGetInstanceID(s) != ev.sensor.which) continue;
     const float g = SDL_STANDARD_GRAVITY;
-    input_.accelerometer(
+    router_.shake(
         AccelReading{ev.sensor.data[0] / g, ev.sensor.data[1] / g, ev.sensor.data[2] / g});
   }
   return true;

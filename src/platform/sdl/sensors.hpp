@@ -1,18 +1,18 @@
 #pragma once
 // Accelerometers through SDL's sensor API: SDL_SENSOR_ACCEL readings are m/s^2 including gravity;
-// Input gets them in g (divided by SDL_STANDARD_GRAVITY). Machines without sensors (most
+// the input router gets them in g (divided by SDL_STANDARD_GRAVITY). Machines without sensors (most
 // desktops: SDL_NumSensors() is 0) simply send none; the S key stands in for a shake.
 #include <SDL.h>
 
 #include <vector>
 
-#include "platform/input.hpp"
+#include "platform/input_router.hpp"
 
 namespace zestrel::platform::sdl {
 
 class Sensors {
  public:
-  explicit Sensors(Input& input);
+  explicit Sensors(InputRouter& router);
   ~Sensors();
   Sensors(const Sensors&) = delete;
   Sensors& operator=(const Sensors&) = delete;
@@ -22,7 +22,7 @@ class Sensors {
   std::size_t accelerometers() const { return open_.size(); }
 
  private:
-  Input& input_;
+  InputRouter& router_;
   bool initialised_ = false;
   std::vector<SDL_Sensor*> open_;
 };

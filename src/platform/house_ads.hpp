@@ -1,5 +1,5 @@
 #pragma once
-// Built-in house ads: the ad service of the window backend. Instead of a network the banner and
+// Built-in house ads: the ad service of the window and headless backends. Instead of a network the banner and
 // the interstitials promote the maker's other apps (a small fixed catalogue), drawn as our own art
 // (assets/art/ad_banner/<n>.svg 320x50, assets/art/ad_interstitial/<n>.svg 960x540,
 // assets/art/ad_close/1.svg) with the lettering as text over it.
@@ -26,10 +26,8 @@
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
 
-namespace zestrel::platform::sdl {
+namespace zestrel::platform {
 
-using platform::HouseApp;
-using platform::houseApps;
 
 /// Whether an ad-unit id switches ads on (not empty, not "off").
 bool adUnitEnabled(const std::string& unitId);
@@ -84,4 +82,4 @@ class HouseAds : public AdService {
   std::shared_ptr<bool> alive_;
 };
 
-}  // namespace zestrel::platform::sdl
+}  // namespace zestrel::platform

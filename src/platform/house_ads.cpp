@@ -1,6 +1,6 @@
-#include "platform/sdl/house_ads.hpp"
+#include "platform/house_ads.hpp"
 
-namespace zestrel::platform::sdl {
+namespace zestrel::platform {
 
 namespace {
 
@@ -186,4 +186,4 @@ bool HouseAds::takesPointerAt(double x, double y) const {
   return bannerShowing() && stage_.hitTest(x, y) != nullptr;
 }
 
-}  // namespace zestrel::platform::sdl
+}  // namespace zestrel::platform

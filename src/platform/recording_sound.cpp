@@ -1,0 +1,129 @@
+#include "platform/recording_sound.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sound_library.hpp"
+
+namespace zestrel::platform {
+
+namespace {
+
+std::map<std::string, double> libraryLengths() {
+  std::map<std::string, double> out;
+  for (const SoundInfo& s : soundLibrary()) out[s.name] = s.lengthMs;
+  return out;
+}
+
+}  // namespace
+
+// A playback on the virtual clock: its position is worked out from the time it started, and its
+// end is an event at start + (length - from). The pending end event keeps it alive, so a sound
+// whose handle the game dropped still plays to its end.
+class RecordingSound::HeadlessPlayback : public Playback,
+                                         public std::enable_shared_from_this<HeadlessPlayback> {
+ public:
+  HeadlessPlayback(RecordingSound& owner, std::string name, double fromMs, double lengthMs,
+                   bool playing)
+      : owner_(&owner),
+        ownerAlive_(owner.alive_),
+        scheduler_(owner.scheduler_),
+        name_(std::move(name)),
+        from_(fromMs),
+        length_(lengthMs),
+        startedAt_(owner.scheduler_.now()),
+        stoppedAt_(fromMs),
+        playing_(playing) {}
+
+  void start() {
+    const double rest = std::max(0.0, length_ - from_);
+    auto self = shared_from_this();
+    endEvent_ =
+        scheduler_.after(static_cast<TimeMs>(std::llround(rest)), [self] { self->ended(); });
+  }
+
+  double position() const override {
+    if (!playing_) return stoppedAt_;
+    const double pos = from_ + static_cast<double>(scheduler_.now() - startedAt_);
+    return std::min(pos, length_);
+  }
+
+  void stop() override {
+    if (!playing_) return;
+    const auto keep = shared_from_this();  // cancelling the end event drops its reference
+    stoppedAt_ = position();
+    playing_ = false;
+    scheduler_.cancel(endEvent_);
+    endEvent_ = 0;
+    if (!ownerAlive_.expired()) {
+      owner_->log_.push_back(SoundRecord{scheduler_.now(), name_, true, stoppedAt_});
+    }
+  }
+
+  bool playing() const override { return playing_; }
+
+ private:
+  void ended() {
+    endEvent_ = 0;
+    if (!playing_) return;
+    playing_ = false;
+    stoppedAt_ = length_;
+    signalEnd();
+  }
+
+  RecordingSound* owner_;
+  std::weak_ptr<bool> ownerAlive_;
+  Scheduler& scheduler_;
+  std::string name_;
+  double from_, length_;
+  TimeMs startedAt_;
+  double stoppedAt_;
+  bool playing_;
+  EventId endEvent_ = 0;
+};
+
+RecordingSound::RecordingSound(Scheduler& scheduler)
+    : RecordingSound(scheduler, libraryLengths()) {}
+
+RecordingSound::RecordingSound(Scheduler& scheduler, std::map<std::string, double> lengths)
+    : scheduler_(scheduler), lengths_(std::move(lengths)), alive_(std::make_shared<bool>(true)) {}
+
+PlaybackPtr RecordingSound::play(const std::string& name, double fromMs) {
+  if (!(fromMs > 0)) fromMs = 0;
+  log_.push_back(SoundRecord{scheduler_.now(), name, false, fromMs});
+  auto it = lengths_.find(name);
+  if (it == lengths_.end()) {
+    // Unknown sound: already ended, at position 0, and it never signals.
+    return std::make_shared<HeadlessPlayback>(*this, name, 0, 0, false);
+  }
+  const double from = std::min(fromMs, it->second);
+  auto p = std::make_shared<HeadlessPlayback>(*this, name, from, it->second, true);
+  p->start();
+  std::erase_if(live_, [](const std::weak_ptr<HeadlessPlayback>& w) {
+    auto q = w.lock();
+    return !q || !q->playing();
+  });
+  live_.push_back(p);
+  return p;
+}
+
+double RecordingSound::lengthMs(const std::string& name) const {
+  auto it = lengths_.find(name);
+  return it != lengths_.end() ? it->second : 0;
+}
+
+std::vector<SoundRecord> RecordingSound::takeLog() {
+  std::vector<SoundRecord> out;
+  out.swap(log_);
+  return out;
+}
+
+std::size_t RecordingSound::playingCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(live_.begin(), live_.end(), [](const std::weak_ptr<HeadlessPlayback>& w) {
+        auto q = w.lock();
+        return q && q->playing();
+      }));
+}
+
+}  // namespace zestrel::platform
