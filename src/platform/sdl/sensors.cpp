@@ -9,9 +9,11 @@ Sensors::Sensors(Input& input) : input_(input) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
     if (SDL_Sensor* s = SDL_SensorOpen(i)) open_.push_back(s);
   }
+  input_.setAccelerometer(!open_.empty());
 }
 
 Sensors::~Sensors() {
+  if (!open_.empty()) input_.setAccelerometer(false);
   for (SDL_Sensor* s : open_) SDL_SensorClose(s);
   if (initialised_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
