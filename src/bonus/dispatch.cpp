@@ -76,6 +76,19 @@ void BonusDispatch::showBonus() {
   }
 }
 
+void BonusDispatch::startGame(BonusKind kind, const rules::BonusStart& start, Callback end) {
+  switch (kind) {
+    case BonusKind::ChooseTillCollect:
+      return playChooseTillCollect(start, std::move(end));
+    case BonusKind::WheelSpin:
+      return playWheelSpin(start, std::move(end));
+    case BonusKind::LetItRide:
+      return playLetItRide(start, std::move(end));
+    case BonusKind::GameBoard:
+      return playGameBoard(start, std::move(end));
+  }
+}
+
 rules::BonusStart BonusDispatch::startOf(BonusKind kind) {
   h_.sounds.playMusic02(false);
   const auto start = rules::bonusStart(kind, s_.spin.bonusMultiplier, pf_.random.game());
@@ -84,7 +97,11 @@ rules::BonusStart BonusDispatch::startOf(BonusKind kind) {
 }
 
 void BonusDispatch::initiateBonus_ChooseTillCollect() {
-  const auto start = startOf(BonusKind::ChooseTillCollect);
+  startGame(BonusKind::ChooseTillCollect, startOf(BonusKind::ChooseTillCollect),
+            [this] { chooseTillCollect_endBonus(); });
+}
+
+void BonusDispatch::playChooseTillCollect(const rules::BonusStart& start, Callback end) {
   const rules::Credits m = start.multiplier;
   const auto& screen = view_.screens.chooseTillCollect;
   Bonus_ChooseTillCollect::BonusArgs a;
@@ -102,7 +119,7 @@ void BonusDispatch::initiateBonus_ChooseTillCollect() {
   a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
     h_.tween.jump(items, amount);
   };
-  a.callbacks.endBonus = [this] { chooseTillCollect_endBonus(); };
+  a.callbacks.endBonus = std::move(end);
   a.callbacks.playPoof = [this] { h_.sounds.playPoof(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
   const auto items = a.elements.items;
@@ -116,7 +133,10 @@ void BonusDispatch::initiateBonus_ChooseTillCollect() {
 }
 
 void BonusDispatch::initiateBonus_WheelSpin() {
-  const auto start = startOf(BonusKind::WheelSpin);
+  startGame(BonusKind::WheelSpin, startOf(BonusKind::WheelSpin), [this] { spinWheel_endBonus(); });
+}
+
+void BonusDispatch::playWheelSpin(const rules::BonusStart& start, Callback end) {
   const rules::Credits m = start.multiplier;
   const auto& screen = view_.screens.spinWheel;
   auto& wheel = part(*screen, "wheel");
@@ -134,7 +154,7 @@ void BonusDispatch::initiateBonus_WheelSpin() {
   a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
     h_.tween.jump(items, amount);
   };
-  a.callbacks.endBonus = [this] { spinWheel_endBonus(); };
+  a.callbacks.endBonus = std::move(end);
   a.callbacks.playWheelSnds = [this] { h_.sounds.playWheelSnds(); };
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
@@ -143,7 +163,10 @@ void BonusDispatch::initiateBonus_WheelSpin() {
 }
 
 void BonusDispatch::initiateBonus_LetItRide() {
-  const auto start = startOf(BonusKind::LetItRide);
+  startGame(BonusKind::LetItRide, startOf(BonusKind::LetItRide), [this] { letItRide_endBonus(); });
+}
+
+void BonusDispatch::playLetItRide(const rules::BonusStart& start, Callback end) {
   const auto& screen = view_.screens.letItRide;
   auto& pyramid = part(*screen, "pyramid");
   Bonus_LetItRide::BonusArgs a;
@@ -159,7 +182,7 @@ void BonusDispatch::initiateBonus_LetItRide() {
   a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
     h_.tween.jump(items, amount);
   };
-  a.callbacks.endBonus = [this] { letItRide_endBonus(); };
+  a.callbacks.endBonus = std::move(end);
   a.callbacks.diceListeners = [this](bool on) { roller_.diceListeners(on); };
   a.callbacks.diceRolling = [this] { return roller_.rolling(); };
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
@@ -177,7 +200,10 @@ void BonusDispatch::initiateBonus_LetItRide() {
 }
 
 void BonusDispatch::initiateBonus_GameBoard() {
-  const auto start = startOf(BonusKind::GameBoard);
+  startGame(BonusKind::GameBoard, startOf(BonusKind::GameBoard), [this] { gameBoard_endBonus(); });
+}
+
+void BonusDispatch::playGameBoard(const rules::BonusStart& start, Callback end) {
   const rules::Credits m = start.multiplier;
   const auto& screen = view_.screens.gameBoard;
   Bonus_GameBoard::BonusArgs a;
@@ -190,7 +216,7 @@ void BonusDispatch::initiateBonus_GameBoard() {
   a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
     h_.tween.jump(items, amount);
   };
-  a.callbacks.endBonus = [this] { gameBoard_endBonus(); };
+  a.callbacks.endBonus = std::move(end);
   a.callbacks.diceListeners = [this](bool on) { roller_.diceListeners(on); };
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };

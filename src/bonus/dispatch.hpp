@@ -58,6 +58,11 @@ class BonusDispatch {
   void letItRide_endBonus();
   void gameBoard_endBonus();
 
+  /// Makes the game of that kind with its record and plays it from the given multiplier and start
+  /// total, calling `end` once when it has ended (the initiators pass their end callbacks; a
+  /// benchmark or a simulator may play games on their own).
+  void startGame(rules::BonusKind kind, const rules::BonusStart& start, Callback end);
+
   /// Pays a finished bonus game's total (credits) and shows the result notice.
   void endBonusNotifier(rules::Credits total);
   void removeBonusNotifier();
@@ -67,8 +72,13 @@ class BonusDispatch {
   RollingDice& roller() { return roller_; }
 
  private:
-  /// The clamp and start total of a game; the clamped multiplier stays in the spin.
+  /// The bonus music from its start; the clamp and start total of a game (the clamped multiplier
+  /// stays in the spin).
   rules::BonusStart startOf(rules::BonusKind kind);
+  void playChooseTillCollect(const rules::BonusStart& start, Callback end);
+  void playWheelSpin(const rules::BonusStart& start, Callback end);
+  void playLetItRide(const rules::BonusStart& start, Callback end);
+  void playGameBoard(const rules::BonusStart& start, Callback end);
   /// Pays the game now playing, once.
   void endBonus();
   /// The game that goes: its die is unbound and it is destroyed before the next is made (they

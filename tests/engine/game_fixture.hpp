@@ -6,6 +6,7 @@
 #include <array>
 #include <sstream>
 
+#include "app/lib/bonus_player.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
 #include "engine/reel_control.hpp"
@@ -102,42 +103,13 @@ class GameTest : public ::testing::Test {
   /// The draw that makes showBonus pick game i: 0 choose-till-collect, 1 wheel spin, 2
   /// let-it-ride, 3 game board.
   void pushGame(int i) { push({(i + 0.5) / 4}); }
-  /// One move of a simple player in whatever bonus game shows: the next closed crate, a spin of
-  /// the wheel, a roll of the die. False when the game waits for nothing the player can do.
-  bool playBonusMove() {
-    const auto& s = v().screens;
-    if (s.chooseTillCollect->visibleOnStage()) {
-      for (int i = 1; i <= 15; ++i) {
-        auto& item = el(i < 10 ? "item0" + std::to_string(i) : "item" + std::to_string(i));
-        if (item.hasPressListener("chooseItem")) {
-          hp().stage().press(item);
-          return true;
-        }
-      }
-      return false;
-    }
-    if (s.spinWheel->visibleOnStage()) {
-      auto& wheel = el("spinWheel.wheel");
-      if (!wheel.hasPressListener("spinWheel")) return false;
-      hp().stage().press(wheel);
-      return true;
-    }
-    for (const auto* screen : {&s.gameBoard, &s.letItRide}) {
-      if (!(*screen)->visibleOnStage()) continue;
-      auto* die = (*screen)->child("dice")->child("dice");
-      if (!die->hasPressListener("rollDice")) return false;
-      hp().stage().press(*die);
-      return true;
-    }
-    return false;
-  }
   /// Back to the idle machine through whatever the spin led to: bonus games played by the simple
   /// player, notices dismissed, the clock run on. At most `limit` steps.
   void toIdle(int limit = 400) {
     for (int k = 0; k < limit && !idle(); ++k) {
       if (v().notices.result->visibleOnStage())
         press("bonusNotifier.btn");
-      else if (!playBonusMove())
+      else if (!app::playBonusMove(g()))
         wait(1000);
     }
   }
