@@ -280,6 +280,25 @@ TEST_F(BonusDispatch, ARandomBonusAfterAnAnnouncedTrophyDoesNotAnnounceItAgain) 
   EXPECT_TRUE(idle());
 }
 
+TEST_F(BonusDispatch, TheBonusMusicPausesWhileTheAppIsAwayAndResumesWhereItWas) {
+  openBonus(kWheel, wheelDraws({0, 1, 2, 3, 4, 5, 6, 7}, 4, 0));
+  wait(4000);
+  hp().sound().takeLog();
+  hp().input().focusLost();
+  auto log = hp().sound().takeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].name, "Music02");
+  EXPECT_TRUE(log[0].stop);
+  EXPECT_EQ(log[0].positionMs, 4000);
+  wait(60000);
+  hp().input().focusGained();
+  log = hp().sound().takeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_FALSE(log[0].stop);
+  EXPECT_EQ(log[0].positionMs, 4000);
+  EXPECT_TRUE(el("spinWheel.wheel").hasPressListener("spinWheel"));  // the game waits on
+}
+
 TEST_F(BonusDispatch, EveryGameEndsAndPaysOnceWhateverIsPressed) {
   // Each game to its ending; then everything the player could press or do, all through the delay.
   Draws wheel = wheelDraws({0, 1, 2, 3, 4, 5, 6, 7}, 0, 3);
