@@ -29,6 +29,11 @@ Bonus_GameBoard::Bonus_GameBoard(platform::Platform& pf, BonusArgs args)
   part(screen, "box02").setText("MULTIPLIER");
   part(screen, "box03").setText("X");
   showBoxes();
+  getBoardValues();
+  screen.visible = true;
+}
+
+void Bonus_GameBoard::getBoardValues() {
   board_ =
       rules::getBoardValues(a_.numbers.low, a_.numbers.high, a_.numbers.step, pf_.random.game());
   for (int i = 1; i < rules::kBoardSpaces; ++i) {
@@ -45,7 +50,6 @@ Bonus_GameBoard::Bonus_GameBoard(platform::Platform& pf, BonusArgs args)
         text.setText(a_.callbacks.addCommas(b.prize));
     }
   }
-  screen.visible = true;
 }
 
 Bonus_GameBoard::~Bonus_GameBoard() {

@@ -41,6 +41,8 @@ class Bonus_GameBoard final : public BonusGame {
   Bonus_GameBoard(platform::Platform& pf, BonusArgs args);
   ~Bonus_GameBoard() override;
 
+  /// Fills spaces 1..18 from the game stream (COLLECT, "x1" and prizes) and writes their texts.
+  void getBoardValues();
   /// The die's result: the token starts moving `roll` spaces.
   void tweenToken(int roll);
   /// The token has arrived on the next space.

@@ -1,5 +1,7 @@
 #include "bonus/let_it_ride.hpp"
 
+#include <algorithm>
+
 namespace zestrel::bonus {
 
 namespace {
@@ -18,16 +20,14 @@ Bonus_LetItRide::Bonus_LetItRide(platform::Platform& pf, BonusArgs args)
   part(*collectBtn_, "textBox").setText("COLLECT");
   collectBtn_->gotoAndStop(kButtonLook);
   collectBtn_->addPressListener(kCollectKey, [this](const platform::PressEvent&) { collect(); });
-  numbers = rules::DieNumbers{};
+  badRolls.clear();
+  diceValues = {1, 2, 3, 4, 5, 6};
   chooseBadRoll();
   winTotal = a_.numbers.startTotal;
-  rungValues = rules::ladderValues(a_.numbers.startTotal, a_.numbers.k0, a_.numbers.factor);
   // The record lists the rungs top first; the ladder counts from the bottom.
   for (int i = 0; i < rules::kRungs; ++i)
     rungs_[static_cast<std::size_t>(i)] = a_.elements.boxes[static_cast<std::size_t>(kTopRung - i)];
-  rung(0).setText(std::to_string(rungValues[0]));
-  for (int i = 1; i < rules::kRungs; ++i)
-    rung(i).setText(a_.callbacks.addCommas(rungValues[static_cast<std::size_t>(i)]));
+  getBoardValues();
   // The token's resting point on a rung: the rung's position plus half the token's size.
   auto& token = *a_.elements.gameToken;
   pf_.tweens.killTweensOf(token);
@@ -46,19 +46,26 @@ Bonus_LetItRide::~Bonus_LetItRide() {
   collectBtn_->removePressListener(kCollectKey);
 }
 
+void Bonus_LetItRide::getBoardValues() {
+  rungValues = rules::ladderValues(a_.numbers.startTotal, a_.numbers.k0, a_.numbers.factor);
+  rung(0).setText(std::to_string(rungValues[0]));  // plain text
+  for (int i = 1; i < rules::kRungs; ++i)
+    rung(i).setText(a_.callbacks.addCommas(rungValues[static_cast<std::size_t>(i)]));
+}
+
 void Bonus_LetItRide::chooseBadRoll() {
-  if (!rules::chooseBadRoll(space, numbers, pf_.random.game())) return;
+  if (!rules::chooseBadRoll(space, diceValues, badRolls, pf_.random.game())) return;
   std::string shown;
-  for (int i = 0; i < numbers.badCount; ++i) {
+  for (std::size_t i = 0; i < badRolls.size(); ++i) {
     if (i > 0) shown += ", ";
-    shown += std::to_string(numbers.bad[static_cast<std::size_t>(i)]);
+    shown += std::to_string(badRolls[i]);
   }
   badRollBox_->setText(std::move(shown));
 }
 
 void Bonus_LetItRide::tweenToken(int roll) {
   if (ended_) return;
-  if (!numbers.isBad(roll)) {
+  if (std::find(badRolls.begin(), badRolls.end(), roll) == badRolls.end()) {
     space += 1;
     moveToken(true);
     return;

@@ -9,6 +9,7 @@
 // roll ends it). The game ends and pays once whatever is pressed.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "bonus/bonus_game.hpp"
 #include "rules/bonus_prizes.hpp"
@@ -55,12 +56,15 @@ class Bonus_LetItRide final : public BonusGame {
   void collect();
   /// Adds a bad number when the climb has reached its thresholds; shows them.
   void chooseBadRoll();
+  /// The rung values from the start total and k0, shown on the rungs.
+  void getBoardValues();
   void activateEndBonus();
   void endBonus();
 
   /// The rung the token stands on (0 the bottom) or is moving to.
   int space = 0;
-  rules::DieNumbers numbers;  ///< diceValues (good) and badRolls
+  /// The die numbers still good (1..6 at first), and the bad ones in the order drawn.
+  std::vector<int> diceValues, badRolls;
   /// The token's resting point on each rung, bottom first.
   std::array<std::array<double, 2>, rules::kRungs> ladderPos{};
   /// The rung values, bottom first.

@@ -155,21 +155,15 @@ std::array<Credits, kRungs> ladderValues(Credits startTotal, int k0, int factor)
   return v;
 }
 
-bool DieNumbers::isBad(int face) const {
-  for (int i = 0; i < badCount; ++i)
-    if (bad[static_cast<std::size_t>(i)] == face) return true;
-  return false;
-}
-
-bool chooseBadRoll(int rung, DieNumbers& n, RandomSource& rng) {
-  const int g = n.goodCount;
+bool chooseBadRoll(int rung, std::vector<int>& diceValues, std::vector<int>& badRolls,
+                   RandomSource& rng) {
+  const auto g = static_cast<int>(diceValues.size());
   const bool due =
       (rung == 0 && g > 5) || (rung == 2 && g > 4) || (rung == 4 && g > 3) || (rung >= 5 && g > 2);
   if (!due) return false;
-  const auto j = static_cast<std::size_t>(drawIndex(rng, g));
-  n.bad[static_cast<std::size_t>(n.badCount++)] = n.good[j];
-  for (auto k = j; k + 1 < static_cast<std::size_t>(g); ++k) n.good[k] = n.good[k + 1];
-  n.goodCount -= 1;
+  const auto j = static_cast<std::ptrdiff_t>(drawIndex(rng, g));
+  badRolls.push_back(diceValues[static_cast<std::size_t>(j)]);
+  diceValues.erase(diceValues.begin() + j);
   return true;
 }
 

@@ -7,6 +7,7 @@
 // 10 x m and 20 x m; step is the prize step 5.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/random_source.hpp"
 #include "rules/money.hpp"
@@ -110,19 +111,12 @@ int drawRungStep(int multiplier, RandomSource& rng);
 /// ... for each rung up. No draws.
 std::array<Credits, kRungs> ladderValues(Credits startTotal, int k0, int factor);
 
-/// The die numbers of the ladder: those still good (in their order, 1..6 less the bad ones) and
-/// the bad ones in the order drawn.
-struct DieNumbers {
-  std::array<int, 6> good{1, 2, 3, 4, 5, 6};
-  int goodCount = 6;
-  std::array<int, 6> bad{};
-  int badCount = 0;
-  bool isBad(int face) const;
-};
 /// After reaching `rung` (and at the start, rung 0): a new bad number is drawn uniformly from the
-/// good ones (one draw) when rung 0 has more than 5 good, rung 2 more than 4, rung 4 more than 3,
-/// rung 5 or higher more than 2. Returns whether one was drawn.
-bool chooseBadRoll(int rung, DieNumbers& numbers, RandomSource& rng);
+/// good numbers `diceValues` (in their order; one draw) and moved to the end of `badRolls` when
+/// rung 0 has more than 5 good, rung 2 more than 4, rung 4 more than 3, rung 5 or higher more
+/// than 2. Returns whether one was drawn.
+bool chooseBadRoll(int rung, std::vector<int>& diceValues, std::vector<int>& badRolls,
+                   RandomSource& rng);
 
 // --- the die ---
 

@@ -97,7 +97,7 @@ TEST_F(LetItRide, TheTopRungPaysAtOnceAndFourNumbersAtMostTurnBad) {
   roll(6);  // rungs 6 and 7 draw no bad number
   roll(5);
   EXPECT_EQ(hp().random().game().drawn() - drawn, 4u);
-  EXPECT_EQ(ride().numbers.goodCount, 2);
+  EXPECT_EQ(ride().diceValues, (std::vector<int>{5, 6}));
   EXPECT_EQ(ride().space, 7);
   // The last roll: the notice comes on the token's arrival, with no end delay.
   push(rollDraws(6));

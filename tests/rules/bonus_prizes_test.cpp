@@ -212,25 +212,21 @@ TEST(BonusPrizes, TheLadderAndItsBadNumbers) {
   // Climbing from the bottom: one bad number at the start, two from rung 2, three from rung 4,
   // four from rung 5, and never more.
   Draws d({}, 9);
-  DieNumbers n;
-  const int badAt[] = {1, 1, 2, 2, 3, 4, 4, 4, 4};
+  std::vector<int> good{1, 2, 3, 4, 5, 6}, bad;
+  const std::size_t badAt[] = {1, 1, 2, 2, 3, 4, 4, 4, 4};
   for (int rung = 0; rung < 9; ++rung) {
-    chooseBadRoll(rung, n, d);
-    EXPECT_EQ(n.badCount, badAt[rung]) << rung;
-    EXPECT_EQ(n.goodCount + n.badCount, 6);
-    for (int i = 0; i < n.badCount; ++i) EXPECT_TRUE(n.isBad(n.bad[static_cast<std::size_t>(i)]));
-    for (int i = 0; i < n.goodCount; ++i)
-      EXPECT_FALSE(n.isBad(n.good[static_cast<std::size_t>(i)]));
+    chooseBadRoll(rung, good, bad, d);
+    EXPECT_EQ(bad.size(), badAt[rung]) << rung;
+    EXPECT_EQ(good.size() + bad.size(), 6u);
+    for (int b : bad) EXPECT_EQ(std::find(good.begin(), good.end(), b), good.end());
   }
   // The draw picks among the numbers still good, in their order.
-  DieNumbers m;
+  std::vector<int> g2{1, 2, 3, 4, 5, 6}, b2;
   Draws picks{0.99, 0.0};
-  chooseBadRoll(0, m, picks);
-  EXPECT_EQ(m.bad[0], 6);
-  chooseBadRoll(2, m, picks);
-  EXPECT_EQ(m.bad[1], 1);
-  EXPECT_EQ((std::vector<int>(m.good.begin(), m.good.begin() + m.goodCount)),
-            (std::vector<int>{2, 3, 4, 5}));
+  chooseBadRoll(0, g2, b2, picks);
+  chooseBadRoll(2, g2, b2, picks);
+  EXPECT_EQ(b2, (std::vector<int>{6, 1}));
+  EXPECT_EQ(g2, (std::vector<int>{2, 3, 4, 5}));
 }
 
 TEST(BonusPrizes, TheDieRollsOneToSixForOneToTwoAndAThirdSeconds) {
