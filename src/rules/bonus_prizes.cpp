@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "rules/shuffle.hpp"
+
 namespace zestrel::rules {
 
 int drawIndex(RandomSource& rng, int n) {
@@ -58,10 +60,7 @@ std::array<Credits, kWheelSegments> wheelValues(Credits low, Credits high, Credi
   for (int i = 0; i < kWheelSegments - 1; ++i)
     v[static_cast<std::size_t>(i)] = step * (high + drawIndex(rng, span));
   v[kWheelSegments - 1] = kWheelX;
-  for (int i = kWheelSegments; i > 1; --i) {
-    const auto j = static_cast<std::size_t>(drawIndex(rng, i));
-    std::swap(v[static_cast<std::size_t>(i - 1)], v[j]);
-  }
+  shuffle(v.begin(), v.end(), rng);
   return v;
 }
 
