@@ -1,5 +1,6 @@
 #include "game/slot_game.hpp"
 
+#include "bonus/bonus_screens.hpp"
 #include "bonus/dispatch.hpp"
 #include "engine/bets.hpp"
 #include "engine/free_spins.hpp"
@@ -94,6 +95,10 @@ SlotGame::SlotGame(platform::Platform& platform)
 
   // The screens as placed on the canvas, and the components that play them.
   view_ = screens::buildScreens(pf.stage);
+  bonus::buildChooseTillCollectScreen(pf.stage, *view_.screens.chooseTillCollect);
+  bonus::buildWheelSpinScreen(pf.stage, *view_.screens.spinWheel);
+  bonus::buildGameBoardScreen(pf.stage, *view_.screens.gameBoard);
+  bonus::buildLetItRideScreen(pf.stage, *view_.screens.letItRide);
   global_ = std::make_unique<fx::GlobalFunctions>(pf.random.cosmetic());
   tween_ = std::make_unique<fx::GlobalFunctions_Animation>(pf.tweens);
   particles_ = std::make_unique<fx::GlobalFunctions_Particles>(pf);
@@ -111,18 +116,16 @@ SlotGame::SlotGame(platform::Platform& platform)
   shop_ = std::make_unique<progress::Shop>(progress::Shop::Parts{st.shop, st.bank}, flow);
   daily_ = std::make_unique<progress::DailyReward>(
       pf.scheduler, progress::DailyReward::Parts{st.daily, st.bank, st.shop.levels}, flow);
-  bets_ =
-      std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
+  bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
   reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, *sounds_, flow);
   spinCycle_ = std::make_unique<engine::SpinCycle>(
-      pf,
-      engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels},
-      view_, *global_, *sounds_, *notices_, flow);
+      pf, engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels}, view_,
+      *global_, *sounds_, *notices_, flow);
   freeSpins_ = std::make_unique<engine::FreeSpinSeries>(pf.scheduler, st.freeSpins, st.spin, view_,
                                                         *global_, *sounds_, *notices_, flow);
   bonus_ = std::make_unique<bonus::BonusDispatch>(
-      pf.scheduler, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats}, view_,
-      *global_, *sounds_, *notices_, flow);
+      pf, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats}, view_,
+      bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_}, flow);
   audio_ = std::make_unique<screens::Audio>(st.audio, *sounds_, pf.input, view_, flow);
   links_ = std::make_unique<screens::Links>(pf.links, pf.maker.apps);
   buildWindows();
@@ -208,7 +211,7 @@ void SlotGame::startUp() {
   sounds_->createSounds();
   // 16.
   initialize();
-  // 17. the pay table is the rules' own; the die roller comes with the bonus games.
+  // 17. the pay table is the rules' own; the die roller lives with the bonus games.
   pf.input.addExitListener("shutdown", [this] { shutdown(); });
   started_ = true;
 }
@@ -217,9 +220,9 @@ void SlotGame::initialize() {
   loadGame();
   checkDate();
   const auto& s = view_.screens;
-  for (const auto* e : {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop,
-                        &s.moreApps, &s.paytable, &s.chooseTillCollect, &s.gameBoard,
-                        &s.letItRide, &s.spinWheel}) {
+  for (const auto* e :
+       {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop, &s.moreApps,
+        &s.paytable, &s.chooseTillCollect, &s.gameBoard, &s.letItRide, &s.spinWheel}) {
     if (*e) (*e)->visible = false;
   }
   windowSet_.menu->writeCaptions();

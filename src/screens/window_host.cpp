@@ -49,8 +49,11 @@ void WindowHost::goTo(const platform::Element& pressed) {
 
 void WindowHost::closeWindow() {
   sounds_.playBtn();
-  if (Window* w = openWindow()) w->close();
-  flow_.takeInput();
+  Window* w = openWindow();
+  if (w != nullptr) w->close();
+  // The pays window never took the machine's input: a spin started under it (by a swipe) keeps
+  // the controls until it ends, rather than taking a second SPIN press mid-spin.
+  if (w == nullptr || w != pays_) flow_.takeInput();
 }
 
 void WindowHost::gotoFB() {

@@ -76,14 +76,8 @@ TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
   }
   // Back to idle: come to the foreground, let everything run out, dismiss any notice.
   hp().input().focusGained();
-  for (int k = 0; k < 400 && !idle(); ++k) {
-    if (v().notices.result->visibleOnStage())
-      press("bonusNotifier.btn");
-    else if (auto* w = g().windows().openWindow())
-      hp().stage().press(*w->container().child("closeBtn"));
-    else
-      wait(1000);
-  }
+  if (auto* w = g().windows().openWindow()) hp().stage().press(*w->container().child("closeBtn"));
+  toIdle(400);
   EXPECT_TRUE(idle());
   // Back in the foreground the game is no longer held silent (the options may have switched the
   // sound itself).

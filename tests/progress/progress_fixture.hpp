@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/lib/bonus_player.hpp"
 #include "engine/bets.hpp"
 #include "engine/game_fixture.hpp"
 #include "platform/store.hpp"
@@ -38,16 +39,17 @@ class WindowTest : public GameTest {
   bool played(const std::vector<std::string>& sounds, const std::string& name) {
     return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
   }
-  /// Lets whatever the machine is doing run out, pressing the result notice's button when it
-  /// waits for it, until the machine is idle again.
+  /// Lets whatever the machine is doing run out, pressing a waiting notice's button and playing
+  /// any bonus game to its end, until the machine is idle again.
   void settle() {
-    for (int i = 0; i < 400 && !idle(); ++i) {
-      if (v().notices.result->visibleOnStage())
-        press("bonusNotifier.btn");
-      else
-        wait(1000);
-    }
+    toIdle(400);
     ASSERT_TRUE(idle());
+  }
+  /// Plays the bonus game that shows (or is about to) until its result notice waits.
+  void playBonusToItsResult() {
+    for (int i = 0; i < 400 && !v().notices.result->visibleOnStage(); ++i)
+      if (!app::playBonusMove(g())) wait(500);
+    ASSERT_TRUE(v().notices.result->visibleOnStage());
   }
   /// Cash in dollars as the machine's boxes show it.
   void setCash(rules::Cents c) {

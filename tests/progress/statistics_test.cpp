@@ -2,7 +2,7 @@
 // shows them (its pages, its two number forms and the win ratio's four forms).
 #include <gtest/gtest.h>
 
-#include "bonus/dispatch.hpp"
+#include "fx/global_functions.hpp"
 #include "progress/progress_fixture.hpp"
 #include "rules/statistics.hpp"
 
@@ -87,14 +87,19 @@ TEST_F(Statistics, ABonusWithoutALineWinIsALossAndItsTotalCountsAtItsEnd) {
   EXPECT_EQ(st().stats.losses, 1);
   EXPECT_EQ(st().stats.wins, 0);
   EXPECT_EQ(st().stats.streak[1], 1);
-  g().bonus().endBonusNotifier(250);
-  EXPECT_EQ(st().stats.totalWon, 250_cents);
-  EXPECT_EQ(st().stats.bestBonusWin, 250);
-  EXPECT_EQ(st().stats.bestOverallWin, 0);  // a bonus is no line win
+  playBonusToItsResult();
+  const rules::Credits total = st().stats.bestBonusWin;  // the first bonus: its total
+  EXPECT_GT(total, 0);
+  EXPECT_EQ(
+      text("bonusNotifier.textBox02"),
+      "YOU WON " + fx::GlobalFunctions::format(static_cast<double>(total), false, false) + "!");
+  EXPECT_EQ(st().stats.totalWon, rules::worth(total, 1_cents));
+  // A bonus is no line win: no win counted, no best win of a spin or a credit value.
+  EXPECT_EQ(st().stats.wins, 0);
+  EXPECT_EQ(st().stats.bestOverallWin, 0);
   EXPECT_EQ(st().stats.bestWin[0], 0_cents);
-  g().bonus().endBonusNotifier(100);
-  EXPECT_EQ(st().stats.bestBonusWin, 250);
-  EXPECT_EQ(st().stats.totalWon, 350_cents);
+  settle();
+  EXPECT_EQ(st().stats.losses, 1);
 }
 
 TEST_F(Statistics, FreeSpinsCountWhatIsLeftAndTheBestRunIsKept) {

@@ -3,7 +3,6 @@
 // achievement notice plays, and where the notice sits.
 #include <gtest/gtest.h>
 
-#include "bonus/dispatch.hpp"
 #include "progress/progress_fixture.hpp"
 
 namespace zestrel::testing {
@@ -182,7 +181,8 @@ TEST_F(Trophies, TheNoticePlaysAfterASpinAfterFreeSpinsAndAfterABonus) {
   spinWith({{{1, 12, 3}, {4, 5, 6}, {1, 12, 3}, {4, 5, 6}, {1, 12, 3}}});
   toSpinEnd();
   EXPECT_FALSE(noticePlays());
-  wait(3000);
+  playBonusToItsResult();
+  EXPECT_FALSE(noticePlays());
   press("bonusNotifier.btn");
   EXPECT_TRUE(noticePlays());
 }
@@ -192,7 +192,7 @@ TEST_F(Trophies, ABonusWithFreeSpinsPendingLeavesTheNoticeOut) {
   // Line 1 three bonus symbols, line 2 three free-spin symbols: both trophies are new.
   spinWith({{{11, 12, 3}, {4, 5, 6}, {11, 12, 3}, {4, 5, 6}, {11, 12, 3}}});
   toSpinEnd();
-  wait(3000);
+  playBonusToItsResult();
   press("bonusNotifier.btn");
   EXPECT_FALSE(noticePlays());
   EXPECT_EQ(text("bonusNotifier.textBox01"), "FREE SPINS x5");

@@ -75,6 +75,26 @@ TEST_F(Menu, ThePaysButtonSavesAndLeavesTheMachineItsInput) {
   EXPECT_TRUE(idle());
 }
 
+// Found by hand: a spin swiped off under the pays window, then its close button, gave the machine
+// its controls mid-spin, and a SPIN press started a second spin over the first.
+TEST_F(Menu, ClosingThePaysWindowMidSpinLeavesTheSpinItsControls) {
+  achieveAllTrophies();
+  setBetLines(1, 1);
+  press("paysBtn");
+  push({0.999});  // no random bonus
+  forceOutcome(losingGrid());
+  swipe(0, 1);
+  ASSERT_TRUE(reelsTurning());
+  const Cents cash = st().bank.cash;
+  press("paytable.closeBtn");
+  EXPECT_FALSE(idle());
+  EXPECT_TRUE(v().controls.spinBtn->hasPressListener("stopReels"));
+  press("spinBtn");  // STOP, not a second spin
+  EXPECT_FALSE(reelsTurning());
+  EXPECT_EQ(st().bank.cash, cash);
+  EXPECT_TRUE(idle());
+}
+
 TEST_F(Menu, OneWindowAtATime) {
   press("paysBtn");
   // The machine's menu button is live over the pays window: the pays window gives way.
