@@ -6,6 +6,7 @@
 //     tests/data/golden/machine.out
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,8 +21,8 @@ std::vector<std::string> lines(std::istream& in) {
   return out;
 }
 
-void expectGolden(const std::string& name) {
-  const std::string dir = ZESTREL_TEST_DATA_DIR "/golden/";
+void expectGolden(const std::string& name,
+                  const std::string& dir = ZESTREL_TEST_DATA_DIR "/golden/") {
   std::ifstream script(dir + name + ".txt"), expected(dir + name + ".out");
   ASSERT_TRUE(script && expected);
   platform::headless::HeadlessOptions o;
@@ -44,6 +45,20 @@ TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
 
 TEST(Golden, TheWindowsScriptPrintsWhatItAlwaysPrinted) {
   expectGolden("windows");
+}
+
+// Bugs found by hand keep the script that showed them, with the output of the mended game
+// (regenerate as above, from tests/data/replays/).
+TEST(Golden, EveryBugReplayPrintsTheMendedOutput) {
+  const std::filesystem::path dir = ZESTREL_TEST_DATA_DIR "/replays/";
+  int replays = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    if (f.path().extension() != ".txt") continue;
+    SCOPED_TRACE(f.path().filename().string());
+    expectGolden(f.path().stem().string(), dir.string());
+    ++replays;
+  }
+  EXPECT_GE(replays, 2);
 }
 
 }  // namespace

@@ -112,6 +112,16 @@ TEST(ScriptRunner, ClockMovesTheDeviceDateForTheNextStart) {
   EXPECT_TRUE(out[5].contains("error"));
 }
 
+TEST(ScriptRunner, APressOnSomethingAWindowCoversIsTakenByTheWindow) {
+  auto out =
+      run("press paysBtn\n"
+          "press menuBtn\n"  // under the pays window's frame
+          "show menu\n");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0]["error"].get<std::string>().find("covered by frame"), std::string::npos);
+  EXPECT_EQ(out[1]["menu"]["visible"], false);
+}
+
 TEST(ScriptRunner, ExitPrintsItAndARestartStartsAgainFromTheStore) {
   auto out =
       run("press creditBtn\n"
@@ -153,13 +163,13 @@ TEST(ScriptRunner, TheInterstitialCoversTheMachineUntilItsCloseMark) {
   for (int i = 0; i < 100; ++i) script += losingSpinDraws() + "press spinBtn\nwait 6000\n";
   script +=
       "show cashBox betBox\n"
-      "tap 860 478\n"     // on SPIN, under the ad
-      "press spinBtn\n"   // the same as a player would: the ad takes it
+      "tap 860 478\n"    // on SPIN, under the ad
+      "press spinBtn\n"  // the same as a player would: the ad takes it
       "swipe up\n"
       "key B\n"
       "wait 7000\n"
       "show cashBox betBox reel01\n"
-      "tap 914 46\n"      // the ad's close mark
+      "tap 914 46\n"  // the ad's close mark
       "swipe up\n"
       "show betBox\n" +
       losingSpinDraws() + "press spinBtn\nwait 6000\nshow cashBox\n";
@@ -175,9 +185,9 @@ TEST(ScriptRunner, TheInterstitialCoversTheMachineUntilItsCloseMark) {
 }
 
 TEST(ScriptRunner, KeysAreTheDesktopKeysAndOddWordsNeverStopAScript) {
-  const auto out = run(
-      "key B\nkey l\nshow betBox linesBox\nkey Up\nshow betBox linesBox\nkey Right\n"
-      "show creditBtn\nkey Nope\nshow \xff\xfe\nfly \xff\nkey Space\nshow spinBox\n");
+  const auto out =
+      run("key B\nkey l\nshow betBox linesBox\nkey Up\nshow betBox linesBox\nkey Right\n"
+          "show creditBtn\nkey Nope\nshow \xff\xfe\nfly \xff\nkey Space\nshow spinBox\n");
   ASSERT_EQ(out.size(), 7u);
   EXPECT_EQ(out[0]["betBox"]["text"], "1");
   EXPECT_EQ(out[0]["linesBox"]["text"], "1");

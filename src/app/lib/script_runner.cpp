@@ -92,8 +92,9 @@ std::string ScriptRunner::coverAt(const platform::Element& e, double x, double y
   if (host_.router().covered()) return "the interstitial ad";
   // An element that takes no presses itself lets the tap through to what lies beneath.
   if (e.ignoresPresses || e.width <= 0 || e.height <= 0 || e.alpha <= 0) return "";
+  // (An ancestor that only ignores presses itself, as the stage does, still passes them on.)
   for (const auto* a = e.parent(); a != nullptr; a = a->parent())
-    if (a->childrenIgnorePresses || a->ignoresPresses) return "";
+    if (a->childrenIgnorePresses) return "";
   const platform::Element* hit = host_.platform().stage.hitTest(x, y);
   for (const auto* h = hit; h != nullptr; h = h->parent())
     if (h == &e) return "";
