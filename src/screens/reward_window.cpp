@@ -24,7 +24,7 @@ RewardWindow::RewardWindow(platform::ElementPtr container, const state::Daily& d
     icon->setTotalFrames(5);
     icon->gotoAndStop(i + 1);
     icon->ignoresPresses = true;
-    ui::text(*day, "textBox2", 10, 164, 144, 50, 20, ui::kGold);
+    ui::text(*day, "textBox2", 10, 164, 144, 50, 18, ui::kGold);  // "UNLOCK 25¢" with room
     days_.push_back(day);
   }
   ui::text(c, "tip", 180, 380, 600, 28, 16, ui::kCream, "PLAY EVERY DAY FOR A BIGGER REWARD");
