@@ -179,6 +179,7 @@ void SpinCycle::endSpin() {
       view_.notices.feature->currentFrame() == 1)
     flow_.tallyGames(false);
   flow_.saveGame();
+  flow_.flushSoon();
 }
 
 void SpinCycle::triggerRespin() {

@@ -59,6 +59,7 @@ class SlotGame::Flow final : public machine::MachineFlow {
   void tallyGames(bool force) override { g_.ads_->tallyGames(force); }
   void saveGame() override { g_.saveGame(); }
   void flush() override { g_.savedGame_->flush(); }
+  void flushSoon() override { g_.savedGame_->flushSoon(); }
 
  private:
   SlotGame& g_;
@@ -89,7 +90,7 @@ SlotGame::SlotGame(platform::Platform& platform)
       *particles_, st.freeSpins, kFlurryArea);
   notices_->setInputHooks([this] { removeMainListeners(); }, [this] { addMainListeners(); });
   notices_->wireNotifiers();
-  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, st);
+  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, st);
   statistics_ = std::make_unique<progress::Statistics>(
       progress::Statistics::Parts{st.stats, st.trophies, st.spin, st.freeSpins, st.bank});
   bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
