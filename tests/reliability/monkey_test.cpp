@@ -56,7 +56,7 @@ struct Event {
 
 std::int64_t eventBudget() {
   const char* e = std::getenv("ZESTREL_MONKEY_EVENTS");
-  return e != nullptr ? std::max<std::int64_t>(1000, std::atoll(e)) : 60000;
+  return e != nullptr ? std::max<std::int64_t>(1000, std::atoll(e)) : 250000;
 }
 int seedCount() {
   const char* e = std::getenv("ZESTREL_MONKEY_SEEDS");
