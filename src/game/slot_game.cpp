@@ -69,6 +69,7 @@ class SlotGame::Flow final : public machine::MachineFlow {
   void tallyGames(bool force) override { g_.ads_->tallyGames(force); }
   void saveGame() override { g_.saveGame(); }
   void flush() override { g_.savedGame_->flush(); }
+  void flushSoon() override { g_.savedGame_->flushSoon(); }
   machine::Purchase purchaseItem(int item) override { return g_.shop_->purchaseItem(item); }
   void resetGame() override {
     g_.savedGame_->resetGame();
@@ -108,7 +109,7 @@ SlotGame::SlotGame(platform::Platform& platform)
       *particles_, st.freeSpins, kFlurryArea);
   notices_->setInputHooks([this] { removeMainListeners(); }, [this] { addMainListeners(); });
   notices_->wireNotifiers();
-  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, st);
+  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, st);
   statistics_ = std::make_unique<progress::Statistics>(
       progress::Statistics::Parts{st.stats, st.spin, st.freeSpins, st.bank}, flow);
   trophies_ = std::make_unique<progress::Trophies>(
