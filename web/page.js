@@ -443,6 +443,10 @@ var ZP = (function () {
       return face.load();
     })).catch(function (e) { console.warn('zestrel: no DejaVu Sans (' + e + ')'); });
   }
+  function startGame() {
+    Module.ccall('zestrel_start', null, ['string'], [ZP.seed]);
+    document.body.classList.add('live');
+  }
   var resolveReady;
   ZP.ready = new Promise(function (r) { resolveReady = r; });
   ZP.marks = {};
@@ -455,7 +459,7 @@ var ZP = (function () {
       ZP.running = true;
       if (ZP.audioRunning()) document.body.classList.add('sound');
       var options = window.zestrelOptions || {};
-      if (options.autostart !== false) Module.ccall('zestrel_start', null, ['string'], [ZP.seed]);
+      if (options.autostart !== false) startGame();
       resolveReady();
     });
   };
@@ -478,11 +482,12 @@ var ZP = (function () {
   window.zestrel = {
     ready: ZP.ready,
     /// Starts the page's game (when the page was told not to: window.zestrelOptions.autostart).
-    start: function () { Module.ccall('zestrel_start', null, ['string'], [ZP.seed]); },
+    start: function () { startGame(); },
     /// Runs a script as `zestrel --headless --seed N --script` does; returns its output.
     runScript: function (text, opts) {
       if (!ZP.running) throw new Error('zestrel: not ready yet (await zestrel.ready)');
       var seed = seedText(opts && opts.seed);
+      document.body.classList.remove('live');
       return withString(String(text), function (t) {
         return withString(seed, function (s) {
           return UTF8ToString(Module._zestrel_run_script(t, s));
@@ -500,13 +505,18 @@ var ZP = (function () {
         })();
       });
     },
+    /// Runs a reading command (show, tree, store) on the page's game; returns its output.
+    query: function (line) {
+      if (!ZP.running) throw new Error('zestrel: not ready yet (await zestrel.ready)');
+      return withString(String(line), function (l) { return UTF8ToString(Module._zestrel_query(l)); });
+    },
     stats: function () {
-      var p = _malloc(48);
+      var p = _malloc(56);
       Module._zestrel_stats(p);
-      var v = HEAPF64.subarray(p >> 3, (p >> 3) + 6);
+      var v = HEAPF64.subarray(p >> 3, (p >> 3) + 7);
       var s = {
         frames: v[0], draws: v[1], frameMs: v[2], synthMs: v[3], elements: v[4],
-        accelerometer: v[5] === 1, pageFrames: ZP.frames, drawMs: ZP.lastDrawMs,
+        accelerometer: v[5] === 1, started: v[6] === 1, pageFrames: ZP.frames, drawMs: ZP.lastDrawMs,
         firstFrameMs: ZP.firstFrameMs, rasters: ZP.rasterCount, marks: ZP.marks,
         canvas: [canvas.width, canvas.height], audio: audio ? audio.state : 'none'
       };

@@ -55,7 +55,7 @@ export class Browser {
     const args = [
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      `--user-data-dir=${b.profile}`, '--autoplay-policy=no-user-gesture-required',
+      `--user-data-dir=${b.profile}`,
       `--window-size=${width},${height}`, ...extraArgs,
     ];
     // Chromium will not start as root with its sandbox; users are not root.
@@ -64,6 +64,7 @@ export class Browser {
       capabilities: {
         alwaysMatch: {
           browserName: 'chrome',
+          'goog:loggingPrefs': { browser: 'ALL' },
           'goog:chromeOptions': {
             binary: found.chromium,
             args,

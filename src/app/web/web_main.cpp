@@ -19,34 +19,39 @@ namespace {
 
 using namespace zestrel;
 
-/// The web backend on the virtual clock with the page's store: what `zestrel --headless --script`
-/// is on the desktop, for scripts run in the page.
-class WebHost : public app::Host {
+/// The game on the web backend. On the virtual clock with the page's store it is what
+/// `zestrel --headless --script` is on the desktop, for scripts run in the page; in real time it
+/// is the game the player plays, which scripts may read (show, tree, store) without moving it.
+class PageHost : public app::Host {
  public:
-  explicit WebHost(const platform::web::WebOptions& o) : wp_(o) {}
-  ~WebHost() override { game_.reset(); }  // the game goes before its platform
+  explicit PageHost(const platform::web::WebOptions& o) : wp_(o), virtual_(o.virtualClock) {}
+  ~PageHost() override { game_.reset(); }  // the game goes before its platform
   platform::Platform& platform() override { return wp_.platform(); }
-  void advance(platform::TimeMs ms) override { wp_.scheduler().advance(ms); }
+  void advance(platform::TimeMs ms) override {
+    if (virtual_) wp_.scheduler().advance(ms);  // in real time the page's clock moves it
+  }
   bool screenshot(const std::string&, std::string& error) override {
     error = "screenshots of the page are the browser's (its screenshot of the canvas)";
     return false;
   }
   std::vector<platform::SoundRecord> takeSounds() override {
-    return wp_.recordingSound()->takeLog();
+    auto* rec = wp_.recordingSound();
+    return rec ? rec->takeLog() : std::vector<platform::SoundRecord>{};
   }
   platform::InputRouter& router() override { return wp_.router(); }
   platform::web::WebPlatform& web() { return wp_; }
+  bool hasGame() const { return game_ != nullptr; }
 
  private:
   platform::web::WebPlatform wp_;
+  bool virtual_;
 };
 
 /// What the page shows: the game played in real time, or the last script's game, stopped where
 /// its script ended.
 struct Page {
-  std::unique_ptr<platform::web::WebPlatform> live;
-  std::unique_ptr<game::SlotGame> liveGame;
-  std::unique_ptr<WebHost> scripted;
+  std::unique_ptr<PageHost> live;
+  std::unique_ptr<PageHost> scripted;
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string output;
@@ -55,7 +60,7 @@ struct Page {
   bool benchForce = false;
 
   platform::web::WebPlatform* shown() {
-    if (live) return live.get();
+    if (live) return &live->web();
     return scripted ? &scripted->web() : nullptr;
   }
 };
@@ -100,9 +105,10 @@ EMSCRIPTEN_KEEPALIVE void zestrel_start(const char* seed) {
   platform::web::WebOptions o;
   o.seed = page.seed;
   o.seedGiven = page.seedGiven;
-  page.live = std::make_unique<platform::web::WebPlatform>(o);
-  page.liveGame = std::make_unique<game::SlotGame>(page.live->platform());
-  page.live->attachEvents();
+  page.live = std::make_unique<PageHost>(o);
+  // Game time counts from here: the opening plays as the first frames come.
+  page.live->launchGame();
+  page.live->web().attachEvents();
 }
 
 /// Runs a script as `zestrel --headless --seed N --script` does, on the virtual clock with the
@@ -112,7 +118,6 @@ EMSCRIPTEN_KEEPALIVE void zestrel_start(const char* seed) {
 EMSCRIPTEN_KEEPALIVE const char* zestrel_run_script(const char* text, const char* seed) {
   page.sprites.clear();
   page.benchForce = false;
-  page.liveGame.reset();
   page.live.reset();
   page.scripted.reset();
   platform::web::WebOptions o;
@@ -123,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE const char* zestrel_run_script(const char* text, const char
     o.seed = page.seed;
     o.seedGiven = true;
   }
-  page.scripted = std::make_unique<WebHost>(o);
+  page.scripted = std::make_unique<PageHost>(o);
   std::ostringstream out;
   page.scripted->startGame();
   app::ScriptRunner runner(*page.scripted, out);
@@ -135,6 +140,25 @@ EMSCRIPTEN_KEEPALIVE const char* zestrel_run_script(const char* text, const char
   return page.output.c_str();
 }
 
+/// Runs one reading command of the script runner (show, tree, store) on the game played in the
+/// page, which goes on as it was; other commands are refused.
+EMSCRIPTEN_KEEPALIVE const char* zestrel_query(const char* line) {
+  std::ostringstream out;
+  std::istringstream words(line != nullptr ? line : "");
+  std::string cmd;
+  words >> cmd;
+  if (!page.live || !page.live->hasGame()) {
+    out << R"({"error":"no game is played in the page"})" << "\n";
+  } else if (cmd != "show" && cmd != "tree" && cmd != "store") {
+    out << R"({"error":"only show, tree and store read the page's game"})" << "\n";
+  } else {
+    app::ScriptRunner runner(*page.live, out);
+    runner.runLine(line);
+  }
+  page.output = out.str();
+  return page.output.c_str();
+}
+
 /// Something the page drew with changed (the canvas size, art or a face that arrived).
 EMSCRIPTEN_KEEPALIVE void zestrel_invalidate() {
   if (auto* p = page.shown()) p->invalidate();
@@ -142,41 +166,43 @@ EMSCRIPTEN_KEEPALIVE void zestrel_invalidate() {
 
 /// The audio context runs (after the first gesture, or the page shown again).
 EMSCRIPTEN_KEEPALIVE void zestrel_audio_started() {
-  if (page.live) page.live->audioStarted();
+  if (page.live) page.live->web().audioStarted();
 }
 
 /// An idle moment: one more sound synthesised. Returns whether there was work.
 EMSCRIPTEN_KEEPALIVE int zestrel_idle() {
-  return page.live && page.live->idleWork() ? 1 : 0;
+  return page.live && page.live->web().idleWork() ? 1 : 0;
 }
 
 /// Whether the game listens for motion now (the page asks for permission at the next tap).
 EMSCRIPTEN_KEEPALIVE int zestrel_wants_motion() {
-  return page.live && page.live->wantsMotion() ? 1 : 0;
+  return page.live && page.live->web().wantsMotion() ? 1 : 0;
 }
 
 /// Figures for the page: frames, draws in the last frame, its time (ms), synthesis time (ms),
-/// elements alive, whether an accelerometer reported.
+/// elements alive, whether an accelerometer reported, whether the game has started.
 EMSCRIPTEN_KEEPALIVE void zestrel_stats(double* out) {
   platform::web::WebPlatform* p = page.shown();
   if (p == nullptr) {
-    for (int i = 0; i < 6; ++i) out[i] = 0;
+    for (int i = 0; i < 7; ++i) out[i] = 0;
     return;
   }
   platform::web::WebStats s = p->stats();
+  PageHost* host = page.live ? page.live.get() : page.scripted.get();
   out[0] = static_cast<double>(s.frames);
   out[1] = static_cast<double>(s.lastDraws);
   out[2] = s.lastFrameMs;
   out[3] = s.soundSynthMs;
   out[4] = static_cast<double>(p->stage().elementCount());
   out[5] = s.accelerometer ? 1 : 0;
+  out[6] = host->hasGame() && host->game().started() ? 1 : 0;
 }
 
 /// Benchmarks: n sprites of the game's art over the live game, moving, turning and fading at
 /// every frame, and a frame drawn at every animation frame.
 EMSCRIPTEN_KEEPALIVE void zestrel_bench_sprites(int n) {
   if (!page.live) return;
-  platform::Stage& stage = page.live->stage();
+  platform::Stage& stage = page.live->web().stage();
   for (auto& s : page.sprites) s->removeFromParent();
   page.sprites.clear();
   static const char* looks[] = {"symbol", "particle", "btn_spin", "game_token", "chili"};

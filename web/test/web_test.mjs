@@ -1,0 +1,270 @@
+// The page in headless Chromium against the desktop's headless runner:
+//  - scripts through window.zestrel.runScript print, line by line, what
+//    `zestrel --headless --seed N --script` prints (a page reload between the parts of a case,
+//    the desktop's program started again on the same data folder);
+//  - the game played in the page takes touch swipes and taps, keys, the first gesture's sound and
+//    the page hidden (focus lost, the store flushed) as a phone gives them;
+//  - with --shots DIR, screenshots at a phone's size to look at.
+// usage: node web/test/web_test.mjs --native build/zestrel --page build-web [--shots DIR]
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { Browser } from './browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = join(here, '..', '..');
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const native = arg('--native', join(root, 'build', 'zestrel'));
+const pageDir = arg('--page', join(root, 'build-web'));
+const shots = arg('--shots', null);
+const STORE_KEY = 'zestrel/com.orvalin.zestrel.json';
+
+// Each case: its seed and its parts, with a page reload (the desktop: the program started again)
+// between parts.
+const cases = [
+  {
+    name: 'a losing spin, a win with its display, a free-spin series, a bonus',
+    seed: 5,
+    parts: ['play.txt'],
+  },
+  { name: 'saved, the page reloaded, restored', seed: 11, parts: ['save.txt', 'restore.txt'] },
+  { name: 'a window and its paging', seed: 3, parts: ['window.txt'] },
+];
+
+let passed = 0, failed = 0;
+function report(ok, name, detail = '') {
+  if (ok) ++passed;
+  else ++failed;
+  console.log(`${ok ? 'ok' : 'FAIL'} - ${name}${!ok && detail ? '\n' + detail : ''}`);
+}
+
+function desktop(seed, dataDir, script, home) {
+  const r = spawnSync(native, ['--headless', '--seed', String(seed), '--data-dir', dataDir,
+    '--script', script], { encoding: 'utf8', env: { ...process.env, HOME: home, XDG_DATA_HOME: home } });
+  if (r.status !== 0) throw new Error(`${native} ${script}: exit ${r.status}: ${r.stderr}`);
+  return r.stdout;
+}
+
+function firstDifference(a, b) {
+  const x = a.split('\n'), y = b.split('\n');
+  for (let i = 0; i < Math.max(x.length, y.length); ++i) {
+    if (x[i] !== y[i]) {
+      const cut = (s) => (s === undefined ? '(no line)' : s.length > 600 ? s.slice(0, 600) + '...' : s);
+      return `  output line ${i + 1} differs (of ${x.length} and ${y.length})\n` +
+        `  desktop: ${cut(x[i])}\n  page:    ${cut(y[i])}`;
+    }
+  }
+  return '';
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const p = spawn(process.execPath, [join(root, 'web', 'serve.mjs'), pageDir, '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    p.once('error', reject);
+    p.stdout.on('data', (d) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+      if (m) resolve({ proc: p, url: m[0] });
+    });
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function ready(b) {
+  await b.run('return zestrel.ready.then(() => true)');
+}
+
+async function until(b, body, what, ms = 15000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await b.run(body)) return;
+    await sleep(50);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+/// An element's box on the 960 x 540 canvas, from the runner's tree.
+function stageBox(tree, name) {
+  let found = null;
+  (function walk(n, ox, oy, sx, sy, shown) {
+    const [x, y, w, h] = n.g;
+    const [ksx, ksy] = n.s || [1, 1];
+    const px = ox + x * sx, py = oy + y * sy, nsx = sx * ksx, nsy = sy * ksy;
+    const vis = shown && n.v !== false;
+    if (n.n === name && vis && !found) found = { x: px, y: py, w: w * nsx, h: h * nsy };
+    for (const c of n.c || []) walk(c, px, py, nsx, nsy, vis);
+  })(tree, 0, 0, 1, 1, true);
+  return found;
+}
+
+async function canvasRect(b) {
+  return b.run('const r = document.getElementById("canvas").getBoundingClientRect();' +
+    'return {x: r.left, y: r.top, w: r.width, h: r.height};');
+}
+
+async function touch(b, points, stepMs = 16) {
+  const [first, ...rest] = points;
+  await b.cdp('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+  for (const p of rest) {
+    await sleep(stepMs);
+    await b.cdp('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+  }
+  await b.cdp('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function main() {
+  if (!existsSync(native)) throw new Error(`no desktop program at ${native}`);
+  const work = mkdtempSync(join(tmpdir(), 'zestrel-web-test-'));
+  const server = await serve();
+  let b = null;
+  try {
+    b = await Browser.open({ width: 844, height: 390, dpr: 3, touch: true });
+    // The page's own game waits: each script starts from the store the test leaves.
+    await b.cdp('Page.addScriptToEvaluateOnNewDocument',
+      { source: 'window.zestrelOptions = { autostart: false };' });
+
+    // --- scripts: the page against the desktop ---
+    for (const c of cases) {
+      const files = c.parts.map((p) => join(here, 'scripts', p));
+      if (!files.every(existsSync)) {
+        console.log(`skip - ${c.name}: ${c.parts.join(', ')} not written yet`);
+        continue;
+      }
+      const data = join(work, `data-${c.seed}`);
+      mkdirSync(data, { recursive: true });
+      const want = files.map((f) => desktop(c.seed, data, f, work)).join('');
+      let got = '';
+      await b.goto(`${server.url}index.html`);
+      await ready(b);
+      await b.run('localStorage.clear()');
+      for (let i = 0; i < files.length; ++i) {
+        if (i > 0) {
+          await b.reload();
+          await ready(b);
+        }
+        got += await b.run('return zestrel.runScript(arguments[0], {seed: arguments[1]})',
+          readFileSync(files[i], 'utf8'), c.seed);
+      }
+      const diff = firstDifference(want, got);
+      const lines = want.split('\n').length - 1;
+      report(!diff && lines > 0, `${c.name}: ${lines} lines as on the desktop`, diff);
+    }
+
+    // --- the game played in the page ---
+    await b.goto(`${server.url}index.html?seed=7`);
+    await ready(b);
+    await b.run('localStorage.clear(); zestrel.start()');
+    await until(b, 'return zestrel.stats().started', 'the game to start');
+    const before = await b.run('return zestrel.stats().audio');
+    const rect = await canvasRect(b);
+    const at = (x, y) => ({ x: rect.x + (x * rect.w) / 960, y: rect.y + (y * rect.h) / 540 });
+    const swipe = (x0, y0, x1, y1) => touch(b, [0, 0.25, 0.5, 0.75, 1].map((t) =>
+      at(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)));
+    const q = (line) => b.run('return zestrel.query(arguments[0])', line);
+    const deskLive = (script) => {
+      const f = join(work, 'live.txt');
+      writeFileSync(f, script);
+      const d = join(work, 'data-live-' + Math.random().toString(36).slice(2));
+      mkdirSync(d);
+      return desktop(7, d, f, work);
+    };
+
+    await swipe(480, 330, 480, 180);
+    const up = await q('show betBox linesBox totalBetBox');
+    report(up === deskLive('swipe up\nshow betBox linesBox totalBetBox\n'),
+      'a touch swipe up is the desktop\'s up swipe (maximum bet and lines)', '  page: ' + up);
+
+    const tree = JSON.parse(await q('tree')).tree;
+    const bet = stageBox(tree, 'betBtn');
+    if (!bet) throw new Error('no betBtn in the tree');
+    const c = at(bet.x + bet.w / 2, bet.y + bet.h / 2);
+    await touch(b, [c, c]);
+    const tapped = await q('show betBox totalBetBox');
+    report(tapped === deskLive('swipe up\npress betBtn\nshow betBox totalBetBox\n'),
+      'a touch tap on BET is a press on it', '  page: ' + tapped);
+
+    await until(b, 'return zestrel.stats().audio === "running"', 'the sound to start', 5000)
+      .then(() => report(true, `the first gesture starts the sound (it was ${before})`),
+        (e) => report(false, 'the first gesture starts the sound', '  ' + e.message));
+
+    await b.cdp('Input.dispatchKeyEvent', { type: 'keyDown', key: 'ArrowLeft', code: 'ArrowLeft',
+      windowsVirtualKeyCode: 37 });
+    await b.cdp('Input.dispatchKeyEvent', { type: 'keyUp', key: 'ArrowLeft', code: 'ArrowLeft',
+      windowsVirtualKeyCode: 37 });
+    const left = await q('show creditBtn');
+    report(left === deskLive('swipe up\npress betBtn\nkey Left\nshow creditBtn\n'),
+      'the Left key steps the credit value down, as on the desktop', '  page: ' + left);
+
+    // Hidden: the page as a phone leaves it.
+    const hidden = await b.run(`
+      localStorage.removeItem(arguments[0]);
+      const set = (h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true,
+          get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      set(true);
+      const item = localStorage.getItem(arguments[0]);
+      const stored = zestrel.query('store');
+      return new Promise((r) => setTimeout(r, 200)).then(() => {
+        const audio = zestrel.stats().audio;
+        set(false);
+        return { item, stored, audio };
+      });`, STORE_KEY);
+    const same = hidden.item !== null &&
+      JSON.stringify(JSON.parse(hidden.item)) === JSON.stringify(JSON.parse(hidden.stored));
+    report(same && hidden.audio === 'suspended',
+      'the page hidden: the store flushed to the browser\'s storage and the sound held',
+      `  item: ${String(hidden.item).slice(0, 200)}\n  audio: ${hidden.audio}`);
+
+    const spun = await b.run(`return new Promise((r) => setTimeout(r, 300)).then(() => zestrel.stats())`);
+    report(spun.synthMs > 0, `sounds synthesised once heard (${spun.synthMs.toFixed(0)} ms so far)`);
+
+    const logs = await b.call('POST', b.s('/se/log'), { type: 'browser' }).catch(() => []);
+    const warnings = logs.filter((l) => /zestrel:|Uncaught|Error/.test(l.message));
+    report(warnings.length === 0, 'no art, face or script missing in the page',
+      warnings.map((l) => '  ' + l.message).join('\n'));
+
+    if (shots) await screenshots(b, server.url, shots);
+  } finally {
+    if (b) await b.close();
+    server.proc.kill();
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+/// Screenshots at a phone's size: the idle machine, a bonus game and a window, each the end of a
+/// script (the page shows a script's game where it ended).
+async function screenshots(b, url, dir) {
+  mkdirSync(dir, { recursive: true });
+  const scenes = [
+    ['idle', 'wait 3000\n'],
+    ['win', readFileSync(join(here, 'scripts', 'play.txt'), 'utf8').split('# line wins')[0] +
+      '# line wins' + readFileSync(join(here, 'scripts', 'play.txt'), 'utf8')
+      .split('# line wins')[1].split('wait 2000')[0]],
+  ];
+  for (const [name, script] of scenes) {
+    await b.goto(`${url}index.html`);
+    await ready(b);
+    await b.run('localStorage.clear(); zestrel.runScript(arguments[0], {seed: 5});', script);
+    await b.run('return zestrel.frameReady()');
+    writeFileSync(join(dir, `${name}.png`), await b.screenshot());
+    console.log(`screenshot ${join(dir, name + '.png')}`);
+  }
+}
+
+main().then(() => {
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exit(failed > 0 ? 1 : 0);
+}, (e) => {
+  console.error(`web: ${e.stack || e}`);
+  console.log(`web: ${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
