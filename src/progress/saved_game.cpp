@@ -13,6 +13,8 @@ bool SavedGame::loadGame() {
   auto decoded = state::decode(so_->record(), state_);
   shared_ = decoded.shared;
   damaged_ = std::move(decoded.damaged);
+  // A record holding values the game could not use is kept as it was before anything replaces it.
+  if (!damaged_.empty()) so_->keepAside();
   if (auto date = state::savedDate(so_->record())) {
     state_.daily.savedDate = *date;
     return false;

@@ -18,9 +18,15 @@
 // Faded small art (particles, sparkles): a copy under an alpha mod takes a slow path on the
 // software renderer, so rasters of up to kSmallArea pixels also get copies with the alpha baked
 // in, in 1/32 steps.
+//
+// Ahead: a loader thread rasterises what may show next (ahead()) while the game plays, and the
+// render thread only turns the finished surfaces into textures (adopt(), a copy), so that art
+// showing for the first time costs its frame almost nothing. A frame that needs art the loader
+// has not reached yet rasterises it itself.
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,22 +63,41 @@ struct ArtRun {
 /// opaque tells whether all of it is opaque.
 std::vector<ArtRun> coverageRuns(const SDL_Surface* s, int tile, bool& opaque);
 
+/// The width and height the SVG's root element gives itself, in px; false when it has none.
+bool svgOwnSize(const std::string& svg, double& w, double& h);
+
 /// The SVG text with its root element sized to w x h pixels, stretching (viewBox kept or made from
 /// the old width and height). Returns the text unchanged when it has no usable size at all.
 std::string svgSizedTo(const std::string& svg, int w, int h);
+/// The SVG text sized to show rows y0 .. y0 + rows - 1 of its w x h pixel picture, in a raster of
+/// w x rows (a band of a large raster, made side by side with the others). Empty when the root
+/// has no usable size.
+std::string svgBand(const std::string& svg, int w, int h, int y0, int rows);
 
 class ArtCache {
  public:
-  static constexpr std::size_t kBudgetBytes = 192u << 20;
+  /// The bound on texture memory at a pixel scale of 1. It grows with the pixel area (a screen of
+  /// twice the pixels across holds four times the bytes of the same art), up to kMaxBudgetBytes.
+  static constexpr std::size_t kBudgetBytes = 64u << 20;
+  static constexpr std::size_t kMaxBudgetBytes = 768u << 20;
+  /// The share of the budget that ahead() may fill; the rest is for art that shows unannounced.
+  static constexpr double kAheadShare = 0.75;
   static constexpr int kMaxSide = 4096;  ///< Rasters are never larger than this per side.
   static constexpr int kTile = 64;       ///< Coverage tile side, pixels.
   static constexpr int kSmallArea = 64 * 64;
   static constexpr int kAlphaSteps = 32;
+  /// Rasters of at least this many pixels that a frame needs are made in bands of rows on
+  /// several threads at once (the canvas background alone takes some 40 ms on one).
+  static constexpr int kBandArea = 128 * 128;
+  static constexpr int kMinBandRows = 16;
 
   /// opaqueFormat: the pixel format for fully opaque rasters (the window's own, so that copying
   /// them is a plain memory copy on the software renderer).
   ArtCache(SDL_Renderer* renderer, std::vector<std::string> roots,
            Uint32 opaqueFormat = SDL_PIXELFORMAT_RGB888);
+  ~ArtCache();
+  ArtCache(const ArtCache&) = delete;
+  ArtCache& operator=(const ArtCache&) = delete;
 
   struct Art {
     SDL_Texture* texture = nullptr;
@@ -86,9 +111,15 @@ class ArtCache {
     bool alphaBaked = false;
   };
   /// The texture of an art frame at a pixel size (clamped to 1..kMaxSide); no texture when the
-  /// art has no file or cannot be read. Valid until the next call.
+  /// art has no file or cannot be read. Valid until the next call. Art the loader has queued is
+  /// taken over and art it is rasterising is waited for: what is drawn never depends on how far
+  /// the loader has got.
+  ///
+  /// standIn: art not ready at this size is drawn from a raster of the same art at another size
+  /// when there is one (art growing or shrinking through many sizes, a particle ring), while the
+  /// loader makes this size next; then the result does depend on the loader's progress.
   Art get(const std::string& artId, int frame, int w, int h, std::optional<Rgb> tint,
-          Uint8 alpha = 255);
+          Uint8 alpha = 255, bool standIn = false);
   struct Request {
     std::string artId;
     int frame = 1;
@@ -98,10 +129,57 @@ class ArtCache {
   /// Rasterises the requests that are not cached yet on a few threads at once (a new screen's
   /// art appears in one go rather than one nanosvg call after another).
   void prefetch(const std::vector<Request>& wanted);
-  /// Drops every texture (the pixel scale changed); file texts stay loaded.
-  void clear() { textures_.clear(); }
 
-  std::uint64_t rasterCount() const { return rasters_; }
+  // --- rasterising ahead ---
+  /// Hands the requests, in order, to the loader thread, which rasterises them one after another
+  /// into surfaces; adopt() makes textures of them on this thread. Requests cached already are
+  /// marked as used, so that what may show next stays in the cache ahead of art met once, long
+  /// ago. Requests are taken in order while they fit kAheadShare of the budget; the rest are left
+  /// out. Calling again with the same requests costs lookups only.
+  void ahead(const std::vector<Request>& wanted);
+  /// Whether some size of this art frame is cached (get() with standIn would draw at once).
+  bool canStandIn(const std::string& artId, int frame, std::optional<Rgb> tint);
+  /// Puts the request at the front of the loader's queue.
+  void aheadFirst(const Request& r);
+  /// Makes textures of the rasters the loader has finished, for about budgetMs of this thread's
+  /// time (at least one). Returns how many finished rasters are left.
+  std::size_t adopt(double budgetMs);
+  /// Waits up to ms of real time for the loader to finish everything it was given (benchmarks and
+  /// tests). Returns whether it has.
+  bool waitAhead(double ms);
+  /// Called on the loader thread when a raster is finished while none was waiting to be adopted
+  /// (the window backend posts an event that wakes its loop).
+  void onAheadReady(std::function<void()> fn);
+  /// Every frame file in the first art folder at the size it gives itself times scale, largest
+  /// first (art that may show before any tree holds it, such as the reels' blurred symbols before
+  /// the first spin, or the opening's background while the game is still being made).
+  void listFolderArt(double scale, std::vector<Request>& out);
+  /// Requests queued on the loader, being rasterised, or finished and not yet adopted.
+  std::size_t aheadPending() const;
+
+  /// Sets the budget for this pixel scale (see kBudgetBytes).
+  void setPixelScale(double scale);
+  /// Drops every texture and whatever the loader holds (the pixel scale changed); file texts
+  /// stay loaded.
+  void clear();
+
+  /// Keys of the rasters made on this thread (a frame that needed art not ready yet) are appended
+  /// to log; null: none are recorded.
+  void setMissLog(std::vector<std::string>* log) { missLog_ = log; }
+
+  /// SVG rasterisations, on any thread.
+  std::uint64_t rasterCount() const;
+  /// Of those, the ones made on this thread because a frame needed them.
+  std::uint64_t missCount() const { return misses_; }
+  /// Rasters made by the loader that became textures.
+  std::uint64_t loadedCount() const { return loaded_; }
+  std::size_t bytes() const { return textures_.cost(); }
+  std::size_t budget() const { return textures_.budget(); }
+  std::size_t entries() const { return textures_.size(); }
+
+  /// The cache key of a request, as written in the frame log: artId#frame@WxH[:tint].
+  static std::string keyFor(const std::string& artId, int frame, int w, int h,
+                            std::optional<Rgb> tint);
 
  private:
   const std::string* svgText(const std::string& artId, int frame);
@@ -125,18 +203,50 @@ class ArtCache {
     std::vector<ArtRun> runs;
     std::string error;
   };
-  static std::string keyFor(const std::string& artId, int frame, int w, int h,
-                            std::optional<Rgb> tint);
+  struct Loader;
+  struct Work {
+    const std::string* svg;
+    int w, h;
+    std::optional<Rgb> tint;
+    Raster raster;
+  };
+  static Raster finish(SurfacePtr argb, std::optional<Rgb> tint, Uint32 opaqueFormat);
   static Raster rasterise(const std::string& svg, int w, int h, std::optional<Rgb> tint,
                           Uint32 opaqueFormat);
+  /// Rasterises every piece of work on up to threads threads, large rasters in bands.
+  static void rasteriseMany(std::vector<Work>& work, Uint32 opaqueFormat, unsigned threads);
+  static unsigned renderThreads();
+  static std::size_t costOf(int w, int h);
   Entry* insert(const std::string& key, Raster&& r);
+  void report(const std::string& artId, const Raster& r);
+  /// The finished raster of key from the loader; false when the loader does not have it
+  /// (anymore). wait: waits when the loader is rasterising it right now, and takes it off the
+  /// queue when it has not started it (false: leaves both alone).
+  bool takeFromLoader(const std::string& key, Raster& out, bool wait);
+  /// The key without its size (artId#frame[:tint]).
+  static std::string sizeless(const std::string& key);
+  /// The cached raster of key's art, frame and tint nearest to w x h, if any.
+  Entry* standInFor(const std::string& key, int w, int h);
   Art faded(const std::string& key, Entry& base, Uint8 alpha);
   LruCache<Entry> textures_{kBudgetBytes};
   /// "artId/frame" -> the SVG text to use (fallback resolved), or nullptr when there is none.
   std::unordered_map<std::string, const std::string*> resolved_;
   std::unordered_map<std::string, std::unique_ptr<std::string>> files_;
   std::unordered_set<std::string> warned_;
+  /// Sizeless key -> the keys of its sizes inserted (some may have been evicted since).
+  std::unordered_map<std::string, std::vector<std::string>> sizes_;
   std::uint64_t rasters_ = 0;
+  std::uint64_t misses_ = 0;
+  std::uint64_t loaded_ = 0;
+  std::vector<std::string>* missLog_ = nullptr;
+  struct FolderArt {
+    std::string id;
+    int frame;
+    double w, h;
+  };
+  std::vector<FolderArt> folderArt_;
+  bool folderScanned_ = false;
+  std::unique_ptr<Loader> loader_;
 };
 
 }  // namespace zestrel::platform::sdl

@@ -1,6 +1,9 @@
 #pragma once
 // A least-recently-used cache with a cost budget (bytes of texture memory, for the art and text
 // caches). Values are owned; evicted values are destroyed at once. Keys are strings.
+//
+// The budget is a bound on the total cost, with one exception: the entry just stored is always
+// kept, even when it alone costs more than the budget.
 #include <cstddef>
 #include <list>
 #include <string>
@@ -29,14 +32,25 @@ class LruCache {
     order_.push_front(Entry{key, std::move(value), cost});
     index_.emplace(key, order_.begin());
     total_ += cost;
-    while (total_ > budget_ && order_.size() > 1) {
-      Entry& last = order_.back();
-      total_ -= last.cost;
-      index_.erase(last.key);
-      order_.pop_back();
-    }
+    evict();
     return order_.front().value;
   }
+
+  /// The value under key without marking it as used; nullptr when absent.
+  V* peek(const std::string& key) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second->value;
+  }
+
+  /// Whether key is cached, without marking it as used.
+  bool contains(const std::string& key) const { return index_.count(key) != 0; }
+
+  /// A new budget; entries are evicted, least recently used first, until the total fits it.
+  void setBudget(std::size_t budget) {
+    budget_ = budget;
+    evict();
+  }
+  std::size_t budget() const { return budget_; }
 
   void erase(const std::string& key) {
     auto it = index_.find(key);
@@ -56,6 +70,15 @@ class LruCache {
   std::size_t cost() const { return total_; }
 
  private:
+  void evict() {
+    while (total_ > budget_ && order_.size() > 1) {
+      Entry& last = order_.back();
+      total_ -= last.cost;
+      index_.erase(last.key);
+      order_.pop_back();
+    }
+  }
+
   struct Entry {
     std::string key;
     V value;

@@ -12,6 +12,7 @@
 #include "platform/sdl/art_cache.hpp"
 #include "platform/sdl/event_router.hpp"
 #include "platform/sdl/event_wait.hpp"
+#include "platform/sdl/frame_recorder.hpp"
 #include "platform/sdl/game_clock.hpp"
 #include "platform/sdl/links.hpp"
 #include "platform/sdl/mixer_sound.hpp"
@@ -77,6 +78,9 @@ struct SdlPlatform::Impl {
   void dispatch(const SDL_Event& ev);
   void handle(const SDL_Event& ev);
   void drawFrame();
+  void planAhead();
+  /// Lays out texts that may show, for about ms, when nothing is due before that is over.
+  void textAheadSlice(double ms);
   void present();
   void drawIfNeeded();
   /// deadlineTicks 0: until exit.
@@ -118,6 +122,23 @@ struct SdlPlatform::Impl {
   std::uint64_t frames = 0;
   std::size_t lastCopies = 0;
   std::vector<ArtCache::Request> wanted;  ///< Reused by every frame.
+
+  // Rasterising ahead and the frame log.
+  static constexpr TimeMs kAheadEveryMs = 500;  ///< Game time between looks at what may show.
+  static constexpr double kAdoptSliceMs = 2;    ///< Texture making per wake-up of the loop.
+  static constexpr double kTextSliceMs = 2;     ///< Text laid out ahead per idle moment.
+  FrameRecorder recorder;
+  Uint32 aheadEvent = 0;
+  bool aheadDue = true;
+  TimeMs lastAhead = 0;
+  std::vector<ArtCache::Request> aheadList;
+  std::vector<TextCache::Request> textAheadList;
+  std::size_t textCursor = 0;
+  std::vector<std::string> frameArt, frameText;
+  Uint64 frameStart = 0;
+  std::uint64_t frameLoaded = 0;
+  double lastFrameMs = 0;
+  bool frameOpen = false;
 };
 
 SdlPlatform::Impl::Impl(const SdlOptions& o)
@@ -131,9 +152,33 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
       video(Video::Config{o.width, o.height, !o.windowed, o.hiddenWindow}),
       art(video.renderer(), artRoots(o.assetDir), SDL_GetWindowPixelFormat(video.window())),
       text(video.renderer(), findFonts(o.assetDir)),
-      router(video, inputRouter) {
+      router(video, inputRouter),
+      recorder(!o.frameLog.empty()                          ? o.frameLog
+               : SDL_getenv("ZESTREL_FRAME_LOG") != nullptr ? SDL_getenv("ZESTREL_FRAME_LOG")
+                                                            : "") {
   inputRouter.setFullScreenToggle([this] { video.toggleFullscreen(); });
   scheduler.setEpoch(o.epochMs >= 0 ? o.epochMs : wallClockMs());
+  art.setPixelScale(video.viewport().scale);
+  text.setPixelScale(video.viewport().scale);
+  renderer.setStandIns(o.artStandIns.value_or(!o.virtualClock));
+  art.setMissLog(&frameArt);
+  text.setRenderLog(&frameText);
+  // The loader wakes the loop when it has finished art, which then becomes textures between
+  // frames.
+  aheadEvent = SDL_RegisterEvents(1);
+  if (aheadEvent == static_cast<Uint32>(-1)) aheadEvent = 0;
+  if (aheadEvent != 0) {
+    const Uint32 type = aheadEvent;
+    art.onAheadReady([type] {
+      SDL_Event ev{};
+      ev.type = type;
+      SDL_PushEvent(&ev);
+    });
+  }
+  // The loader starts on the art of the folders at once: while the sound library is synthesised
+  // and the game builds its screens, the art of the first frame is made.
+  art.listFolderArt(video.viewport().scale, aheadList);
+  art.ahead(aheadList);
   if (sdl.audio()) {
     std::string error;
     mixer = MixerSound::open(scheduler, error);
@@ -155,6 +200,7 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
 
 SdlPlatform::Impl::~Impl() {
   SDL_SetEventFilter(nullptr, nullptr);
+  art.onAheadReady({});
 }
 
 int SDLCALL SdlPlatform::Impl::filter(void* userdata, SDL_Event* ev) {
@@ -200,6 +246,15 @@ void SdlPlatform::Impl::dispatch(const SDL_Event& ev) {
 
 void SdlPlatform::Impl::handle(const SDL_Event& ev) {
   if (mixer && mixer->handleEvent(ev)) return;
+  if (aheadEvent != 0 && ev.type == aheadEvent) {
+    // Between frames: a slice of texture making, and another wake-up when there is more.
+    if (art.adopt(kAdoptSliceMs) > 0) {
+      SDL_Event again{};
+      again.type = aheadEvent;
+      SDL_PushEvent(&again);
+    }
+    return;
+  }
   switch (ev.type) {
     case SDL_QUIT:
       requestExit();
@@ -212,6 +267,9 @@ void SdlPlatform::Impl::handle(const SDL_Event& ev) {
           if (video.updateViewport()) {
             art.clear();
             text.clear();
+            art.setPixelScale(video.viewport().scale);
+            text.setPixelScale(video.viewport().scale);
+            aheadDue = true;
           }
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -236,6 +294,7 @@ void SdlPlatform::Impl::handle(const SDL_Event& ev) {
     case SDL_RENDER_DEVICE_RESET:
       art.clear();
       text.clear();
+      aheadDue = true;
       dirty = true;
       return;
     default:
@@ -246,6 +305,11 @@ void SdlPlatform::Impl::handle(const SDL_Event& ev) {
 }
 
 void SdlPlatform::Impl::drawFrame() {
+  frameStart = SDL_GetPerformanceCounter();
+  frameOpen = true;
+  frameArt.clear();
+  frameText.clear();
+  frameLoaded = art.loadedCount();
   stage.prepare();
   ads.stage().prepare();
   SDL_Renderer* r = video.renderer();
@@ -265,10 +329,51 @@ void SdlPlatform::Impl::drawFrame() {
   ++frames;
   dirty = false;
   lastEventsRun = scheduler.eventsRun();
+  planAhead();
+}
+
+void SdlPlatform::Impl::planAhead() {
+  // Now and then, and at once after the first frame and a change of pixel scale: everything on
+  // the trees that may show, then the art of the folders that no tree holds yet.
+  if (!aheadDue && scheduler.now() - lastAhead < kAheadEveryMs) return;
+  aheadDue = false;
+  lastAhead = scheduler.now();
+  const Viewport& vp = video.viewport();
+  aheadList.clear();
+  textAheadList.clear();
+  textCursor = 0;
+  renderer.collectAhead(stage.root(), vp, aheadList, &textAheadList);
+  renderer.collectAhead(ads.stage().root(), vp, aheadList, &textAheadList);
+  art.listFolderArt(vp.scale, aheadList);
+  art.ahead(aheadList);
+}
+
+void SdlPlatform::Impl::textAheadSlice(double ms) {
+  if (textCursor >= textAheadList.size()) return;
+  if (!opts.virtualClock) {
+    const TimeMs next = scheduler.nextDue();
+    if (next >= 0 && clock && clock->msUntil(SDL_GetTicks64(), next) < ms + 2) return;
+  }
+  // TTF is not for other threads: texts are laid out here, between frames. Cached ones are only
+  // marked as used.
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  text.setRenderLog(nullptr);
+  while (textCursor < textAheadList.size()) {
+    text.layout(textAheadList[textCursor++]);
+    if (static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs >= ms) break;
+  }
+  text.setRenderLog(&frameText);
 }
 
 void SdlPlatform::Impl::present() {
   SDL_RenderPresent(video.renderer());
+  if (!frameOpen) return;
+  frameOpen = false;
+  lastFrameMs = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * 1000.0 /
+                static_cast<double>(SDL_GetPerformanceFrequency());
+  recorder.record({frames, scheduler.now(), lastFrameMs, &frameArt, &frameText,
+                   art.loadedCount() - frameLoaded});
 }
 
 void SdlPlatform::Impl::drawIfNeeded() {
@@ -282,6 +387,7 @@ void SdlPlatform::Impl::loop(std::uint64_t deadline) {
     advanceClock();
     if (exitAsked) break;
     drawIfNeeded();
+    textAheadSlice(kTextSliceMs);
     if (recording && !opts.virtualClock && recording->log().size() > 4096) recording->takeLog();
 
     std::uint64_t ticks = SDL_GetTicks64();
@@ -338,11 +444,22 @@ void SdlPlatform::pump() {
     impl_->advanceClock();
     impl_->drawIfNeeded();
   }
+  impl_->textAheadSlice(Impl::kTextSliceMs);
 }
 
 void SdlPlatform::render() {
   impl_->drawFrame();
   impl_->present();
+}
+
+bool SdlPlatform::waitForArt(double ms) {
+  return impl_->art.waitAhead(ms);
+}
+
+std::vector<std::string> SdlPlatform::lastFrameWork() const {
+  std::vector<std::string> work = impl_->frameArt;
+  for (const std::string& t : impl_->frameText) work.push_back("text " + t);
+  return work;
 }
 
 bool SdlPlatform::screenshot(const std::string& path) {
@@ -381,13 +498,20 @@ const std::vector<std::string>& SdlPlatform::openedLinks() const {
 SdlStats SdlPlatform::stats() const {
   SdlStats s;
   s.frames = impl_->frames;
-  s.artRasters = impl_->art.rasterCount();
+  s.artRasters = impl_->art.missCount();
+  s.artAhead = impl_->art.rasterCount() - impl_->art.missCount();
   s.textRenders = impl_->text.renderCount();
   s.lastCopies = impl_->lastCopies;
   s.soundSynthMs = impl_->mixer ? impl_->mixer->synthMs() : 0;
   s.audioDevice = impl_->mixer && impl_->mixer->deviceOpen();
   s.softwareRenderer = impl_->video.software();
   s.pixelScale = impl_->video.viewport().scale;
+  s.artLoaded = impl_->art.loadedCount();
+  s.artBytes = impl_->art.bytes();
+  s.artBudget = impl_->art.budget();
+  s.artPending = impl_->art.aheadPending();
+  s.textBytes = impl_->text.bytes();
+  s.lastFrameMs = impl_->lastFrameMs;
   return s;
 }
 

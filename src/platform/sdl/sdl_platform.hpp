@@ -5,8 +5,11 @@
 //  [x] Loop: sleeps in SDL_WaitEventTimeout until the next input or due event; draws only after
 //      something happened; a huge clock jump (the machine slept) is clamped.
 //  [x] Renderer: the display tree, art from assets/art/<artId>/<frame>.svg rasterised once per
-//  pixel
-//      scale (SDL2_image), text with SDL2_ttf (DejaVu Sans).
+//      pixel scale (SDL2_image), text with SDL2_ttf (DejaVu Sans).
+//  [x] Ahead: a loader thread rasterises what may show next (ArtCache::ahead, from
+//      TreeRenderer::collectAhead and the art folder) from the moment the window opens; texts that
+//      may show are laid out in idle moments; a change of pixel scale starts it over.
+//  [x] Frame log: ZESTREL_FRAME_LOG=FILE or SdlOptions::frameLog (frame_recorder.hpp).
 //  [x] Input: mouse and touch -> Input presses/swipes; accelerometer via SDL sensors (m/s^2 -> g);
 //      focus and app background/foreground -> deactivate/activate; window close -> exit request.
 //      Keys: Space spin (down swipe), Up/Left/Right swipes, B/L/C press BET/LINES/credit, Esc the
@@ -23,6 +26,7 @@
 // and end signals; no accelerometer: the S key shakes.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,18 +53,31 @@ struct SdlOptions {
   std::int64_t epochMs = -1;  ///< Calendar date of game time 0; -1: the wall clock.
   /// false: links are checked and recorded (openedLinks()) but no browser is started (tests).
   bool launchLinks = true;
+  /// The frame-time log (see frame_recorder.hpp); empty: ZESTREL_FRAME_LOG when set, else none.
+  std::string frameLog;
+  /// Scaled art whose new size is not rasterised yet is drawn from another size of it until the
+  /// loader has made it (TreeRenderer::setStandIns). Unset: in the real-time loop, not on the
+  /// virtual clock, where every frame then draws exact rasters.
+  std::optional<bool> artStandIns;
 };
 
 /// Counters for tests and benchmarks.
 struct SdlStats {
   std::uint64_t frames = 0;       ///< Frames drawn.
-  std::uint64_t artRasters = 0;   ///< SVG rasterisations (cache misses).
+  std::uint64_t artRasters = 0;   ///< SVG rasterisations for frames (cache misses).
+  std::uint64_t artAhead = 0;     ///< SVG rasterisations by the loader, ahead of need.
   std::uint64_t textRenders = 0;  ///< Text runs rendered by SDL2_ttf (cache misses).
   std::size_t lastCopies = 0;     ///< Texture copies in the last frame.
   double soundSynthMs = 0;        ///< Start-up time spent synthesising the sound library.
   bool audioDevice = false;       ///< Sounds go to an audio device (SDL_mixer).
   bool softwareRenderer = false;
-  double pixelScale = 1;  ///< Output pixels per canvas unit.
+  double pixelScale = 1;        ///< Output pixels per canvas unit.
+  std::uint64_t artLoaded = 0;  ///< Rasters made ahead by the loader that became textures.
+  std::size_t artBytes = 0;     ///< Texture memory held by the art cache.
+  std::size_t artBudget = 0;    ///< Its bound.
+  std::size_t artPending = 0;   ///< Art the loader has yet to finish or hand over.
+  std::size_t textBytes = 0;    ///< Texture memory held by the text cache.
+  double lastFrameMs = 0;       ///< Real time the last frame took, drawing to present.
 };
 
 class SdlPlatform {
@@ -79,13 +96,20 @@ class SdlPlatform {
   /// AppControl::exit(). Either way the Input exit listeners run first (the game saves and flushes
   /// its store there), exactly once.
   int run();
-  /// Handles pending SDL events without waiting (virtual-clock mode).
+  /// Handles pending SDL events without waiting (virtual-clock mode), which makes textures of the
+  /// art the loader has finished, and lays out a slice of the texts that may show next.
   void pump();
   /// Draws the tree now and writes a PNG of the logical canvas (without letterbox bars, at the
   /// output's pixel scale: 960 x 540 for a window of that size). Returns false on failure.
   bool screenshot(const std::string& path);
   /// Draws the tree now (normally done by run()).
   void render();
+  /// Waits up to ms of real time for the art loader to finish what it was given to rasterise
+  /// ahead (a benchmark's stand-in for the real time that the virtual clock skips; tests). The
+  /// next pump() makes textures of it. Returns whether the loader is done.
+  bool waitForArt(double ms);
+  /// What the last frame rasterised (art keys) and laid out (texts), as the frame log has them.
+  std::vector<std::string> lastFrameWork() const;
 
   /// The real-time loop for at most ms of real time (or until the app exits), then returns
   /// (tests and benchmarks). Does nothing more than pump() in virtual-clock mode.

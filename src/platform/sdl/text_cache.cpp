@@ -89,6 +89,12 @@ TextCache::~TextCache() {
   clear();
 }
 
+void TextCache::setPixelScale(double scale) {
+  const double area = std::max(1.0, scale * scale);
+  layouts_.setBudget(static_cast<std::size_t>(
+      std::min(static_cast<double>(kMaxBudgetBytes), static_cast<double>(kBudgetBytes) * area)));
+}
+
 void TextCache::clear() {
   layouts_.clear();
   for (auto& [key, f] : open_) TTF_CloseFont(f);
@@ -176,6 +182,7 @@ const TextCache::Layout* TextCache::layout(const std::string& text, int px, bool
   if (Layout* hit = layouts_.get(key)) return hit;
   TTF_Font* f = font(bold, px);
   if (f == nullptr) return nullptr;
+  if (renderLog_ != nullptr) renderLog_->push_back(std::to_string(px) + ":" + text);
   Layout built =
       build(f, text, align, multiline, boxW, utf8Prefix(text, leadCount), colour, leadColour);
   std::size_t cost = 64;

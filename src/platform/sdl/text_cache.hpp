@@ -27,7 +27,10 @@ std::size_t utf8Prefix(const std::string& s, std::size_t n);
 
 class TextCache {
  public:
-  static constexpr std::size_t kBudgetBytes = 32u << 20;
+  /// The bound on texture memory at a pixel scale of 1; it grows with the pixel area up to
+  /// kMaxBudgetBytes (setPixelScale).
+  static constexpr std::size_t kBudgetBytes = 8u << 20;
+  static constexpr std::size_t kMaxBudgetBytes = 128u << 20;
 
   struct Piece {
     TexturePtr texture;              ///< Glyphs in their colour on transparent.
@@ -49,11 +52,32 @@ class TextCache {
   /// can be opened. Valid until the next call.
   const Layout* layout(const std::string& text, int px, bool bold, TextAlign align, bool multiline,
                        int boxW, std::size_t leadCount, Rgb colour, Rgb leadColour);
+  /// A text box's layout, as layout() takes it (a list of texts to lay out ahead).
+  struct Request {
+    std::string text;
+    int px = 0;
+    bool bold = true;
+    TextAlign align = TextAlign::Center;
+    bool multiline = false;
+    int boxW = 0;
+    std::size_t leadCount = 0;
+    Rgb colour = 0xFFFFFF, leadColour = 0xFFFFFF;
+  };
+  const Layout* layout(const Request& r) {
+    return layout(r.text, r.px, r.bold, r.align, r.multiline, r.boxW, r.leadCount, r.colour,
+                  r.leadColour);
+  }
+  /// Sets the budget for this pixel scale (see kBudgetBytes).
+  void setPixelScale(double scale);
+  std::size_t budget() const { return layouts_.budget(); }
   /// Drops every layout and font (the pixel scale changed).
   void clear();
 
   bool hasFont() const { return !fonts_.regular.empty(); }
   std::uint64_t renderCount() const { return renders_; }
+  std::size_t bytes() const { return layouts_.cost(); }
+  /// Each text laid out anew is appended to log as "px:text"; null: none are recorded.
+  void setRenderLog(std::vector<std::string>* log) { renderLog_ = log; }
 
  private:
   TTF_Font* font(bool bold, int px);
@@ -66,6 +90,7 @@ class TextCache {
   LruCache<Layout> layouts_{kBudgetBytes};
   std::unordered_set<std::string> warned_;
   std::uint64_t renders_ = 0;
+  std::vector<std::string>* renderLog_ = nullptr;
 };
 
 }  // namespace zestrel::platform::sdl

@@ -25,7 +25,10 @@ int pixels(double v) {
 double rasterScale(double s) {
   s = std::abs(s);
   if (s > 0.7 && s < 1.45) return 1;
-  return std::max(0.125, std::round(s * 8) / 8);
+  if (s < 2) return std::max(0.125, std::round(s * 8) / 8);
+  // Eighths of the power of two below: steps of 1/4 from 2, 1/2 from 4, 1 from 8, ...
+  const double step = std::exp2(std::floor(std::log2(s))) / 8;
+  return std::round(s / step) * step;
 }
 
 SDL_Rect TreeRenderer::bounds(double lx, double ly, double lw, double lh, const Xform& xf) const {
@@ -41,35 +44,73 @@ SDL_Rect TreeRenderer::bounds(double lx, double ly, double lw, double lh, const 
                   static_cast<int>(std::ceil(y1)) - iy};
 }
 
-bool TreeRenderer::coversCanvas(const Element& root, const Viewport& vp) {
-  auto plain = [](const Element& e) {
-    return e.visible && e.alpha >= 1 && e.rotation == 0 && e.scaleX > 0 && e.scaleY > 0;
-  };
-  if (!plain(root) || !root.artId.empty() || root.hasText() || root.children().empty()) {
-    return false;
+TreeRenderer::Xform TreeRenderer::rootXform(const Viewport& vp) {
+  Xform xf;
+  xf.ox = vp.x;
+  xf.oy = vp.y;
+  xf.sx = xf.sy = vp.scale;
+  return xf;
+}
+
+void TreeRenderer::findCover(const Element& root) {
+  candidates_.clear();
+  order_ = 0;
+  cover_ = 0;
+  findCoverIn(root, rootXform(vp_), SDL_Rect{vp_.x, vp_.y, vp_.w, vp_.h});
+  // Top-most first: the first opaque one is the cover. Only the art of candidates that show is
+  // looked at (nothing above them covers them), so this rasterises nothing a frame would not.
+  for (std::size_t i = candidates_.size(); i-- > 0;) {
+    const Element& e = *candidates_[i].element;
+    int rw = 0, rh = 0;
+    rasterSize(e, candidates_[i].xf, rw, rh);
+    ArtCache::Art a = art_.get(e.artId, e.currentFrame(), rw, rh, e.tint);
+    if (a.texture != nullptr && a.opaque) {
+      cover_ = candidates_[i].order;
+      break;
+    }
   }
-  const Element& bg = *root.children().front();
-  if (!plain(bg) || bg.artId.empty()) return false;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bg.localToStage(0, 0, x0, y0);
-  bg.localToStage(bg.width, bg.height, x1, y1);
-  if (x0 > 0 || y0 > 0 || x1 < Stage::kWidth || y1 < Stage::kHeight) return false;
-  const double sx = root.scaleX * bg.scaleX, sy = root.scaleY * bg.scaleY;
-  int rw = pixels(bg.width * vp.scale * rasterScale(sx));
-  int rh = pixels(bg.height * vp.scale * rasterScale(sy));
-  return art_.get(bg.artId, bg.currentFrame(), rw, rh, bg.tint).opaque;
+  order_ = 0;
+}
+
+void TreeRenderer::findCoverIn(const Element& e, const Xform& parent, const SDL_Rect& clip) {
+  // The same pruning as drawElement, so that places in drawing order agree.
+  if (!e.visible || !(e.alpha > 0)) return;
+  Xform xf = compose(parent, e);
+  Uint8 alpha = alphaByte(xf.alpha);
+  if (alpha == 0) return;
+  ++order_;
+  const SDL_Rect canvas{vp_.x, vp_.y, vp_.w, vp_.h};
+  if (alpha == 255 && !e.artId.empty() && e.width > 0 && e.height > 0 && xf.rot == 0 && xf.sx > 0 &&
+      xf.sy > 0 && SDL_RectEquals(&clip, &canvas)) {
+    // As drawQuad places it.
+    double cx = 0, cy = 0;
+    xf.apply(0, 0, cx, cy);
+    const long x0 = std::lround(cx), y0 = std::lround(cy);
+    const long x1 = std::lround(cx + e.width * xf.sx), y1 = std::lround(cy + e.height * xf.sy);
+    if (x0 <= canvas.x && y0 <= canvas.y && x1 >= canvas.x + canvas.w &&
+        y1 >= canvas.y + canvas.h) {
+      candidates_.push_back({&e, xf, order_});
+    }
+  }
+  if (e.children().empty()) return;
+  SDL_Rect inner = clip;
+  if (e.clipsChildren && !intersect(bounds(0, 0, e.width, e.height, xf), clip, inner)) return;
+  for (const ElementPtr& child : e.children()) findCoverIn(*child, xf, inner);
+}
+
+bool TreeRenderer::coversCanvas(const Element& root, const Viewport& vp) {
+  vp_ = vp;
+  findCover(root);
+  return cover_ > 0;
 }
 
 std::size_t TreeRenderer::draw(const Element& root, const Viewport& vp) {
   vp_ = vp;
   copies_ = 0;
-  Xform xf;
-  xf.ox = vp.x;
-  xf.oy = vp.y;
-  xf.sx = xf.sy = vp.scale;
+  findCover(root);
   SDL_Rect canvas{vp.x, vp.y, vp.w, vp.h};
   SDL_RenderSetClipRect(renderer_, &canvas);
-  drawElement(root, xf, canvas);
+  drawElement(root, rootXform(vp), canvas);
   SDL_RenderSetClipRect(renderer_, nullptr);
   return copies_;
 }
@@ -134,15 +175,24 @@ void TreeRenderer::drawQuad(SDL_Texture* tex, const SDL_Rect* src, double lx, do
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+bool TreeRenderer::textRequest(const Element& e, double q, TextCache::Request& out) const {
+  const TextStyle& st = e.textStyle;
+  const double unit = vp_.scale * q;  // raster pixels per local unit
+  const int px = static_cast<int>(std::lround(st.size * unit));
+  if (px < 1 || e.text().empty()) return false;
+  out = {e.text(),    px,           st.bold,
+         st.align,    st.multiline, static_cast<int>(std::lround(e.width * unit)),
+         e.leadCount, e.textColor,  e.leadColor};
+  return true;
+}
+
 void TreeRenderer::drawText(const Element& e, const Xform& xf, Uint8 alpha, const SDL_Rect& clip) {
   const TextStyle& st = e.textStyle;
   double q = rasterScale(xf.sy / vp_.scale);
   double unit = vp_.scale * q;  // raster pixels per local unit
-  int px = static_cast<int>(std::lround(st.size * unit));
-  if (px < 1 || e.text().empty()) return;
-  int boxW = static_cast<int>(std::lround(e.width * unit));
-  const TextCache::Layout* layout = text_.layout(e.text(), px, st.bold, st.align, st.multiline,
-                                                 boxW, e.leadCount, e.textColor, e.leadColor);
+  TextCache::Request req;
+  if (!textRequest(e, q, req)) return;
+  const TextCache::Layout* layout = text_.layout(req);
   if (layout == nullptr) return;
   double top = st.multiline ? 0 : (e.height - layout->height / unit) / 2;
   for (const TextCache::Piece& p : layout->pieces) {
@@ -172,14 +222,67 @@ void TreeRenderer::rasterSize(const Element& e, const Xform& xf, int& w, int& h)
   h = pixels(e.height * vp_.scale * rasterScale(xf.sy / vp_.scale));
 }
 
+bool TreeRenderer::scaled(const Xform& xf) const {
+  return rasterScale(xf.sx / vp_.scale) != 1 || rasterScale(xf.sy / vp_.scale) != 1;
+}
+
 void TreeRenderer::collect(const Element& root, const Viewport& vp,
                            std::vector<ArtCache::Request>& out) {
   vp_ = vp;
-  Xform xf;
-  xf.ox = vp.x;
-  xf.oy = vp.y;
-  xf.sx = xf.sy = vp.scale;
-  collectElement(root, xf, SDL_Rect{vp.x, vp.y, vp.w, vp.h}, out);
+  findCover(root);
+  collectElement(root, rootXform(vp), SDL_Rect{vp.x, vp.y, vp.w, vp.h}, out);
+}
+
+void TreeRenderer::collectAhead(const Element& root, const Viewport& vp,
+                                std::vector<ArtCache::Request>& out,
+                                std::vector<TextCache::Request>* texts) {
+  vp_ = vp;
+  AheadLists lists{std::move(out), {}, texts};
+  collectAheadElement(root, rootXform(vp), true, lists);
+  out = std::move(lists.shown);
+  out.insert(out.end(), std::make_move_iterator(lists.hidden.begin()),
+             std::make_move_iterator(lists.hidden.end()));
+}
+
+void TreeRenderer::collectAheadElement(const Element& e, const Xform& parent, bool shown,
+                                       AheadLists& lists) {
+  Xform xf = compose(parent, e);
+  shown = shown && e.visible && e.alpha > 0;
+  // Small now (a notice waiting to pop in): the raster scales it passes on the way to full size.
+  std::vector<double> growing;
+  const double q = rasterScale(xf.sx / vp_.scale);
+  if (q < 1 && q == rasterScale(xf.sy / vp_.scale)) {
+    for (double g = q + 0.125; g < 0.7; g += 0.125) growing.push_back(g);
+  }
+  if (lists.texts != nullptr && e.hasText()) {
+    TextCache::Request req;
+    const double qy = rasterScale(xf.sy / vp_.scale);
+    for (double tq : {qy, 1.0}) {
+      if (textRequest(e, tq, req)) lists.texts->push_back(req);
+      if (qy == 1.0) break;
+    }
+    for (double g : growing)
+      if (textRequest(e, g, req)) lists.texts->push_back(req);
+  }
+  if (!e.artId.empty() && e.width > 0 && e.height > 0) {
+    auto& out = shown ? lists.shown : lists.hidden;
+    int rw = 0, rh = 0;
+    rasterSize(e, xf, rw, rh);
+    const int restW = pixels(e.width * vp_.scale), restH = pixels(e.height * vp_.scale);
+    // The current frame first: it is the likeliest to show.
+    const int current = e.currentFrame();
+    for (int i = 0; i < e.totalFrames(); ++i) {
+      const int f = i == 0 ? current : (i < current ? i : i + 1);
+      if (rw > 0 && rh > 0) out.push_back({e.artId, f, rw, rh, e.tint});
+      if ((restW != rw || restH != rh) && restW > 0 && restH > 0)
+        out.push_back({e.artId, f, restW, restH, e.tint});
+      for (double g : growing) {
+        const int gw = pixels(e.width * vp_.scale * g), gh = pixels(e.height * vp_.scale * g);
+        if (gw > 0 && gh > 0) out.push_back({e.artId, f, gw, gh, e.tint});
+      }
+    }
+  }
+  for (const ElementPtr& child : e.children()) collectAheadElement(*child, xf, shown, lists);
 }
 
 void TreeRenderer::collectElement(const Element& e, const Xform& parent, const SDL_Rect& clip,
@@ -188,11 +291,13 @@ void TreeRenderer::collectElement(const Element& e, const Xform& parent, const S
   Xform xf = compose(parent, e);
   if (alphaByte(xf.alpha) == 0) return;
   SDL_Rect seen;
-  if (!e.artId.empty() && e.width > 0 && e.height > 0 &&
+  if (uncovered() && !e.artId.empty() && e.width > 0 && e.height > 0 &&
       intersect(bounds(0, 0, e.width, e.height, xf), clip, seen)) {
     int rw = 0, rh = 0;
     rasterSize(e, xf, rw, rh);
-    if (rw > 0 && rh > 0) out.push_back({e.artId, e.currentFrame(), rw, rh, e.tint});
+    const bool standsIn =
+        standIns_ && scaled(xf) && art_.canStandIn(e.artId, e.currentFrame(), e.tint);
+    if (rw > 0 && rh > 0 && !standsIn) out.push_back({e.artId, e.currentFrame(), rw, rh, e.tint});
   }
   if (e.children().empty()) return;
   SDL_Rect inner = clip;
@@ -205,18 +310,20 @@ void TreeRenderer::drawElement(const Element& e, const Xform& parent, const SDL_
   Xform xf = compose(parent, e);
   Uint8 alpha = alphaByte(xf.alpha);
   if (alpha == 0) return;
+  const bool drawn = uncovered();
 
-  if (!e.artId.empty() && e.width > 0 && e.height > 0) {
+  if (drawn && !e.artId.empty() && e.width > 0 && e.height > 0) {
     int rw = 0, rh = 0;
     rasterSize(e, xf, rw, rh);
     SDL_Rect box = bounds(0, 0, e.width, e.height, xf);
     SDL_Rect seen;
     if (rw > 0 && rh > 0 && intersect(box, clip, seen)) {
-      ArtCache::Art a = art_.get(e.artId, e.currentFrame(), rw, rh, e.tint, alpha);
+      ArtCache::Art a =
+          art_.get(e.artId, e.currentFrame(), rw, rh, e.tint, alpha, standIns_ && scaled(xf));
       if (a.texture != nullptr) drawArt(a, e.width, e.height, a.alphaBaked ? 255 : alpha, xf, clip);
     }
   }
-  if (e.hasText()) drawText(e, xf, alpha, clip);
+  if (drawn && e.hasText()) drawText(e, xf, alpha, clip);
 
   if (e.children().empty()) return;
   SDL_Rect inner = clip;
