@@ -29,8 +29,10 @@ var ZP = (function () {
     if (canvas.width !== bw || canvas.height !== bh) {
       canvas.width = bw;
       canvas.height = bh;
+      rasters.forEach(drop);
       rasters.clear();
       rasterPixels = 0;
+      textRasters.forEach(function (t) { drop(t.img); });
       textRasters.clear();
       textPixels = 0;
       invalidate();
@@ -125,8 +127,21 @@ var ZP = (function () {
     c.height = h;
     return c;
   }
-  function raster(slot, frame, w, h, tint) {
-    var key = slot + '|' + frame + '|' + w + '|' + h + '|' + tint;
+  // A raster is painted on a scratch canvas and kept as an image bitmap where the browser has
+  // them: drawing a bitmap is several times cheaper than drawing another canvas.
+  var offscreen = typeof OffscreenCanvas !== 'undefined';
+  function paint(w, h, opaque, fn) {
+    var c = offscreen ? new OffscreenCanvas(w, h) : makeCanvas(w, h);
+    var g = c.getContext('2d', { alpha: !opaque });
+    if (!g) { c = makeCanvas(w, h); g = c.getContext('2d', { alpha: !opaque }); }
+    fn(g);
+    return c.transferToImageBitmap ? c.transferToImageBitmap() : c;
+  }
+  function drop(img) { if (img.close) img.close(); }
+  // opaque: art at the bottom of the frame, over the whole canvas, rasterised over black into an
+  // opaque canvas (then drawing it is a plain copy, and nothing needs clearing first).
+  function raster(slot, frame, w, h, tint, opaque) {
+    var key = slot + '|' + frame + '|' + w + '|' + h + '|' + tint + (opaque ? '|o' : '');
     var r = rasters.get(key);
     if (r) {
       rasters.delete(key);
@@ -138,15 +153,15 @@ var ZP = (function () {
       if (entry.state === 0) ++frameMissing;
       return null;
     }
-    r = makeCanvas(w, h);
-    var g = r.getContext('2d');
-    g.imageSmoothingQuality = 'high';
-    g.drawImage(entry.img, 0, 0, w, h);
-    if (tint >= 0) {
-      g.globalCompositeOperation = 'source-in';
-      g.fillStyle = hex(tint);
-      g.fillRect(0, 0, w, h);
-    }
+    r = paint(w, h, opaque, function (g) {
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(entry.img, 0, 0, w, h);
+      if (tint >= 0) {
+        g.globalCompositeOperation = 'source-in';
+        g.fillStyle = hex(tint);
+        g.fillRect(0, 0, w, h);
+      }
+    });
     rasters.set(key, r);
     rasterPixels += w * h;
     ++ZP.rasterCount;
@@ -154,6 +169,7 @@ var ZP = (function () {
       var old = it.next().value, oc = rasters.get(old);
       rasterPixels -= oc.width * oc.height;
       rasters.delete(old);
+      drop(oc);
     }
     return r;
   }
@@ -235,22 +251,24 @@ var ZP = (function () {
     });
     var h = lines.length * lineH;
     var cw = Math.max(1, maxX - minX), ch = Math.max(1, h);
-    r = makeCanvas(cw, ch);
-    var g = r.getContext('2d');
-    g.font = fontOf(px, bold);
-    g.textBaseline = 'alphabetic';
-    pieces.forEach(function (p) {
-      g.fillStyle = hex(p.c);
-      g.fillText(p.s, p.x - minX, p.y + ascent);
-    });
-    r.ox = minX;
-    r.th = h;
+    r = {
+      img: paint(cw, ch, false, function (g) {
+        g.font = fontOf(px, bold);
+        g.textBaseline = 'alphabetic';
+        pieces.forEach(function (p) {
+          g.fillStyle = hex(p.c);
+          g.fillText(p.s, p.x - minX, p.y + ascent);
+        });
+      }),
+      ox: minX, th: h, px: cw * ch
+    };
     textRasters.set(key, r);
-    textPixels += cw * ch;
+    textPixels += r.px;
     for (var it = textRasters.keys(); textPixels > TEXT_BUDGET && textRasters.size > 1;) {
       var old = it.next().value, oc = textRasters.get(old);
-      textPixels -= oc.width * oc.height;
+      textPixels -= oc.px;
       textRasters.delete(old);
+      drop(oc.img);
     }
     return r;
   }
@@ -268,20 +286,24 @@ var ZP = (function () {
       ctx.setTransform(a, b, c, d, e + a * x + c * y, f + b * x + d * y);
     }
   }
-  ZP.drawFrame = function (at, count) {
+  ZP.drawFrame = function (at, count, walkMs) {
     var t0 = performance.now();
     var F = HEAPF64, end = at + count, clipped = false;
     frameMissing = 0;
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
+    ctx.imageSmoothingQuality = 'low';
     while (at < end) {
       var op = F[at];
-      if (op === 1) {
-        var r = raster(F[at + 1], F[at + 2], F[at + 5], F[at + 6], F[at + 3]);
+      if (op === 1 || op === 5) {
+        var r = raster(F[at + 1], F[at + 2], F[at + 5], F[at + 6], F[at + 3], op === 5);
         if (r) {
           ctx.globalAlpha = F[at + 4];
           place(F[at + 7], F[at + 8], F[at + 9], F[at + 10], F[at + 11], F[at + 12], 0, 0);
           ctx.drawImage(r, 0, 0);
+        } else if (op === 5) {
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.fillStyle = '#000';
+          ctx.fillRect(0, 0, canvas.width, canvas.height);
         }
         at += 13;
       } else if (op === 2) {
@@ -291,7 +313,7 @@ var ZP = (function () {
           var top = (F[at + 3] & 8) !== 0 ? 0 : (F[at + 9] - tr.th) / 2;
           ctx.globalAlpha = F[at + 8];
           place(F[at + 10], F[at + 11], F[at + 12], F[at + 13], F[at + 14], F[at + 15], tr.ox, top);
-          ctx.drawImage(tr, 0, 0);
+          ctx.drawImage(tr.img, 0, 0);
         }
         at += 16;
       } else if (op === 3) {
@@ -325,8 +347,11 @@ var ZP = (function () {
         document.body.classList.add('drawn');
       }
     }
+    if (ZP.flushEachFrame) ctx.getImageData(0, 0, 1, 1); // the canvas rasterised now, for figures
     ZP.lastDrawMs = performance.now() - t0;
+    if (recording) recording.push([performance.now(), walkMs, ZP.lastDrawMs]);
   };
+  var recording = null;
 
   // --- storage ---
   ZP.storageGet = function (k) { try { return window.localStorage.getItem(k); } catch (e) { return null; } };
@@ -524,7 +549,28 @@ var ZP = (function () {
       return s;
     },
     /// Benchmarks: n moving sprites over the game, a frame at every animation frame.
-    benchSprites: function (n) { Module._zestrel_bench_sprites(n | 0); }
+    benchSprites: function (n) { Module._zestrel_bench_sprites(n | 0); },
+    /// Benchmarks: the next count frames drawn, each [the game's time making it (tree walk and
+    /// commands), ms; the canvas calls drawing it, ms; ms since the frame before]. flush: each
+    /// frame's canvas rasterised before its drawing time is taken.
+    benchFrames: function (count, flush) {
+      ZP.flushEachFrame = !!flush;
+      recording = [];
+      return new Promise(function (resolve) {
+        (function poll() {
+          if (recording.length >= count) {
+            var r = recording.slice(0, count).map(function (e, i, a) {
+              return [e[1], e[2], i > 0 ? e[0] - a[i - 1][0] : 0];
+            });
+            recording = null;
+            ZP.flushEachFrame = false;
+            resolve(r);
+          } else {
+            requestAnimationFrame(poll);
+          }
+        })();
+      });
+    }
   };
   return ZP;
 })();

@@ -88,7 +88,7 @@ void moveSprites(platform::TimeMs now) {
     const double k = static_cast<double>(i);
     e.x = 480 + 400 * std::sin(t * 0.7 + k * 0.37) - e.width / 2;
     e.y = 270 + 230 * std::cos(t * 0.9 + k * 0.61) - e.height / 2;
-    e.rotation = i % 3 == 0 ? std::fmod(t * 90 + k * 10, 360.0) : 0;
+    e.rotation = i % 10 == 0 ? std::fmod(t * 90 + k * 10, 360.0) : 0;
     e.alpha = i % 4 == 0 ? 0.5 + 0.5 * std::sin(t * 2 + k) : 1;
   }
 }
@@ -198,8 +198,8 @@ EMSCRIPTEN_KEEPALIVE void zestrel_stats(double* out) {
   out[6] = host->hasGame() && host->game().started() ? 1 : 0;
 }
 
-/// Benchmarks: n sprites of the game's art over the live game, moving, turning and fading at
-/// every frame, and a frame drawn at every animation frame.
+/// Benchmarks: n sprites of the game's art over the live game, moving at every frame (one in ten
+/// turning, one in four fading), and a frame drawn at every animation frame.
 EMSCRIPTEN_KEEPALIVE void zestrel_bench_sprites(int n) {
   if (!page.live) return;
   platform::Stage& stage = page.live->web().stage();

@@ -25,8 +25,9 @@ void nameArt(int slot, const std::string& artId);
 /// Names a text under a small number; a reset forgets every number given before.
 void nameText(int slot, const std::string& text);
 void forgetTexts();
-/// Draws one frame's commands (see canvas_renderer.hpp for their layout).
-void drawFrame(const double* commands, std::size_t count);
+/// Draws one frame's commands (see canvas_renderer.hpp for their layout); walkMs: the time it
+/// took to make them, for the page's figures.
+void drawFrame(const double* commands, std::size_t count, double walkMs);
 /// Art files the page is still reading (a frame drawn meanwhile misses them).
 int artPending();
 

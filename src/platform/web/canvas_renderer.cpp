@@ -24,8 +24,8 @@ Viewport Viewport::fit(int pixelsW, int pixelsH) {
   Viewport vp;
   vp.scale = std::min(pixelsW / Stage::kWidth, pixelsH / Stage::kHeight);
   if (!(vp.scale > 0)) vp.scale = 1;
-  vp.w = Stage::kWidth * vp.scale;
-  vp.h = Stage::kHeight * vp.scale;
+  vp.w = std::round(Stage::kWidth * vp.scale);
+  vp.h = std::round(Stage::kHeight * vp.scale);
   vp.x = std::round((pixelsW - vp.w) / 2);
   vp.y = std::round((pixelsH - vp.h) / 2);
   return vp;
@@ -41,7 +41,6 @@ void CanvasRenderer::begin(const Viewport& vp) {
   vp_ = vp;
   cmds_.clear();
   draws_ = 0;
-  cmds_.push_back(kClear);
   clip_ = Rect{0, 0, 0, 0};
 }
 
@@ -54,8 +53,9 @@ void CanvasRenderer::add(const Element& root) {
   element(root, xf, canvas);
 }
 
-std::size_t CanvasRenderer::finish() {
-  browser::drawFrame(cmds_.data(), cmds_.size());
+std::size_t CanvasRenderer::finish(double walkMs) {
+  if (draws_ == 0) cmds_.push_back(kClear);
+  browser::drawFrame(cmds_.data(), cmds_.size(), walkMs);
   return draws_;
 }
 
@@ -126,17 +126,31 @@ void CanvasRenderer::art(const Element& e, const Xform& xf, double alpha) {
   if (xf.rot == 0 && xf.sx > 0 && xf.sy > 0) {
     // Both edges on whole pixels: neighbouring pieces meet without seams.
     const double x0 = std::round(xf.ox), y0 = std::round(xf.oy);
-    const double x1 = std::round(xf.ox + e.width * xf.sx);
-    const double y1 = std::round(xf.oy + e.height * xf.sy);
-    if (x1 <= x0 || y1 <= y0) return;
-    m[0] = (x1 - x0) / rw, m[1] = 0, m[2] = 0, m[3] = (y1 - y0) / rh, m[4] = x0, m[5] = y0;
+    double w = std::round(xf.ox + e.width * xf.sx) - x0;
+    double h = std::round(xf.oy + e.height * xf.sy) - y0;
+    if (w <= 0 || h <= 0) return;
+    // A raster a pixel off its box is copied 1:1: a plain copy, not a resampling.
+    if (std::abs(w - rw) <= 1) w = rw;
+    if (std::abs(h - rh) <= 1) h = rh;
+    m[0] = w / rw, m[1] = 0, m[2] = 0, m[3] = h / rh, m[4] = x0, m[5] = y0;
   } else {
     m[0] = kx * xf.sx * xf.cs, m[1] = kx * xf.sx * xf.sn;
     m[2] = -ky * xf.sy * xf.sn, m[3] = ky * xf.sy * xf.cs;
     m[4] = xf.ox, m[5] = xf.oy;
   }
-  ++draws_;
-  cmds_.insert(cmds_.end(), {static_cast<double>(kArt), static_cast<double>(artSlot(e.artId)),
+  // The bottom-most drawing: a background over the whole canvas replaces what was there, and
+  // nothing needs clearing first; anything else is drawn over black.
+  Op op = kArt;
+  if (draws_++ == 0) {
+    const bool covers = xf.rot == 0 && m[1] == 0 && alpha == 255 && !e.tint && m[4] <= vp_.x &&
+                        m[5] <= vp_.y && m[4] + m[0] * rw >= vp_.x + vp_.w &&
+                        m[5] + m[3] * rh >= vp_.y + vp_.h;
+    if (covers)
+      op = kCover;
+    else
+      cmds_.push_back(kClear);
+  }
+  cmds_.insert(cmds_.end(), {static_cast<double>(op), static_cast<double>(artSlot(e.artId)),
                              static_cast<double>(e.currentFrame()),
                              e.tint ? static_cast<double>(*e.tint & 0xFFFFFFu) : -1.0,
                              alpha / 255.0, rw, rh, m[0], m[1], m[2], m[3], m[4], m[5]});
@@ -150,7 +164,7 @@ void CanvasRenderer::text(const Element& e, const Xform& xf, double alpha) {
   if (px < 1 || e.text().empty()) return;
   const double boxW = std::round(e.width * unit);
   const int flags = (st.bold ? 1 : 0) | (static_cast<int>(st.align) << 1) | (st.multiline ? 8 : 0);
-  ++draws_;
+  if (draws_++ == 0) cmds_.push_back(kClear);
   cmds_.insert(cmds_.end(),
                {static_cast<double>(kText), static_cast<double>(textSlot(e.text())),
                 std::min(px, 2048.0), static_cast<double>(flags), boxW,

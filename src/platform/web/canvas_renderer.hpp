@@ -16,7 +16,10 @@
 //           (flags: bold 1, align << 1 (0 left, 1 centre, 2 right), multiline 8; boxW and boxH in
 //           raster pixels)
 //   3 CLIP  x y w h                                        (canvas pixels; replaces the clip)
-//   4 CLEAR                                                (the whole canvas to black)
+//   4 CLEAR                                                (the clip to black)
+//   5 COVER as ART, for art over the whole canvas at the bottom of the frame: rasterised over
+//           black into an opaque canvas, it is drawn as a plain copy, with nothing cleared first
+// A frame begins with CLEAR or COVER.
 #include <map>
 #include <string>
 #include <vector>
@@ -37,15 +40,16 @@ double rasterScale(double s);
 
 class CanvasRenderer {
  public:
-  enum Op { kArt = 1, kText = 2, kClip = 3, kClear = 4 };
+  enum Op { kArt = 1, kText = 2, kClip = 3, kClear = 4, kCover = 5 };
   static constexpr std::size_t kMaxTexts = 4096;  ///< Named texts kept before starting afresh.
 
-  /// Starts a frame for a viewport: clears to black.
+  /// Starts a frame for a viewport.
   void begin(const Viewport& vp);
   /// Adds root and its subtree on top of what the frame has.
   void add(const Element& root);
-  /// Hands the frame to the page and returns its number of draw commands (art and text).
-  std::size_t finish();
+  /// Hands the frame to the page and returns its number of draw commands (art and text). walkMs:
+  /// the time spent making the frame, for the page's figures.
+  std::size_t finish(double walkMs = 0);
 
   const std::vector<double>& commands() const { return cmds_; }
 

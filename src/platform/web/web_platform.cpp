@@ -171,7 +171,7 @@ bool WebPlatform::frame(bool force) {
   m.renderer.begin(Viewport::fit(w, h));
   m.renderer.add(m.stage.root());
   m.renderer.add(m.ads.stage().root());
-  m.lastDraws = m.renderer.finish();
+  m.lastDraws = m.renderer.finish(browser::monotonicMs() - t0);
   m.lastFrameMs = browser::monotonicMs() - t0;
   ++m.frames;
   dirty_ = false;
