@@ -227,6 +227,22 @@ async function main() {
     const spun = await b.run(`return new Promise((r) => setTimeout(r, 300)).then(() => zestrel.stats())`);
     report(spun.synthMs > 0, `sounds synthesised once heard (${spun.synthMs.toFixed(0)} ms so far)`);
 
+    // The banner ad: a tap opens its app's https link from the catalogue, in a new tab.
+    const links = await b.run(`
+      window.__opened = [];
+      window.open = function (url, target, features) {
+        window.__opened.push([url, target, features]);
+        return null;
+      };
+      return true;`);
+    const banner = at(480, 25);
+    await touch(b, [banner, banner]);
+    const opened = await b.run('return window.__opened');
+    const catalogue = /^https:\/\/apps\.orvalin\.example\/[a-z-]+$/;
+    report(links && opened.length === 1 && catalogue.test(opened[0][0]) && opened[0][1] === '_blank' &&
+      /noopener/.test(opened[0][2]), 'a tap on the banner ad opens its app\'s catalogue link, in a new tab',
+      '  opened: ' + JSON.stringify(opened));
+
     const logs = await b.call('POST', b.s('/se/log'), { type: 'browser' }).catch(() => []);
     const warnings = logs.filter((l) => /zestrel:|Uncaught|Error/.test(l.message));
     report(warnings.length === 0, 'no art, face or script missing in the page',
