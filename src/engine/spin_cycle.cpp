@@ -22,6 +22,9 @@ void SpinCycle::spinReels() {
   const auto& bank = s_.bank;
   if (s_.levels.randomBonusOn && bank.bet > 0 && bank.lines > 0) {
     if (rules::randomBonusHit(pf_.random.game().next(), s_.levels.randomBonusPoints())) {
+      // In place of a spin, and like one it starts with no trophy pending: the last spin's was
+      // announced already.
+      s_.spin.trophyTrigger = false;
       flow_.triggerBonus();
       return;
     }
@@ -30,8 +33,8 @@ void SpinCycle::spinReels() {
 }
 
 void SpinCycle::buildSymbols() {
-  s_.spin.grid = outcome_.draw(s_.levels.symbols, s_.levels.wildReelPoints(),
-                               s_.freeSpins.inPlay(), pf_.random.game());
+  s_.spin.grid = outcome_.draw(s_.levels.symbols, s_.levels.wildReelPoints(), s_.freeSpins.inPlay(),
+                               pf_.random.game());
   s_.spin.drawn = true;
 }
 
@@ -176,6 +179,7 @@ void SpinCycle::endSpin() {
       view_.notices.feature->currentFrame() == 1)
     flow_.tallyGames(false);
   flow_.saveGame();
+  flow_.flushSoon();
 }
 
 void SpinCycle::triggerRespin() {

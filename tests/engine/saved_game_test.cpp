@@ -150,6 +150,23 @@ TEST_F(SavedGame, ARecordWithValuesOutOfReachIsKeptAsideBeforeItIsReplaced) {
   EXPECT_EQ(stored()["cash"], 50);
 }
 
+TEST_F(SavedGame, EverySpinReachesStorageWithinASecond) {
+  setBetLines(1, 1);
+  spinWith(losingGrid());
+  toSpinEnd();
+  EXPECT_EQ(stored()["cash"], 49.99);  // at once: nothing was written in the last second
+  spinWith(losingGrid());
+  press("spinBtn");  // STOP: the second spin ends in the same millisecond
+  EXPECT_EQ(stored()["cash"], 49.99);
+  wait(999);
+  EXPECT_EQ(stored()["cash"], 49.99);  // one write a second at most
+  wait(1);
+  EXPECT_EQ(stored()["cash"], 49.98);
+  host->kill();  // as a phone ends a game: nothing more is written
+  host->startGame();
+  EXPECT_EQ(st().bank.cash, 4998_cents);
+}
+
 TEST_F(SavedGame, UnreadableStoreFileStartsEmpty) {
   host->kill();
   hp().memoryStorage()->setStored(app::kStoreName, "{\"cash\": 12, broken");
