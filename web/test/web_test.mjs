@@ -256,23 +256,35 @@ async function main() {
   }
 }
 
-/// Screenshots at a phone's size: the idle machine, a bonus game and a window, each the end of a
-/// script (the page shows a script's game where it ended).
+/// Screenshots at a phone's size, each the end of a script (the page shows a script's game where
+/// its script ended): the idle machine, a win on show, bonus games and a window.
+const scenes = [
+  { name: 'idle', seed: 5, script: 'wait 3000\n' },
+  { name: 'win', seed: 5, file: 'play.txt', until: 'show winnerBox line01 line02 line03' },
+  { name: 'bonus-wheel', seed: 5, file: 'play.txt', until: 'tree spinWheel' },
+  { name: 'bonus-let-it-ride', seed: 5, file: 'play.txt', until: 'show letItRide.winningsBox badRollBox' },
+  { name: 'window', seed: 3, file: 'window.txt', until: '# shot' },
+];
+
 async function screenshots(b, url, dir) {
   mkdirSync(dir, { recursive: true });
-  const scenes = [
-    ['idle', 'wait 3000\n'],
-    ['win', readFileSync(join(here, 'scripts', 'play.txt'), 'utf8').split('# line wins')[0] +
-      '# line wins' + readFileSync(join(here, 'scripts', 'play.txt'), 'utf8')
-      .split('# line wins')[1].split('wait 2000')[0]],
-  ];
-  for (const [name, script] of scenes) {
+  for (const s of scenes) {
+    let script = s.script;
+    if (s.file) {
+      const f = join(here, 'scripts', s.file);
+      if (!existsSync(f)) continue;
+      const lines = readFileSync(f, 'utf8').split('\n');
+      const end = lines.indexOf(s.until);
+      script = lines.slice(0, end < 0 ? lines.length : end + 1).join('\n') + '\n';
+    }
     await b.goto(`${url}index.html`);
     await ready(b);
-    await b.run('localStorage.clear(); zestrel.runScript(arguments[0], {seed: 5});', script);
+    await b.run('localStorage.clear(); zestrel.runScript(arguments[0], {seed: arguments[1]});',
+      script, s.seed);
     await b.run('return zestrel.frameReady()');
-    writeFileSync(join(dir, `${name}.png`), await b.screenshot());
-    console.log(`screenshot ${join(dir, name + '.png')}`);
+    const file = join(dir, `${s.name}.png`);
+    writeFileSync(file, await b.screenshot());
+    console.log(`screenshot ${file}`);
   }
 }
 

@@ -291,7 +291,10 @@ EM_BOOL WebPlatform::Impl::onMotion(int, const EmscriptenDeviceMotionEvent* e, v
   const double gx = e->accelerationIncludingGravityX, gy = e->accelerationIncludingGravityY,
                gz = e->accelerationIncludingGravityZ;
   if (gx == 0 && gy == 0 && gz == 0) return EM_FALSE;  // a desktop's empty reading
+  // From its first reading on the device has an accelerometer: a die opened later waits for a
+  // reading before it takes taps (one open now keeps taking them).
   m.accelerometer = true;
+  m.input.setAccelerometer(true);
   m.self.advanceClock();
   m.router.shake(AccelReading{gx / kStandardGravity, gy / kStandardGravity,
                               gz / kStandardGravity});
