@@ -125,6 +125,7 @@ async function main() {
   let b = null;
   try {
     b = await Browser.open({ width: 844, height: 390, dpr: 3, touch: true });
+    if (shots) mkdirSync(shots, { recursive: true });
     // The page's own game waits: each script starts from the store the test leaves.
     await b.cdp('Page.addScriptToEvaluateOnNewDocument',
       { source: 'window.zestrelOptions = { autostart: false };' });
@@ -161,7 +162,10 @@ async function main() {
     await ready(b);
     await b.run('localStorage.clear(); zestrel.start()');
     await until(b, 'return zestrel.stats().started', 'the game to start');
+    await b.run('return zestrel.frameReady()');
+    const hint = () => b.run(`return getComputedStyle(document.getElementById('sound')).display`);
     const before = await b.run('return zestrel.stats().audio');
+    const hintBefore = await hint();
     const rect = await canvasRect(b);
     const at = (x, y) => ({ x: rect.x + (x * rect.w) / 960, y: rect.y + (y * rect.h) / 540 });
     const swipe = (x0, y0, x1, y1) => touch(b, [0, 0.25, 0.5, 0.75, 1].map((t) =>
@@ -189,9 +193,12 @@ async function main() {
     report(tapped === deskLive('swipe up\npress betBtn\nshow betBox totalBetBox\n'),
       'a touch tap on BET is a press on it', '  page: ' + tapped);
 
-    await until(b, 'return zestrel.stats().audio === "running"', 'the sound to start', 5000)
-      .then(() => report(true, `the first gesture starts the sound (it was ${before})`),
-        (e) => report(false, 'the first gesture starts the sound', '  ' + e.message));
+    const started = await until(b, 'return zestrel.stats().audio === "running"', 'the sound', 5000)
+      .then(() => true, () => false);
+    const hintAfter = await hint();
+    report(before === 'suspended' && hintBefore === 'block' && started && hintAfter === 'none',
+      'the page says to tap for sound, and the first gesture starts it',
+      `  audio before: ${before}, hint before: ${hintBefore}, started: ${started}, hint after: ${hintAfter}`);
 
     await b.cdp('Input.dispatchKeyEvent', { type: 'keyDown', key: 'ArrowLeft', code: 'ArrowLeft',
       windowsVirtualKeyCode: 37 });
@@ -242,6 +249,26 @@ async function main() {
     report(links && opened.length === 1 && catalogue.test(opened[0][0]) && opened[0][1] === '_blank' &&
       /noopener/.test(opened[0][2]), 'a tap on the banner ad opens its app\'s catalogue link, in a new tab',
       '  opened: ' + JSON.stringify(opened));
+
+    // Landscape: the canvas letterboxed at 16:9 in the screen, backed by its device pixels.
+    const box = await b.run(`const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { w: r.width, h: r.height, x: r.left, y: r.top, pw: c.width, ph: c.height,
+        dpr: devicePixelRatio, vw: innerWidth, vh: innerHeight,
+        turn: getComputedStyle(document.getElementById('turn')).display };`);
+    const fits = Math.abs(box.w / box.h - 16 / 9) < 0.01 && box.h === box.vh && box.w <= box.vw &&
+      Math.abs(box.x - (box.vw - box.w) / 2) <= 1 && box.pw === Math.round(box.w * box.dpr) &&
+      box.ph === Math.round(box.h * box.dpr) && box.turn === 'none';
+    report(fits, `landscape: the canvas letterboxed and backed by device pixels ` +
+      `(${box.w} x ${box.h} at ${box.dpr}: ${box.pw} x ${box.ph})`, '  ' + JSON.stringify(box));
+    // Portrait: the page asks to turn the phone.
+    await b.cdp('Emulation.setDeviceMetricsOverride', { width: 390, height: 844,
+      deviceScaleFactor: 3, mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+    await sleep(200);
+    const portrait = await b.run(`return getComputedStyle(document.getElementById('turn')).display`);
+    if (shots) writeFileSync(join(shots, 'portrait.png'), await b.screenshot());
+    await b.cdp('Emulation.clearDeviceMetricsOverride');
+    report(portrait === 'flex', 'portrait on a phone: the page asks to turn it', '  ' + portrait);
 
     const logs = await b.call('POST', b.s('/se/log'), { type: 'browser' }).catch(() => []);
     const warnings = logs.filter((l) => /zestrel:|Uncaught|Error/.test(l.message));
