@@ -77,6 +77,7 @@ void BonusDispatch::showBonus() {
 }
 
 void BonusDispatch::startGame(BonusKind kind, const rules::BonusStart& start, Callback end) {
+  ++gamesStarted_;
   switch (kind) {
     case BonusKind::ChooseTillCollect:
       return playChooseTillCollect(start, std::move(end));
@@ -232,6 +233,7 @@ void BonusDispatch::playGameBoard(const rules::BonusStart& start, Callback end) 
 }
 
 void BonusDispatch::endBonus() {
+  ++gamesEnded_;
   if (!bonusGame_ || paid_) return;
   paid_ = true;
   endBonusNotifier(bonusGame_->winTotal);

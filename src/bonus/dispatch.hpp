@@ -67,6 +67,10 @@ class BonusDispatch {
   void endBonusNotifier(rules::Credits total);
   void removeBonusNotifier();
 
+  /// Games started and end callbacks received since the game began (each game calls back once).
+  std::uint64_t gamesStarted() const { return gamesStarted_; }
+  std::uint64_t gamesEnded() const { return gamesEnded_; }
+
   /// The game now playing, or the last one played (null before the first bonus).
   BonusGame* bonusGame() const { return bonusGame_.get(); }
   RollingDice& roller() { return roller_; }
@@ -94,6 +98,7 @@ class BonusDispatch {
   RollingDice roller_;
   std::unique_ptr<BonusGame> bonusGame_;
   bool paid_ = false;  ///< bonusGame has been paid
+  std::uint64_t gamesStarted_ = 0, gamesEnded_ = 0;
 };
 
 }  // namespace zestrel::bonus

@@ -14,6 +14,9 @@ constexpr const char* kHookKey = "dice";
 constexpr platform::TimeMs kStepMs = 50;  // RollingDice::speed
 constexpr double kNudge = 5;              // units to the right and back
 constexpr double kNudgeSeconds = 0.12;
+// A device reports its accelerometer many times a second; one that has said nothing by then
+// (a sensor that is off, a browser that was refused motion) must not keep the die shut.
+constexpr platform::TimeMs kReadingWaitMs = 500;
 }  // namespace
 
 RollingDice::RollingDice(platform::Platform& pf) : pf_(pf) {}
@@ -42,8 +45,12 @@ void RollingDice::initializeDice(DiceArgs args) {
   mc1_->visible = true;
   if (a_.calls.textBox) a_.calls.textBox->visible = false;
   if (pf_.input.hasAccelerometer()) {
+    accelDirection_.clear();
     pf_.input.addAccelListener(kFirstReadingKey,
                                [this](const platform::AccelReading& r) { checkAccelerometer(r); });
+    readingWait_ = std::make_unique<platform::Timer>(pf_.scheduler, kReadingWaitMs, 1);
+    readingWait_->addListener("taps", [this] { diceListeners(true); });
+    readingWait_->start();
   } else {
     accelDirection_.clear();
     diceListeners(true);
@@ -52,6 +59,7 @@ void RollingDice::initializeDice(DiceArgs args) {
 
 void RollingDice::release() {
   diceListeners(false);
+  readingWait_.reset();
   if (rolling_) {
     if (diceTimer_) diceTimer_->stop();
     pf_.stage.removePrepareHook(kHookKey);
@@ -68,12 +76,19 @@ void RollingDice::diceListeners(bool on) {
   if (on && bound_) {
     listening_ = true;
     inner_->addPressListener(kPressKey, [this](const platform::PressEvent&) { rollDice(); });
-    pf_.input.addAccelListener(kShakeKey,
-                               [this](const platform::AccelReading& r) { onAccelerometer(r); });
+    if (pf_.input.hasAccelerometer() && accelDirection_.empty()) {
+      // Shakes roll once the first reading has told which way the phone is held.
+      pf_.input.addAccelListener(kFirstReadingKey,
+                                 [this](const platform::AccelReading& r) { checkAccelerometer(r); });
+    } else {
+      pf_.input.addAccelListener(kShakeKey,
+                                 [this](const platform::AccelReading& r) { onAccelerometer(r); });
+    }
     if (a_.calls.textBox) a_.calls.textBox->visible = true;
     return;
   }
   listening_ = false;
+  if (readingWait_) readingWait_->stop();
   if (inner_) inner_->removePressListener(kPressKey);
   pf_.input.removeAccelListener(kShakeKey);
   // A die closed before the device's first reading came stays closed.
@@ -89,6 +104,7 @@ void RollingDice::checkAccelerometer(const platform::AccelReading& r) {
   else
     accelDirection_ = r.y >= 0 ? "Y+" : "Y-";
   pf_.input.removeAccelListener(kFirstReadingKey);
+  if (readingWait_) readingWait_->stop();
   diceListeners(true);
 }
 

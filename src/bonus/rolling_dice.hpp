@@ -95,6 +95,8 @@ class RollingDice {
   platform::TimeMs rollStart_ = 0;
   std::uint64_t stripSeed_ = 0;
   std::unique_ptr<platform::Timer> diceTimer_;
+  /// With an accelerometer that has not reported yet, taps still roll after this wait.
+  std::unique_ptr<platform::Timer> readingWait_;
   platform::TweenId carrier_ = 0;
 };
 

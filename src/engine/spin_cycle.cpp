@@ -46,6 +46,7 @@ void SpinCycle::activateSpin(SpinKind kind) {
   spin.trophyTrigger = false;
   if (bank.bet == 0) return winDisplay_.message("Please tap the BET button to add a bet.");
   if (bank.lines == 0) return winDisplay_.message("Please tap the LINES button to add a line.");
+  ++spinsStarted_;
   sounds_.playMusic01();
   flow_.releaseInput();
   winDisplay_.stop();
@@ -143,6 +144,7 @@ void SpinCycle::endSpin() {
   auto& free = s_.freeSpins;
   auto& bank = s_.bank;
   const auto& controls = view_.controls;
+  ++spinsEnded_;
   const bool last = free.last;
   sounds_.stopMusic01();
   if (reelTimer_) {

@@ -193,12 +193,35 @@ TEST_F(RollerWithAccelerometer, APhoneHeldStillNeverRollsByItself) {
   }
 }
 
+TEST_F(RollerWithAccelerometer, AnAccelerometerThatNeverReportsStillLetsTapsRoll) {
+  // A sensor that is off, or a browser refused motion: after half a second taps roll; shakes wait
+  // for a first reading to tell which way the phone is held.
+  bind();
+  wait(499);
+  tap();
+  EXPECT_FALSE(roller->rolling());
+  wait(1);
+  EXPECT_TRUE(roller->listening());
+  push(rollDraws(4));
+  tap();
+  settle();
+  EXPECT_EQ(faces, std::vector<int>{4});
+  roller->diceListeners(true);
+  shake(1.4, 0);  // the first reading: only the direction
+  EXPECT_FALSE(roller->rolling());
+  EXPECT_EQ(roller->accelDirection(), "X+");
+  push(rollDraws(2));
+  shake(-1.4, 0);
+  EXPECT_TRUE(roller->rolling());
+}
+
 TEST_F(RollerWithAccelerometer, ADieClosedBeforeTheFirstReadingStaysClosed) {
   bind();
   roller->diceListeners(false);  // the game ended before the phone reported
   EXPECT_TRUE(hp().input().accelListenerKeys().empty());
   shake(0, -1);
   shake(1.5, 0);
+  wait(1000);  // nor does the wait for a first reading open it
   tap();
   EXPECT_FALSE(roller->listening());
   EXPECT_EQ(roller->rollCount, 0);
