@@ -6,6 +6,7 @@
 //    the game's part (the tree walk and the drawing commands), the canvas calls, and the canvas
 //    calls again with each frame's canvas rasterised before the time is taken (Chromium would
 //    otherwise finish rasterising after the frame);
+//  - frame times during spins of the machine alone (drawn again only where it changes);
 //  - the page's files over the wire (gzip, as web/serve.mjs sends them) and unpacked.
 // usage: scripts/web build && node bench/web_bench.mjs [--page build-web] [--loads 7]
 import { spawn } from 'node:child_process';
@@ -93,8 +94,29 @@ async function main() {
     console.log('  ' + line('the game\'s frame (tree walk, commands)', plain, 0) +
       ' (target: p99 under 4 ms)');
     console.log('  ' + line('the canvas calls (with what Chromium rasterises during them)', plain, 1));
-    console.log('  ' + line('the canvas calls and the whole canvas rasterised', flushed, 1));
+    console.log('  ' + line('the canvas calls and the canvas rasterised', flushed, 1));
     console.log('  ' + line('between frames', plain.slice(1), 2));
+
+    // --- a spin: the machine alone, drawn again only where it changes ---
+    await b.run('zestrel.benchSprites(0)');
+    const key = async (k, code, vk) => {
+      await b.cdp('Input.dispatchKeyEvent', { type: 'keyDown', key: k, code, windowsVirtualKeyCode: vk });
+      await b.cdp('Input.dispatchKeyEvent', { type: 'keyUp', key: k, code, windowsVirtualKeyCode: vk });
+    };
+    await key('ArrowUp', 'ArrowUp', 38); // the maximum bet and lines
+    await sleep(500);
+    const spins = [];
+    for (let i = 0; i < 3; ++i) {
+      await key(' ', 'Space', 32);
+      spins.push(await b.run('return zestrel.benchFrames(90, true)'));
+      await sleep(6000); // the spin and its win display end
+    }
+    const spun = spins.flat();
+    const partial = spun.filter((r) => r[3] === 1).length;
+    console.log(`a spin with the maximum bet (3 spins, their first 90 frames each, ${partial} of ` +
+      `${spun.length} drawn only where they changed):`);
+    console.log('  ' + line('the game\'s frame (tree walk, commands)', spun, 0));
+    console.log('  ' + line('the canvas calls and the canvas rasterised', spun, 1));
 
     // --- the files over the wire ---
     let wire = 0, raw = 0, gz = 0, br = 0;

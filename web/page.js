@@ -117,7 +117,7 @@ var ZP = (function () {
   ZP.artPending = function () { return pending; };
 
   // Rasters: one canvas per (art, frame, pixel size, tint), least recently drawn dropped first.
-  var RASTER_BUDGET = 24 << 20; // pixels
+  var RASTER_BUDGET = 48 << 20; // pixels (192 MB, as the desktop's)
   var rasters = new Map();
   var rasterPixels = 0;
   function hex(rgb) { return '#' + (0x1000000 + rgb).toString(16).slice(1); }
@@ -137,7 +137,14 @@ var ZP = (function () {
     fn(g);
     return c.transferToImageBitmap ? c.transferToImageBitmap() : c;
   }
-  function drop(img) { if (img.close) img.close(); }
+  // A raster let go is closed once the frame that let it go is drawn (that frame may still draw
+  // it).
+  var retired = [];
+  function drop(img) { if (img.close) retired.push(img); }
+  function closeRetired() {
+    for (var i = 0; i < retired.length; ++i) retired[i].close();
+    retired.length = 0;
+  }
   // opaque: art at the bottom of the frame, over the whole canvas, rasterised over black into an
   // opaque canvas (then drawing it is a plain copy, and nothing needs clearing first).
   function raster(slot, frame, w, h, tint, opaque) {
@@ -179,7 +186,7 @@ var ZP = (function () {
   var FACE = '"DejaVu Sans", "Verdana", sans-serif';
   var texts = [];
   ZP.nameText = function (slot, text) { texts[slot] = text; };
-  ZP.forgetTexts = function () { texts = []; };
+  ZP.forgetTexts = function () { texts = []; last = null; };
   var measure = makeCanvas(1, 1).getContext('2d');
   var TEXT_BUDGET = 8 << 20;
   var textRasters = new Map();
@@ -274,70 +281,216 @@ var ZP = (function () {
   }
 
   // --- one frame of commands (platform/web/canvas_renderer.hpp) ---
+  // A frame is a list of drawings, each with its clip and the box of canvas pixels it can touch.
+  // Only what changed since the frame before is drawn again: the boxes of the drawings that
+  // differ (where they were and where they are) make the damage, at most a few rectangles, and
+  // every drawing that meets the damage is drawn again, in order, clipped to it. Any pixel
+  // outside it has the same drawings over it as before, so it stays as it is. A frame that
+  // missed art, a new canvas size or texts named afresh draw everything.
   var frameMissing = 0;
   ZP.frames = 0;
   ZP.completeFrames = 0;
+  ZP.partialFrames = 0;
   ZP.firstFrameMs = -1;
   ZP.lastDrawMs = 0;
-  function place(a, b, c, d, e, f, x, y) {
+  ZP.checkDamage = false; // tests: each partial frame compared with the whole frame drawn afresh
+  ZP.damageMismatches = 0;
+  var last = null; // the frame before: {cmds, items, complete, w, h}
+  var MAX_RECTS = 4, MAX_DAMAGE = 0.6;
+
+  function mapped(a, b, c, d, e, f, x0, y0, x1, y1) {
+    var xs = [a * x0 + c * y0 + e, a * x1 + c * y0 + e, a * x0 + c * y1 + e, a * x1 + c * y1 + e];
+    var ys = [b * x0 + d * y0 + f, b * x1 + d * y0 + f, b * x0 + d * y1 + f, b * x1 + d * y1 + f];
+    // a pixel more on each side: filtering may reach it
+    return [Math.floor(Math.min.apply(null, xs)) - 1, Math.floor(Math.min.apply(null, ys)) - 1,
+      Math.ceil(Math.max.apply(null, xs)) + 1, Math.ceil(Math.max.apply(null, ys)) + 1];
+  }
+  function meet(r, c) {
+    return [Math.max(r[0], c[0]), Math.max(r[1], c[1]), Math.min(r[2], c[2]), Math.min(r[3], c[3])];
+  }
+  function empty(r) { return r[2] <= r[0] || r[3] <= r[1]; }
+  function parse(F, at, end) {
+    var items = [], clip = [0, 0, canvas.width, canvas.height], clipAt = -1;
+    while (at < end) {
+      var op = F[at], it = { at: at, op: op, clip: clip, clipAt: clipAt, box: null, img: null };
+      if (op === 1 || op === 5) {
+        it.len = 13;
+        it.img = raster(F[at + 1], F[at + 2], F[at + 5], F[at + 6], F[at + 3], op === 5);
+        it.box = !it.img && op === 5 ? clip : mapped(F[at + 7], F[at + 8], F[at + 9], F[at + 10],
+          F[at + 11], F[at + 12], 0, 0, F[at + 5], F[at + 6]);
+      } else if (op === 2) {
+        it.len = 16;
+        var text = texts[F[at + 1]];
+        if (text !== undefined) {
+          var tr = textRaster(text, F[at + 2], F[at + 3], F[at + 4], F[at + 5], F[at + 6], F[at + 7]);
+          it.img = tr;
+          it.top = (F[at + 3] & 8) !== 0 ? 0 : (F[at + 9] - tr.th) / 2;
+          it.box = mapped(F[at + 10], F[at + 11], F[at + 12], F[at + 13], F[at + 14], F[at + 15],
+            tr.ox, it.top, tr.ox + tr.img.width, it.top + tr.img.height);
+        }
+      } else if (op === 3) {
+        clip = [F[at + 1], F[at + 2], F[at + 1] + F[at + 3], F[at + 2] + F[at + 4]];
+        clipAt = at;
+        at += 5;
+        continue;
+      } else if (op === 4) {
+        it.len = 1;
+        it.box = clip;
+      } else {
+        break;
+      }
+      if (it.box) it.box = meet(it.box, clip);
+      items.push(it);
+      at += it.len;
+    }
+    return items;
+  }
+  function same(F, a, G, b) {
+    if (a.op !== b.op || a.len !== b.len) return false;
+    for (var i = 0; i < a.len; ++i) if (F[a.at + i] !== G[b.at + i]) return false;
+    var c = a.clip, d = b.clip;
+    return c[0] === d[0] && c[1] === d[1] && c[2] === d[2] && c[3] === d[3];
+  }
+  function area(r) { return (r[2] - r[0]) * (r[3] - r[1]); }
+  function union(r, q) {
+    return [Math.min(r[0], q[0]), Math.min(r[1], q[1]), Math.max(r[2], q[2]), Math.max(r[3], q[3])];
+  }
+  function addRect(rects, r) {
+    if (!r || empty(r)) return;
+    rects.push(r.slice());
+    for (var merged = true; merged;) {
+      merged = false;
+      for (var i = 0; i < rects.length && !merged; ++i) {
+        for (var j = i + 1; j < rects.length && !merged; ++j) {
+          if (!empty(meet(rects[i], rects[j])) || rects.length > MAX_RECTS) {
+            var best = [i, j];
+            if (rects.length > MAX_RECTS) {
+              // the pair whose union grows least
+              var grow = Infinity;
+              for (var x = 0; x < rects.length; ++x) for (var y = x + 1; y < rects.length; ++y) {
+                var g = area(union(rects[x], rects[y])) - area(rects[x]) - area(rects[y]);
+                if (g < grow) { grow = g; best = [x, y]; }
+              }
+            }
+            rects[best[0]] = union(rects[best[0]], rects[best[1]]);
+            rects.splice(best[1], 1);
+            merged = true;
+          }
+        }
+      }
+    }
+  }
+  // The damage between the frame before and this one, or null: draw everything.
+  function damage(F, items) {
+    if (!last || !last.complete || last.w !== canvas.width || last.h !== canvas.height) return null;
+    var G = last.cmds, old = last.items, rects = [], n = Math.max(items.length, old.length);
+    for (var i = 0; i < n; ++i) {
+      var a = items[i], b = old[i];
+      if (a && b && same(F, a, G, b)) continue;
+      if (a) addRect(rects, a.box);
+      if (b) addRect(rects, b.box);
+    }
+    var total = 0;
+    rects.forEach(function (r) { total += area(r); });
+    return total > MAX_DAMAGE * canvas.width * canvas.height ? null : rects;
+  }
+  function place(g, a, b, c, d, e, f, x, y) {
     if (b === 0 && c === 0 && Math.abs(a - 1) < 1e-9 && Math.abs(d - 1) < 1e-9) {
-      ctx.setTransform(1, 0, 0, 1, Math.round(e + x), Math.round(f + y));
+      g.setTransform(1, 0, 0, 1, Math.round(e + x), Math.round(f + y));
     } else {
-      ctx.setTransform(a, b, c, d, e + a * x + c * y, f + b * x + d * y);
+      g.setTransform(a, b, c, d, e + a * x + c * y, f + b * x + d * y);
+    }
+  }
+  function render(g, F, items, rects) {
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'low';
+    g.globalAlpha = 1;
+    if (rects) {
+      g.save();
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.beginPath();
+      rects.forEach(function (r) { g.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]); });
+      g.clip();
+    }
+    var clipAt = -2, inner = false;
+    for (var i = 0; i < items.length; ++i) {
+      var it = items[i], at = it.at;
+      if (!it.box || empty(it.box)) continue;
+      if (rects && !rects.some(function (r) { return !empty(meet(r, it.box)); })) continue;
+      if (it.clipAt !== clipAt) {
+        if (inner) g.restore();
+        g.save();
+        inner = true;
+        clipAt = it.clipAt;
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.beginPath();
+        g.rect(it.clip[0], it.clip[1], it.clip[2] - it.clip[0], it.clip[3] - it.clip[1]);
+        g.clip();
+      }
+      if (it.op === 1 || it.op === 5) {
+        if (it.img) {
+          g.globalAlpha = F[at + 4];
+          place(g, F[at + 7], F[at + 8], F[at + 9], F[at + 10], F[at + 11], F[at + 12], 0, 0);
+          g.drawImage(it.img, 0, 0);
+        } else if (it.op === 5) {
+          // a background still on its way: black, as a cleared canvas
+          g.setTransform(1, 0, 0, 1, 0, 0);
+          g.globalAlpha = 1;
+          g.fillStyle = '#000';
+          g.fillRect(0, 0, canvas.width, canvas.height);
+        }
+      } else if (it.op === 2) {
+        g.globalAlpha = F[at + 8];
+        place(g, F[at + 10], F[at + 11], F[at + 12], F[at + 13], F[at + 14], F[at + 15], it.img.ox,
+          it.top);
+        g.drawImage(it.img.img, 0, 0);
+      } else if (it.op === 4) {
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.globalAlpha = 1;
+        g.fillStyle = '#000';
+        g.fillRect(0, 0, canvas.width, canvas.height);
+      }
+    }
+    if (inner) g.restore();
+    if (rects) g.restore();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+  }
+  var checkCanvas = null;
+  function check(F, items, rects) {
+    var w = canvas.width, h = canvas.height;
+    if (!checkCanvas || checkCanvas.width !== w || checkCanvas.height !== h) checkCanvas = makeCanvas(w, h);
+    var g = checkCanvas.getContext('2d', { alpha: false });
+    render(g, F, items, null);
+    var a = g.getImageData(0, 0, w, h).data, b = ctx.getImageData(0, 0, w, h).data;
+    for (var i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) {
+        ++ZP.damageMismatches;
+        var px = (i >> 2) % w, py = Math.floor((i >> 2) / w);
+        ZP.lastMismatch = { x: px, y: py, fresh: Array.from(a.slice(i & ~3, (i & ~3) + 4)),
+          kept: Array.from(b.slice(i & ~3, (i & ~3) + 4)), rects: rects };
+        return;
+      }
     }
   }
   ZP.drawFrame = function (at, count, walkMs) {
     var t0 = performance.now();
-    var F = HEAPF64, end = at + count, clipped = false;
+    var F = HEAPF64;
     frameMissing = 0;
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'low';
-    while (at < end) {
-      var op = F[at];
-      if (op === 1 || op === 5) {
-        var r = raster(F[at + 1], F[at + 2], F[at + 5], F[at + 6], F[at + 3], op === 5);
-        if (r) {
-          ctx.globalAlpha = F[at + 4];
-          place(F[at + 7], F[at + 8], F[at + 9], F[at + 10], F[at + 11], F[at + 12], 0, 0);
-          ctx.drawImage(r, 0, 0);
-        } else if (op === 5) {
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-          ctx.fillStyle = '#000';
-          ctx.fillRect(0, 0, canvas.width, canvas.height);
-        }
-        at += 13;
-      } else if (op === 2) {
-        var text = texts[F[at + 1]];
-        if (text !== undefined) {
-          var tr = textRaster(text, F[at + 2], F[at + 3], F[at + 4], F[at + 5], F[at + 6], F[at + 7]);
-          var top = (F[at + 3] & 8) !== 0 ? 0 : (F[at + 9] - tr.th) / 2;
-          ctx.globalAlpha = F[at + 8];
-          place(F[at + 10], F[at + 11], F[at + 12], F[at + 13], F[at + 14], F[at + 15], tr.ox, top);
-          ctx.drawImage(tr.img, 0, 0);
-        }
-        at += 16;
-      } else if (op === 3) {
-        if (clipped) ctx.restore();
-        ctx.save();
-        clipped = true;
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.beginPath();
-        ctx.rect(F[at + 1], F[at + 2], F[at + 3], F[at + 4]);
-        ctx.clip();
-        at += 5;
-      } else if (op === 4) {
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.globalAlpha = 1;
-        ctx.fillStyle = '#000';
-        ctx.fillRect(0, 0, canvas.width, canvas.height);
-        at += 1;
-      } else {
-        break;
-      }
-    }
-    if (clipped) ctx.restore();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
+    var items = parse(F, at, at + count);
+    var rects = damage(F, items);
+    var changed = !rects || rects.length > 0;
+    if (changed) render(ctx, F, items, rects);
+    if (rects) ++ZP.partialFrames;
+    if (rects && rects.length > 0 && ZP.checkDamage) check(F, items, rects);
+    // Items point into this copy from now on.
+    var cmds = F.slice(at, at + count);
+    items.forEach(function (it) {
+      it.at -= at;
+      if (it.clipAt >= 0) it.clipAt -= at;
+    });
+    last = { cmds: cmds, items: items, complete: frameMissing === 0, w: canvas.width, h: canvas.height };
+    closeRetired();
     ++ZP.frames;
     mark('firstDraw');
     if (frameMissing === 0) {
@@ -349,7 +502,8 @@ var ZP = (function () {
     }
     if (ZP.flushEachFrame) ctx.getImageData(0, 0, 1, 1); // the canvas rasterised now, for figures
     ZP.lastDrawMs = performance.now() - t0;
-    if (recording) recording.push([performance.now(), walkMs, ZP.lastDrawMs]);
+    if (recording) recording.push([performance.now(), walkMs, ZP.lastDrawMs, rects ? 1 : 0]);
+    return changed;
   };
   var recording = null;
 
@@ -551,8 +705,9 @@ var ZP = (function () {
     /// Benchmarks: n moving sprites over the game, a frame at every animation frame.
     benchSprites: function (n) { Module._zestrel_bench_sprites(n | 0); },
     /// Benchmarks: the next count frames drawn, each [the game's time making it (tree walk and
-    /// commands), ms; the canvas calls drawing it, ms; ms since the frame before]. flush: each
-    /// frame's canvas rasterised before its drawing time is taken.
+    /// commands), ms; the canvas calls drawing it, ms; ms since the frame before; 1 when drawn
+    /// only where it changed]. flush: each frame's canvas rasterised before its drawing time is
+    /// taken.
     benchFrames: function (count, flush) {
       ZP.flushEachFrame = !!flush;
       recording = [];
@@ -560,7 +715,7 @@ var ZP = (function () {
         (function poll() {
           if (recording.length >= count) {
             var r = recording.slice(0, count).map(function (e, i, a) {
-              return [e[1], e[2], i > 0 ? e[0] - a[i - 1][0] : 0];
+              return [e[1], e[2], i > 0 ? e[0] - a[i - 1][0] : 0, e[3]];
             });
             recording = null;
             ZP.flushEachFrame = false;

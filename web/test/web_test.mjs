@@ -163,6 +163,8 @@ async function main() {
     await b.run('localStorage.clear(); zestrel.start()');
     await until(b, 'return zestrel.stats().started', 'the game to start');
     await b.run('return zestrel.frameReady()');
+    // From here on every frame drawn in part is checked against the whole frame drawn afresh.
+    await b.run('ZP.checkDamage = true');
     const hint = () => b.run(`return getComputedStyle(document.getElementById('sound')).display`);
     const before = await b.run('return zestrel.stats().audio');
     const hintBefore = await hint();
@@ -207,6 +209,22 @@ async function main() {
     const left = await q('show creditBtn');
     report(left === deskLive('swipe up\npress betBtn\nkey Left\nshow creditBtn\n'),
       'the Left key steps the credit value down, as on the desktop', '  page: ' + left);
+
+    // A spin by a touch swipe down: the reels turn, and only what changes is drawn again.
+    await swipe(480, 200, 480, 350);
+    await sleep(3000);
+    // A few sprites moving over the machine for a second, then gone: where they were is drawn
+    // again too.
+    await b.run('zestrel.benchSprites(4)');
+    await sleep(1000);
+    await b.run('zestrel.benchSprites(0)');
+    await sleep(300);
+    const drawn = await b.run('return { partial: ZP.partialFrames, frames: ZP.frames, ' +
+      'mismatches: ZP.damageMismatches, last: ZP.lastMismatch }');
+    report(drawn.partial > 20 && drawn.mismatches === 0,
+      `frames drawn in part only where they changed, each as the whole frame would be ` +
+      `(${drawn.partial} of ${drawn.frames})`, '  ' + JSON.stringify(drawn));
+    await b.run('ZP.checkDamage = false');
 
     // Hidden: the page as a phone leaves it.
     const hidden = await b.run(`

@@ -148,9 +148,11 @@ EMSCRIPTEN_KEEPALIVE const char* zestrel_query(const char* line) {
   std::string cmd;
   words >> cmd;
   if (!page.live || !page.live->hasGame()) {
-    out << R"({"error":"no game is played in the page"})" << "\n";
+    out << R"({"error":"no game is played in the page"})"
+        << "\n";
   } else if (cmd != "show" && cmd != "tree" && cmd != "store") {
-    out << R"({"error":"only show, tree and store read the page's game"})" << "\n";
+    out << R"({"error":"only show, tree and store read the page's game"})"
+        << "\n";
   } else {
     app::ScriptRunner runner(*page.live, out);
     runner.runLine(line);

@@ -24,8 +24,8 @@ EM_JS(void, zp_name_text, (int slot, const char* text, int bytes), {
   ZP.nameText(slot, UTF8ToString(text, bytes));
 });
 EM_JS(void, zp_forget_texts, (), { ZP.forgetTexts(); });
-EM_JS(void, zp_draw_frame, (const double* cmds, int count, double walkMs), {
-  ZP.drawFrame(cmds >> 3, count, walkMs);
+EM_JS(int, zp_draw_frame, (const double* cmds, int count, double walkMs), {
+  return ZP.drawFrame(cmds >> 3, count, walkMs) ? 1 : 0;
 });
 EM_JS(int, zp_art_pending, (), { return ZP.artPending(); });
 EM_JS(char*, zp_storage_get, (const char* key), {
@@ -89,8 +89,8 @@ void forgetTexts() {
   zp_forget_texts();
 }
 
-void drawFrame(const double* commands, std::size_t count, double walkMs) {
-  zp_draw_frame(commands, static_cast<int>(count), walkMs);
+bool drawFrame(const double* commands, std::size_t count, double walkMs) {
+  return zp_draw_frame(commands, static_cast<int>(count), walkMs) != 0;
 }
 
 int artPending() {

@@ -26,8 +26,9 @@ void nameArt(int slot, const std::string& artId);
 void nameText(int slot, const std::string& text);
 void forgetTexts();
 /// Draws one frame's commands (see canvas_renderer.hpp for their layout); walkMs: the time it
-/// took to make them, for the page's figures.
-void drawFrame(const double* commands, std::size_t count, double walkMs);
+/// took to make them, for the page's figures. Returns whether anything on the canvas changed
+/// (the page draws again only what differs from the frame before).
+bool drawFrame(const double* commands, std::size_t count, double walkMs);
 /// Art files the page is still reading (a frame drawn meanwhile misses them).
 int artPending();
 

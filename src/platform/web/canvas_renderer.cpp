@@ -53,10 +53,9 @@ void CanvasRenderer::add(const Element& root) {
   element(root, xf, canvas);
 }
 
-std::size_t CanvasRenderer::finish(double walkMs) {
+bool CanvasRenderer::finish(double walkMs) {
   if (draws_ == 0) cmds_.push_back(kClear);
-  browser::drawFrame(cmds_.data(), cmds_.size(), walkMs);
-  return draws_;
+  return browser::drawFrame(cmds_.data(), cmds_.size(), walkMs);
 }
 
 CanvasRenderer::Rect CanvasRenderer::bounds(double lw, double lh, const Xform& xf) const {
@@ -165,13 +164,13 @@ void CanvasRenderer::text(const Element& e, const Xform& xf, double alpha) {
   const double boxW = std::round(e.width * unit);
   const int flags = (st.bold ? 1 : 0) | (static_cast<int>(st.align) << 1) | (st.multiline ? 8 : 0);
   if (draws_++ == 0) cmds_.push_back(kClear);
-  cmds_.insert(cmds_.end(),
-               {static_cast<double>(kText), static_cast<double>(textSlot(e.text())),
-                std::min(px, 2048.0), static_cast<double>(flags), boxW,
-                static_cast<double>(e.leadCount), static_cast<double>(e.textColor & 0xFFFFFFu),
-                static_cast<double>(e.leadColor & 0xFFFFFFu), alpha / 255.0, e.height * unit,
-                xf.sx * xf.cs / unit, xf.sx * xf.sn / unit, -xf.sy * xf.sn / unit,
-                xf.sy * xf.cs / unit, xf.ox, xf.oy});
+  cmds_.insert(
+      cmds_.end(),
+      {static_cast<double>(kText), static_cast<double>(textSlot(e.text())), std::min(px, 2048.0),
+       static_cast<double>(flags), boxW, static_cast<double>(e.leadCount),
+       static_cast<double>(e.textColor & 0xFFFFFFu), static_cast<double>(e.leadColor & 0xFFFFFFu),
+       alpha / 255.0, e.height * unit, xf.sx * xf.cs / unit, xf.sx * xf.sn / unit,
+       -xf.sy * xf.sn / unit, xf.sy * xf.cs / unit, xf.ox, xf.oy});
 }
 
 void CanvasRenderer::element(const Element& e, const Xform& parent, const Rect& clip) {

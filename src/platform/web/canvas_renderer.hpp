@@ -47,9 +47,11 @@ class CanvasRenderer {
   void begin(const Viewport& vp);
   /// Adds root and its subtree on top of what the frame has.
   void add(const Element& root);
-  /// Hands the frame to the page and returns its number of draw commands (art and text). walkMs:
-  /// the time spent making the frame, for the page's figures.
-  std::size_t finish(double walkMs = 0);
+  /// Hands the frame to the page. Returns whether anything on the canvas changed. walkMs: the
+  /// time spent making the frame, for the page's figures.
+  bool finish(double walkMs = 0);
+  /// Art and text draws in the frame.
+  std::size_t draws() const { return draws_; }
 
   const std::vector<double>& commands() const { return cmds_; }
 

@@ -31,9 +31,9 @@ class ExitControl : public AppControl {
 /// The game's key name of a browser key (KeyboardEvent.key), or nullptr.
 const char* keyName(const char* key) {
   static const std::pair<const char*, const char*> named[] = {
-      {" ", "Space"},     {"Spacebar", "Space"}, {"ArrowUp", "Up"}, {"ArrowLeft", "Left"},
-      {"ArrowRight", "Right"}, {"Escape", "Esc"}, {"Esc", "Esc"},   {"Enter", "Enter"},
-      {"F11", "F11"}};
+      {" ", "Space"},        {"Spacebar", "Space"},   {"ArrowUp", "Up"},
+      {"ArrowLeft", "Left"}, {"ArrowRight", "Right"}, {"Escape", "Esc"},
+      {"Esc", "Esc"},        {"Enter", "Enter"},      {"F11", "F11"}};
   for (const auto& [k, name] : named)
     if (std::strcmp(key, k) == 0) return name;
   if (key[0] != '\0' && key[1] == '\0') {
@@ -82,6 +82,7 @@ struct WebPlatform::Impl {
   std::size_t lastDraws = 0;
   double lastFrameMs = 0;
   std::uint64_t lastEventsRun = ~std::uint64_t{0};
+  bool changed = true;  ///< The last frame changed the canvas.
   int lastW = 0, lastH = 0;
 };
 
@@ -107,8 +108,7 @@ WebPlatform::Impl::Impl(WebPlatform& self, const WebOptions& o)
                                                  o.interstitialAdUnit});
 }
 
-WebPlatform::WebPlatform(const WebOptions& opts)
-    : impl_(std::make_unique<Impl>(*this, opts)) {}
+WebPlatform::WebPlatform(const WebOptions& opts) : impl_(std::make_unique<Impl>(*this, opts)) {}
 
 WebPlatform::~WebPlatform() {
   detachEvents();
@@ -163,7 +163,10 @@ bool WebPlatform::frame(bool force) {
     m.lastH = h;
     dirty_ = true;
   }
-  if (!force && !dirty_ && m.scheduler.eventsRun() == m.lastEventsRun) return false;
+  // Some motion is worked out from the clock as the tree is read (the reels' stream), with no
+  // event to tell: while the last frame changed anything, the next one is made too, and the page
+  // draws only what differs.
+  if (!force && !dirty_ && !m.changed && m.scheduler.eventsRun() == m.lastEventsRun) return false;
   if (w <= 0 || h <= 0) return false;
   const double t0 = browser::monotonicMs();
   m.stage.prepare();
@@ -171,7 +174,8 @@ bool WebPlatform::frame(bool force) {
   m.renderer.begin(Viewport::fit(w, h));
   m.renderer.add(m.stage.root());
   m.renderer.add(m.ads.stage().root());
-  m.lastDraws = m.renderer.finish(browser::monotonicMs() - t0);
+  m.changed = m.renderer.finish(browser::monotonicMs() - t0);
+  m.lastDraws = m.renderer.draws();
   m.lastFrameMs = browser::monotonicMs() - t0;
   ++m.frames;
   dirty_ = false;
@@ -296,13 +300,11 @@ EM_BOOL WebPlatform::Impl::onMotion(int, const EmscriptenDeviceMotionEvent* e, v
   m.accelerometer = true;
   m.input.setAccelerometer(true);
   m.self.advanceClock();
-  m.router.shake(AccelReading{gx / kStandardGravity, gy / kStandardGravity,
-                              gz / kStandardGravity});
+  m.router.shake(AccelReading{gx / kStandardGravity, gy / kStandardGravity, gz / kStandardGravity});
   return EM_FALSE;
 }
 
-EM_BOOL WebPlatform::Impl::onVisibility(int, const EmscriptenVisibilityChangeEvent* e,
-                                        void* user) {
+EM_BOOL WebPlatform::Impl::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
   Impl& m = *static_cast<Impl*>(user);
   m.self.advanceClock();
   if (e->hidden) {

@@ -42,11 +42,11 @@ struct WebOptions {
 
 /// Counters for the page's figures and tests.
 struct WebStats {
-  std::uint64_t frames = 0;     ///< Frames drawn.
-  std::size_t lastDraws = 0;    ///< Art and text draws in the last frame.
-  double lastFrameMs = 0;       ///< Time of the last frame's tree walk and drawing, ms.
-  double soundSynthMs = 0;      ///< Time spent synthesising sounds so far, ms.
-  bool accelerometer = false;   ///< A motion reading has come.
+  std::uint64_t frames = 0;    ///< Frames drawn.
+  std::size_t lastDraws = 0;   ///< Art and text draws in the last frame.
+  double lastFrameMs = 0;      ///< Time of the last frame's tree walk and drawing, ms.
+  double soundSynthMs = 0;     ///< Time spent synthesising sounds so far, ms.
+  bool accelerometer = false;  ///< A motion reading has come.
 };
 
 class WebPlatform {

@@ -112,7 +112,8 @@ bool WebSound::ensureUploaded(int slot) {
   const int rate = browser::audioRate();
   if (rate <= 0) return false;
   const double t0 = browser::monotonicMs();
-  std::vector<float> samples = renderSound(soundLibrary()[static_cast<std::size_t>(slot)].name, rate);
+  std::vector<float> samples =
+      renderSound(soundLibrary()[static_cast<std::size_t>(slot)].name, rate);
   browser::audioUpload(slot, samples.data(), samples.size());
   synthMs_ += browser::monotonicMs() - t0;
   uploaded_[static_cast<std::size_t>(slot)] = true;
