@@ -526,7 +526,8 @@ var ZP = (function () {
   ZP.audioRunning = function () { return !!audio && audio.state === 'running'; };
   ZP.audioUpload = function (slot, samples) {
     var b = audio.createBuffer(1, Math.max(1, samples.length), audio.sampleRate);
-    b.copyToChannel(samples, 0);
+    if (b.copyToChannel) b.copyToChannel(samples, 0);
+    else b.getChannelData(0).set(samples);
     buffers[slot] = b;
   };
   ZP.audioPlay = function (id, slot, offsetMs) {
@@ -606,6 +607,12 @@ var ZP = (function () {
       document.documentElement.requestFullscreen().catch(function () { });
   };
   ZP.showEnded = function () { document.body.classList.add('ended'); };
+  // A page that cannot start (no WebAssembly, its files not there) says so instead of loading on.
+  Module.onAbort = function (what) {
+    var note = document.getElementById('loading');
+    if (note) note.textContent = 'The game cannot start in this browser (' + what + ').';
+    document.body.classList.remove('drawn');
+  };
 
   // --- start-up: the package read, the faces loaded, then the game ---
   function seedFromAddress() {
