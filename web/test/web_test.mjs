@@ -33,7 +33,9 @@ const cases = [
     parts: ['play.txt'],
   },
   { name: 'saved, the page reloaded, restored', seed: 11, parts: ['save.txt', 'restore.txt'] },
-  { name: 'a window and its paging', seed: 3, parts: ['window.txt'] },
+  // Until the windows are in the game, this case waits for them (and says so).
+  { name: 'a window and its paging', seed: 3, parts: ['window.txt'],
+    requires: 'src/screens/window_host.hpp' },
 ];
 
 let passed = 0, failed = 0;
@@ -133,8 +135,8 @@ async function main() {
     // --- scripts: the page against the desktop ---
     for (const c of cases) {
       const files = c.parts.map((p) => join(here, 'scripts', p));
-      if (!files.every(existsSync)) {
-        console.log(`skip - ${c.name}: ${c.parts.join(', ')} not written yet`);
+      if (c.requires && !existsSync(join(root, c.requires))) {
+        console.log(`skip - ${c.name}: waits for the game to have ${c.requires}`);
         continue;
       }
       const data = join(work, `data-${c.seed}`);
@@ -154,7 +156,10 @@ async function main() {
       }
       const diff = firstDifference(want, got);
       const lines = want.split('\n').length - 1;
-      report(!diff && lines > 0, `${c.name}: ${lines} lines as on the desktop`, diff);
+      // A script that does not run on the desktop either proves nothing.
+      const errors = want.split('\n').filter((l) => l.startsWith('{"error"'));
+      report(!diff && lines > 0 && errors.length === 0, `${c.name}: ${lines} lines as on the desktop`,
+        diff || errors.map((l) => '  the desktop: ' + l).join('\n'));
     }
 
     // --- the game played in the page ---
