@@ -180,8 +180,6 @@ bool WebPlatform::frame(bool force) {
   ++m.frames;
   dirty_ = false;
   m.lastEventsRun = m.scheduler.eventsRun();
-  if (m.recording && !m.opts.virtualClock && m.recording->log().size() > 4096)
-    m.recording->takeLog();
   return true;
 }
 
