@@ -273,6 +273,47 @@ async function main() {
       /noopener/.test(opened[0][2]), 'a tap on the banner ad opens its app\'s catalogue link, in a new tab',
       '  opened: ' + JSON.stringify(opened));
 
+    // The die, by motion: seed 263's first spin at the maximum bet is let-it-ride. The first tap
+    // while the die waits asks for motion where the browser wants that asked (stubbed here), and a
+    // shake from the device's motion sensor (DevTools' sensor readings) rolls it.
+    // The sensors are there before the page listens (as a phone's are), their readings later.
+    const sensors = ['accelerometer', 'linear-acceleration', 'gyroscope'];
+    for (const type of sensors) await b.cdp('Emulation.setSensorOverrideEnabled', { enabled: true, type });
+    await b.goto(`${server.url}index.html?seed=263`);
+    await ready(b);
+    await b.run('localStorage.clear(); zestrel.start()');
+    await until(b, 'return zestrel.stats().started', 'the game to start');
+    await swipe(480, 330, 480, 180);
+    await swipe(480, 180, 480, 330);
+    await until(b, 'return JSON.parse(zestrel.query("show letItRide")).letItRide.visible',
+      'let-it-ride', 10000);
+    await b.run(`window.__asked = 0;
+      DeviceMotionEvent.requestPermission = () => { ++window.__asked; return Promise.resolve('granted'); };`);
+    const inert = at(20, 525);
+    await touch(b, [inert, inert]);
+    await touch(b, [inert, inert]);
+    const asked = await b.run('return window.__asked');
+    const die = async () => JSON.parse(await q('tree letItRide.dice'));
+    const waiting = await die();
+    const reading = async (x, y, z) => {
+      await b.cdp('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: { x, y, z } } });
+      await b.cdp('Emulation.setSensorOverrideReadings', { type: 'linear-acceleration', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+      await b.cdp('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+    };
+    await reading(0, 9.8, 0.5); // held still in the hand
+    await sleep(300);
+    const still = await die();
+    await reading(19.6, 9.8, 0.5); // shaken along its length: 2 g
+    await sleep(300);
+    const shaken = await die();
+    const accel = (await b.run('return zestrel.stats()')).accelerometer;
+    for (const type of sensors) await b.cdp('Emulation.setSensorOverrideEnabled', { enabled: false, type });
+    const listens = (t) => t.tree.p !== undefined && t.accel.length > 0;
+    report(asked === 1 && listens(waiting) && listens(still) && !listens(shaken) && accel,
+      'the die: motion asked for once at the first tap, a still phone does not roll it, a shake does',
+      `  asked ${asked}; listens: waiting ${listens(waiting)}, still ${listens(still)}, ` +
+      `shaken ${listens(shaken)}; accelerometer ${accel}`);
+
     // Landscape: the canvas letterboxed at 16:9 in the screen, backed by its device pixels.
     const box = await b.run(`const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
