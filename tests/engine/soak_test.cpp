@@ -19,20 +19,28 @@ class Soak : public GameTest {
 TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
   platform::Xoshiro256 rng(77);
   auto pick = [&rng](int n) { return static_cast<int>(rng.next() * n); };
-  const char* const names[] = {"spinBtn", "betBtn",  "linesBtn",          "creditBtn",
-                               "paysBtn", "menuBtn", "bonusNotifier.btn", "freeSpinBtn"};
+  // The machine's buttons, and what a player presses to carry a bonus game on.
+  const char* const names[] = {"spinBtn",      "betBtn",          "linesBtn",
+                               "creditBtn",    "paysBtn",         "menuBtn",
+                               "bonusNotifier.btn", "freeSpinBtn", "spinWheel.wheel",
+                               "gameBoard.dice.dice", "letItRide.dice.dice", "collectBtn",
+                               "item01",       "item08",          "item15"};
   for (int i = 0; i < 20000; ++i) {
     switch (pick(9)) {
       case 0:
       case 1: {
-        auto* e = app::ScriptRunner::resolve(hp().stage().root(), names[pick(8)]);
+        auto* e = app::ScriptRunner::resolve(hp().stage().root(), names[pick(15)]);
         if (e && e->visibleOnStage()) hp().stage().press(*e);
         break;
       }
-      case 2:
-        hp().input().pointerDown(rng.next() * 960, rng.next() * 540);
-        hp().input().pointerUp(rng.next() * 960, rng.next() * 540);
+      case 2: {
+        // One draw a statement: the order of a call's arguments is the compiler's choice.
+        const double x0 = rng.next() * 960, y0 = rng.next() * 540;
+        const double x1 = rng.next() * 960, y1 = rng.next() * 540;
+        hp().input().pointerDown(x0, y0);
+        hp().input().pointerUp(x1, y1);
         break;
+      }
       case 3: {
         const int d = pick(4);
         hp().input().swipe(d == 0 ? -1 : d == 1 ? 1 : 0, d == 2 ? -1 : d == 3 ? 1 : 0);
