@@ -354,12 +354,14 @@ const scenes = [
   { name: 'win', seed: 5, file: 'play.txt', until: 'show winnerBox line01 line02 line03' },
   { name: 'bonus-wheel', seed: 5, file: 'play.txt', until: 'tree spinWheel' },
   { name: 'bonus-let-it-ride', seed: 5, file: 'play.txt', until: 'show letItRide.winningsBox badRollBox' },
-  { name: 'window', seed: 3, file: 'window.txt', until: '# shot' },
+  { name: 'window', seed: 3, file: 'window.txt', until: '# shot',
+    requires: 'src/screens/window_host.hpp' },
 ];
 
 async function screenshots(b, url, dir) {
   mkdirSync(dir, { recursive: true });
   for (const s of scenes) {
+    if (s.requires && !existsSync(join(root, s.requires))) continue;
     let script = s.script;
     if (s.file) {
       const f = join(here, 'scripts', s.file);
