@@ -31,6 +31,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& opts) : random_(opts.s
   platform_ = std::make_unique<Platform>(Platform{scheduler_, *stage_, *tweens_, *input_, *sound_,
                                                   *storage_, *ads_, links_, app_, random_,
                                                   opts.bannerAdUnit, opts.interstitialAdUnit});
+  platform_->maker = opts.maker ? *opts.maker : loadMakerData(opts.makerFile);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

@@ -37,6 +37,10 @@ std::string assetFolder(const std::string& assetDir) {
   return assetDir.empty() ? std::string(ZESTREL_ASSET_DIR) : assetDir;
 }
 
+std::string makerFile(const std::string& assetDir) {
+  return assetFolder(assetDir) + "/maker.json";
+}
+
 std::vector<std::string> artRoots(const std::string& assetDir) {
   std::vector<std::string> roots{assetFolder(assetDir) + "/art"};
   std::string builtIn = std::string(ZESTREL_ASSET_DIR) + "/art";

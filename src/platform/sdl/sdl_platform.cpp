@@ -193,7 +193,8 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
   }
   platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
                                                  ads, links, app, *random, o.bannerAdUnit,
-                                                 o.interstitialAdUnit});
+                                                 o.interstitialAdUnit,
+                                                 loadMakerData(makerFile(o.assetDir))});
   if (!text.hasFont()) std::fprintf(stderr, "zestrel: no DejaVu Sans font found: no text\n");
   SDL_SetEventFilter(&Impl::filter, this);
 }
@@ -480,6 +481,11 @@ bool SdlPlatform::screenshotWindow(const std::string& path) {
 
 bool SdlPlatform::exitRequested() const {
   return impl_->exitAsked;
+}
+
+void SdlPlatform::clearExitRequest() {
+  impl_->exitAsked = false;
+  impl_->exitListenersRan = false;
 }
 
 RecordingSound* SdlPlatform::recordingSound() {
