@@ -33,9 +33,7 @@ const cases = [
     parts: ['play.txt'],
   },
   { name: 'saved, the page reloaded, restored', seed: 11, parts: ['save.txt', 'restore.txt'] },
-  // Until the windows are in the game, this case waits for them (and says so).
-  { name: 'a window and its paging', seed: 3, parts: ['window.txt'],
-    requires: 'src/screens/window_host.hpp' },
+  { name: 'a window and its paging', seed: 3, parts: ['window.txt'] },
 ];
 
 let passed = 0, failed = 0;
@@ -135,10 +133,6 @@ async function main() {
     // --- scripts: the page against the desktop ---
     for (const c of cases) {
       const files = c.parts.map((p) => join(here, 'scripts', p));
-      if (c.requires && !existsSync(join(root, c.requires))) {
-        console.log(`skip - ${c.name}: waits for the game to have ${c.requires}`);
-        continue;
-      }
       const data = join(work, `data-${c.seed}`);
       mkdirSync(data, { recursive: true });
       const want = files.map((f) => desktop(c.seed, data, f, work)).join('');
@@ -354,14 +348,12 @@ const scenes = [
   { name: 'win', seed: 5, file: 'play.txt', until: 'show winnerBox line01 line02 line03' },
   { name: 'bonus-wheel', seed: 5, file: 'play.txt', until: 'tree spinWheel' },
   { name: 'bonus-let-it-ride', seed: 5, file: 'play.txt', until: 'show letItRide.winningsBox badRollBox' },
-  { name: 'window', seed: 3, file: 'window.txt', until: '# shot',
-    requires: 'src/screens/window_host.hpp' },
+  { name: 'window', seed: 3, file: 'window.txt', until: '# shot' },
 ];
 
 async function screenshots(b, url, dir) {
   mkdirSync(dir, { recursive: true });
   for (const s of scenes) {
-    if (s.requires && !existsSync(join(root, s.requires))) continue;
     let script = s.script;
     if (s.file) {
       const f = join(here, 'scripts', s.file);
