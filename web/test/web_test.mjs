@@ -295,14 +295,19 @@ async function main() {
       await b.cdp('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y: 0, z: 0 } } });
     };
     await reading(0, 9.8, 0.5); // held still in the hand
-    await sleep(300);
+    const accel = await until(b, 'return zestrel.stats().accelerometer', 'a motion reading', 5000)
+      .then(() => true, () => false);
+    await sleep(200);
     const still = await die();
-    await reading(19.6, 9.8, 0.5); // shaken along its length: 2 g
-    await sleep(300);
-    const shaken = await die();
-    const accel = (await b.run('return zestrel.stats()')).accelerometer;
-    for (const type of sensors) await b.cdp('Emulation.setSensorOverrideEnabled', { enabled: false, type });
     const listens = (t) => t.tree.p !== undefined && t.accel.length > 0;
+    await reading(19.6, 9.8, 0.5); // shaken along its length: 2 g
+    const end = Date.now() + 5000;
+    let shaken = await die();
+    while (listens(shaken) && Date.now() < end) {
+      await sleep(50);
+      shaken = await die();
+    }
+    for (const type of sensors) await b.cdp('Emulation.setSensorOverrideEnabled', { enabled: false, type });
     report(asked === 1 && listens(waiting) && listens(still) && !listens(shaken) && accel,
       'the die: motion asked for once at the first tap, a still phone does not roll it, a shake does',
       `  asked ${asked}; listens: waiting ${listens(waiting)}, still ${listens(still)}, ` +
