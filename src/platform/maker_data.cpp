@@ -48,7 +48,7 @@ MakerData parseMakerData(const std::string& text) {
   if (apps == j.end() || !apps->is_array()) return data;
   for (const auto& a : *apps) {
     if (!a.is_object()) continue;
-    MakerApp app{textOf(a, "name"), textOf(a, "picture"), textOf(a, "link")};
+    MakerApp app{textOf(a, "name"), textOf(a, "picture"), textOf(a, "link"), textOf(a, "tagline")};
     if (app.name.empty() || !isSafeLink(app.link)) continue;
     data.apps.push_back(std::move(app));
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The maker's data: the address of the maker's page on a social network and the list of the
 // maker's other apps (name, picture, store link), kept in one file that the
-// maker edits (assets/maker.json) rather than in code. Only links that pass isSafeLink are kept,
+// maker edits (assets/maker.json) rather than in code; the more-apps window and the house ads
+// both show these apps. Only links that pass isSafeLink are kept,
 // so nothing else can ever be opened from it; a file that cannot be read or parsed gives no
 // social page and no apps.
 #include <string>
@@ -13,6 +14,7 @@ struct MakerApp {
   std::string name;
   std::string picture;  ///< "art/frame": the app's picture, assets/art/<art>/<frame>.svg.
   std::string link;     ///< https store page.
+  std::string tagline;  ///< One line under the name in the house ads.
 };
 
 struct MakerData {

@@ -56,9 +56,7 @@ void OptionsWindow::open() {
   checkAudioBtn();
   using platform::PressEvent;
   audioBtn_->addPressListener("toggleAudio", [this](const PressEvent&) { toggleAudio(); });
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
+  host_.wire(*this);
   resetBtn_->child("textBox")->setText("RESET");
   resetBtn_->addPressListener("reset", [this](const PressEvent&) { reset(); });
 }
@@ -72,7 +70,7 @@ void OptionsWindow::unwirePages() {
 void OptionsWindow::close() {
   auto& c = *container_;
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
+  host_.unwire(*this);
   audioBtn_->removePressListener("toggleAudio");
   unwirePages();
 }
