@@ -4,7 +4,7 @@
 // full screen and motion, and window.zestrel for the page's scripts and tests.
 //
 // Nothing from the address but a seed number is used (?seed=N); the only links opened are the
-// ones the game checked against its catalogue, and only https ones.
+// maker's own (assets/maker.json), which the game checks, and only https ones.
 var ZP = (function () {
   'use strict';
   var ZP = {};

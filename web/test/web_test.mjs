@@ -251,7 +251,7 @@ async function main() {
     const spun = await b.run(`return new Promise((r) => setTimeout(r, 300)).then(() => zestrel.stats())`);
     report(spun.synthMs > 0, `sounds synthesised once heard (${spun.synthMs.toFixed(0)} ms so far)`);
 
-    // The banner ad: a tap opens its app's https link from the catalogue, in a new tab.
+    // The banner ad: a tap opens its app's https link from the maker's data, in a new tab.
     const links = await b.run(`
       window.__opened = [];
       window.open = function (url, target, features) {
@@ -262,9 +262,12 @@ async function main() {
     const banner = at(480, 25);
     await touch(b, [banner, banner]);
     const opened = await b.run('return window.__opened');
-    const catalogue = /^https:\/\/apps\.orvalin\.example\/[a-z-]+$/;
-    report(links && opened.length === 1 && catalogue.test(opened[0][0]) && opened[0][1] === '_blank' &&
-      /noopener/.test(opened[0][2]), 'a tap on the banner ad opens its app\'s catalogue link, in a new tab',
+    const maker = JSON.parse(readFileSync(join(root, 'assets', 'maker.json'), 'utf8')
+      .replace(/^\s*\/\/.*$/gm, ''));
+    const appLinks = maker.apps.map((a) => a.link);
+    report(links && opened.length === 1 && appLinks.includes(opened[0][0]) &&
+      opened[0][1] === '_blank' && /noopener/.test(opened[0][2]),
+      'a tap on the banner ad opens its app\'s store link (assets/maker.json), in a new tab',
       '  opened: ' + JSON.stringify(opened));
 
     // The die, by motion: seed 263's first spin at the maximum bet is let-it-ride. The first tap

@@ -52,7 +52,7 @@ void audioStop(std::uint32_t id);
 void audioSuspend(bool suspend);
 
 // --- the rest ---
-/// Opens an https link in a new tab (callers check it against the catalogue).
+/// Opens an https link in a new tab (callers check it against the maker's links).
 void openLink(const std::string& url);
 /// Toggles the page's full screen (from a key press: the browser wants a gesture).
 void toggleFullScreen();

@@ -61,6 +61,8 @@ struct WebPlatform::Impl {
   Input input{stage};
   Random random;
   LocalStorage storage;
+  /// The maker's page and other apps, from the page's package (assets/maker.json).
+  MakerData maker;
   WebLinks links;
   ExitControl app;
   HouseAds ads;
@@ -91,9 +93,10 @@ WebPlatform::Impl::Impl(WebPlatform& self, const WebOptions& o)
       opts(o),
       random(o.seedGiven ? Random(o.seed) : Random()),
       storage(o.storagePrefix),
-      links(!o.virtualClock),
+      maker(loadMakerData(o.makerFile)),
+      links(maker, !o.virtualClock),
       app(self),
-      ads(scheduler, links, o.bannerAdUnit, o.interstitialAdUnit, !o.virtualClock) {
+      ads(scheduler, links, maker.apps, o.bannerAdUnit, o.interstitialAdUnit, !o.virtualClock) {
   scheduler.setEpoch(o.epochMs >= 0 ? o.epochMs : browser::wallClockMs());
   if (o.virtualClock) {
     recording = std::make_unique<RecordingSound>(scheduler);
@@ -105,7 +108,7 @@ WebPlatform::Impl::Impl(WebPlatform& self, const WebOptions& o)
   router.setFullScreenToggle([] { browser::toggleFullScreen(); });
   platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
                                                  ads, links, app, random, o.bannerAdUnit,
-                                                 o.interstitialAdUnit});
+                                                 o.interstitialAdUnit, maker});
 }
 
 WebPlatform::WebPlatform(const WebOptions& opts) : impl_(std::make_unique<Impl>(*this, opts)) {}

@@ -13,7 +13,7 @@
 //      focus lost (the game saves, flushes and silences its music), shown -> focus back.
 //  [x] Sound: Web Audio (web_sound.hpp); silent on the clock until the first gesture.
 //  [x] Store: the browser's local storage, the same JSON record as the desktop's file.
-//  [x] Links: the catalogue's https links only, in a new tab.
+//  [x] Links: the maker's own https links only (assets/maker.json), in a new tab.
 //  [x] Ads: the house ads, as on the desktop.
 //  [x] Virtual clock (the page's script runner): no frames, no events from the page, the
 //      recording sound; the caller moves the clock; links recorded, none opened.
@@ -38,6 +38,8 @@ struct WebOptions {
   std::string storagePrefix = "zestrel/";
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
+  /// The maker's data in the page's package (assets/maker.json).
+  std::string makerFile = "/maker.json";
 };
 
 /// Counters for the page's figures and tests.
