@@ -50,4 +50,15 @@ struct Evaluation {
 /// extra free spins per award (0..2). Reuses out's storage.
 void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluation& out);
 
+/// What the lines of a spin award in all, as evaluate() finds it, without the list of wins: the
+/// simulator's evaluation. Each line is one look-up in a table of the outcome of every reading of
+/// five codes, made once by the same reading of the rules as evaluate().
+struct LineTotals {
+  Credits lineWin = 0;
+  int bonusPoints = 0;  ///< > 0: a bonus game was won
+  int freeSpins = 0;
+  bool won = false;  ///< some line awarded anything
+};
+LineTotals evaluateTotals(const Grid& grid, int bet, int lines, int extraFreeSpins);
+
 }  // namespace zestrel::rules
