@@ -17,15 +17,13 @@ struct BonusPlayed {
 /// on the machine).
 inline constexpr bool kBonusGamesPlayed = false;
 
-template <class Rng>
-struct BonusRules {
-  /// Plays the bonus that starts at the multiplier in force. timings: also draw what decides only
-  /// timings.
-  static BonusPlayed play(const PlayerPolicy&, int multiplierInForce, Rng&, Rng&, bool) {
-    BonusPlayed b;
-    b.multiplier = multiplierInForce > 5 ? 5 : (multiplierInForce < 1 ? 1 : multiplierInForce);
-    return b;
-  }
-};
+/// Plays the bonus that starts at the multiplier in force. timings: also draw what decides only
+/// timings.
+template <class Rng, class PlayerRng>
+BonusPlayed playBonusGame(const PlayerPolicy&, int multiplierInForce, Rng&, PlayerRng&, bool) {
+  BonusPlayed b;
+  b.multiplier = multiplierInForce > 5 ? 5 : (multiplierInForce < 1 ? 1 : multiplierInForce);
+  return b;
+}
 
 }  // namespace zestrel::rules

@@ -20,6 +20,7 @@
 #include <map>
 #include <tuple>
 
+#include "rules/bonus_play.hpp"
 #include "rules/exact.hpp"
 
 namespace zestrel::rules {
@@ -212,6 +213,14 @@ std::vector<BonusGameOdds> bonusGameOdds(const PlayerPolicy& policy) {
       ride += letItRide(policy, static_cast<Credits>(20 * m * k), m) / kStartDraws;
     games[2].drawnStart[i] = ride;
     games[3].drawnStart[i] = Board(m).value(meanStart(10, m));
+  }
+  if (!kBonusGamesPlayed) {
+    // The machine has no bonus games yet: a bonus ends at once and pays nothing.
+    for (auto& g : games) {
+      g.fixedStart = 0;
+      g.drawnStart.fill(0);
+      g.method = "not in the machine yet: a bonus pays nothing";
+    }
   }
   return games;
 }

@@ -38,6 +38,7 @@ struct PressOutcome {
   int bonusKind = -1;        ///< the game played (0..3 in the order of its draw), -1 none
   int bonusMultiplier = 0;   ///< its multiplier after the clamp
   Credits win() const { return lineWin + freeWin + bonusWin; }
+  friend bool operator==(const PressOutcome&, const PressOutcome&) = default;
 };
 
 enum class Timings { Drawn, Skipped };
@@ -48,7 +49,8 @@ class PressPlay {
   explicit PressPlay(const MachineSetup& setup) : m_(setup) {}
 
   /// Plays one press. game: the game stream; player: the player's own choices (which crate).
-  void play(Rng& game, Rng& player, PressOutcome& out) {
+  template <class PlayerRng>
+  void play(Rng& game, PlayerRng& player, PressOutcome& out) {
     out = PressOutcome{};
     if (m_.randomBonusOn && m_.bet > 0 && m_.lines > 0 &&
         randomBonusHit(game.next(), m_.randomBonusPoints)) {
@@ -107,9 +109,9 @@ class PressPlay {
       for (int k = 0; k < kReels; ++k) (void)game.next();
   }
 
-  void playBonus(Rng& game, Rng& player, PressOutcome& out) {
-    const auto r = BonusRules<Rng>::play(m_.policy, multiplier_, game, player,
-                                         kTimings == Timings::Drawn);
+  template <class PlayerRng>
+  void playBonus(Rng& game, PlayerRng& player, PressOutcome& out) {
+    const auto r = playBonusGame(m_.policy, multiplier_, game, player, kTimings == Timings::Drawn);
     multiplier_ = r.multiplier;
     out.bonusKind = r.kind;
     out.bonusMultiplier = r.multiplier;

@@ -1,0 +1,61 @@
+#pragma once
+// A scripted player of the real game on the headless backend and its virtual clock. It presses
+// SPIN, stops the reels at once (the outcome is drawn at the press; STOP changes no draw), lets
+// the clock run through bonuses, free spins and notices, presses every notice's button, closes
+// interstitials and windows, and plays every bonus game: crates opened at random (from its own
+// stream, never the game's), the wheel and the die tapped, let-it-ride's COLLECT by its policy.
+// It reads what happened from the game's state and screens and reports each press as the
+// math-only simulation does. Sound is switched off (a player's choice; it draws nothing).
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+#include "app/lib/host.hpp"
+#include "rules/press.hpp"
+#include "rules/sim_random.hpp"
+#include "state/game_state.hpp"
+
+namespace zestrel::sim {
+
+struct GameSetup {
+  state::ShopLevels levels;
+  int bet = 1, lines = 15;
+  rules::Cents creditValue{1};
+  rules::PlayerPolicy policy;
+};
+
+/// The game did something the player cannot follow (it waits for nothing it can press).
+class PlayerStuck : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class GamePlayer {
+ public:
+  GamePlayer(const GameSetup& setup, std::uint64_t gameSeed, std::uint64_t playerSeed);
+  ~GamePlayer();
+
+  /// Presses SPIN and plays on until the machine takes the next press.
+  void press(rules::PressOutcome& out);
+
+  app::HeadlessHost& host() { return *host_; }
+
+ private:
+  bool idle() const;
+  /// One thing towards the idle machine: a press on what waits for one, else the clock to its
+  /// next event. Counts what that did into out.
+  void step(rules::PressOutcome& out);
+  /// A move in the bonus game on screen; false when it waits for nothing the player does.
+  bool bonusMove();
+  void readBaseSpin(rules::PressOutcome& out);
+
+  GameSetup setup_;
+  std::unique_ptr<app::HeadlessHost> host_;
+  rules::WyRand player_;
+  bool bonusPending_ = false;
+  rules::Credits bonusFrom_ = 0;  ///< the spin's win before the bonus total is added
+  std::int64_t spinEnds_ = 0;
+  bool inSeries_ = false;
+};
+
+}  // namespace zestrel::sim
