@@ -3,6 +3,7 @@
 // Targets: evaluation under 2 us; at least 20,000 whole spins per second on one core.
 #include <benchmark/benchmark.h>
 
+#include "app/lib/bonus_player.hpp"
 #include "app/lib/host.hpp"
 #include "engine/spin_cycle.hpp"
 
@@ -53,12 +54,12 @@ void BM_WholeSpin(benchmark::State& state) {
     const auto before = hp.scheduler().eventsRun();
     const auto& v = g.view();
     hp.stage().press(*v.controls.spinBtn);
-    // Until the machine takes input again: a spin ends 5.5 to 6.5 s after the press; bonuses and
-    // free-spin series wait for their notice's button.
+    // Until the machine takes input again: a spin ends 5.5 to 6.5 s after the press; bonus games
+    // are played by the simple player, and free-spin series wait for their notice's button.
     for (int i = 0; i < 400 && !v.controls.spinBtn->hasPressListener("spinReels"); ++i) {
       if (v.notices.result->visible)
         hp.stage().press(*v.notices.result->find("btn"));
-      else
+      else if (!app::playBonusMove(g))
         hp.advance(i == 0 ? 6500 : 1000);
     }
     g.state().bank.cash = rules::Cents(100000);

@@ -22,6 +22,9 @@ void SpinCycle::spinReels() {
   const auto& bank = s_.bank;
   if (s_.levels.randomBonusOn && bank.bet > 0 && bank.lines > 0) {
     if (rules::randomBonusHit(pf_.random.game().next(), s_.levels.randomBonusPoints())) {
+      // In place of a spin, and like one it starts with no trophy pending: the last spin's was
+      // announced already.
+      s_.spin.trophyTrigger = false;
       flow_.triggerBonus();
       return;
     }
@@ -30,8 +33,8 @@ void SpinCycle::spinReels() {
 }
 
 void SpinCycle::buildSymbols() {
-  s_.spin.grid = outcome_.draw(s_.levels.symbols, s_.levels.wildReelPoints(),
-                               s_.freeSpins.inPlay(), pf_.random.game());
+  s_.spin.grid = outcome_.draw(s_.levels.symbols, s_.levels.wildReelPoints(), s_.freeSpins.inPlay(),
+                               pf_.random.game());
   s_.spin.drawn = true;
 }
 
@@ -43,6 +46,7 @@ void SpinCycle::activateSpin(SpinKind kind) {
   spin.trophyTrigger = false;
   if (bank.bet == 0) return winDisplay_.message("Please tap the BET button to add a bet.");
   if (bank.lines == 0) return winDisplay_.message("Please tap the LINES button to add a line.");
+  ++spinsStarted_;
   sounds_.playMusic01();
   flow_.releaseInput();
   winDisplay_.stop();
@@ -140,6 +144,7 @@ void SpinCycle::endSpin() {
   auto& free = s_.freeSpins;
   auto& bank = s_.bank;
   const auto& controls = view_.controls;
+  ++spinsEnded_;
   const bool last = free.last;
   sounds_.stopMusic01();
   if (reelTimer_) {
@@ -176,6 +181,7 @@ void SpinCycle::endSpin() {
       view_.notices.feature->currentFrame() == 1)
     flow_.tallyGames(false);
   flow_.saveGame();
+  flow_.flushSoon();
 }
 
 void SpinCycle::triggerRespin() {

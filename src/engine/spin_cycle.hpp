@@ -50,6 +50,9 @@ class SpinCycle {
   void addBonusToWin(rules::Credits total);
 
   WinDisplay& winDisplay() { return winDisplay_; }
+  /// Spins started (past the bet and lines checks) and ended since the game began.
+  std::uint64_t spinsStarted() const { return spinsStarted_; }
+  std::uint64_t spinsEnded() const { return spinsEnded_; }
   const rules::OutcomeDraw& outcome() const { return outcome_; }
 
  private:
@@ -65,6 +68,7 @@ class SpinCycle {
   WinDisplay winDisplay_;
   rules::OutcomeDraw outcome_;
   std::unique_ptr<platform::Timer> reelTimer_;  ///< end of the spin
+  std::uint64_t spinsStarted_ = 0, spinsEnded_ = 0;
 };
 
 }  // namespace zestrel::engine

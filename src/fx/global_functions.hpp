@@ -6,6 +6,7 @@
 
 #include "platform/display.hpp"
 #include "platform/random.hpp"
+#include "rules/shuffle.hpp"
 
 namespace zestrel::fx {
 
@@ -36,15 +37,18 @@ class GlobalFunctions {
 
   /// +1 or -1 at random (never 0): r > 0.5 gives +1.
   int shuffle(double a = 0, double b = 0);
-  /// A uniformly random permutation of the list (Fisher-Yates on the same stream); this is what
-  /// sorting by shuffle() is meant to give.
+  /// A uniformly random permutation of the list (Fisher-Yates); this is what sorting by shuffle()
+  /// is meant to give. It draws from the given stream: the game stream when the order decides
+  /// an outcome, the cosmetic stream when it only looks different.
+  template <class T>
+  static void shuffleList(std::vector<T>& list, platform::RandomSource& rng) {
+    rules::shuffle(list.begin(), list.end(), rng);
+  }
+  /// The same on this helper's own stream (the cosmetic stream in the game): for orders that only
+  /// look different, such as the more-apps buttons.
   template <class T>
   void shuffleList(std::vector<T>& list) {
-    for (std::size_t i = list.size(); i > 1; --i) {
-      auto j = static_cast<std::size_t>(rng_.next() * static_cast<double>(i));
-      if (j >= i) j = i - 1;
-      std::swap(list[i - 1], list[j]);
-    }
+    shuffleList(list, rng_);
   }
 
   /// Removes every occurrence of every value from each inner list, in place, keeping order.

@@ -1,5 +1,6 @@
 #include "game/slot_game.hpp"
 
+#include "bonus/bonus_screens.hpp"
 #include "bonus/dispatch.hpp"
 #include "engine/bets.hpp"
 #include "engine/free_spins.hpp"
@@ -58,6 +59,7 @@ class SlotGame::Flow final : public machine::MachineFlow {
   void tallyGames(bool force) override { g_.ads_->tallyGames(force); }
   void saveGame() override { g_.saveGame(); }
   void flush() override { g_.savedGame_->flush(); }
+  void flushSoon() override { g_.savedGame_->flushSoon(); }
 
  private:
   SlotGame& g_;
@@ -75,6 +77,10 @@ SlotGame::SlotGame(platform::Platform& platform)
 
   // The screens as placed on the canvas, and the components that play them.
   view_ = screens::buildScreens(pf.stage);
+  bonus::buildChooseTillCollectScreen(pf.stage, *view_.screens.chooseTillCollect);
+  bonus::buildWheelSpinScreen(pf.stage, *view_.screens.spinWheel);
+  bonus::buildGameBoardScreen(pf.stage, *view_.screens.gameBoard);
+  bonus::buildLetItRideScreen(pf.stage, *view_.screens.letItRide);
   global_ = std::make_unique<fx::GlobalFunctions>(pf.random.cosmetic());
   tween_ = std::make_unique<fx::GlobalFunctions_Animation>(pf.tweens);
   particles_ = std::make_unique<fx::GlobalFunctions_Particles>(pf);
@@ -84,21 +90,19 @@ SlotGame::SlotGame(platform::Platform& platform)
       *particles_, st.freeSpins, kFlurryArea);
   notices_->setInputHooks([this] { removeMainListeners(); }, [this] { addMainListeners(); });
   notices_->wireNotifiers();
-  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, st);
+  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, st);
   statistics_ = std::make_unique<progress::Statistics>(
       progress::Statistics::Parts{st.stats, st.trophies, st.spin, st.freeSpins, st.bank});
-  bets_ =
-      std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
+  bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
   reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, *sounds_, flow);
   spinCycle_ = std::make_unique<engine::SpinCycle>(
-      pf,
-      engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels},
-      view_, *global_, *sounds_, *notices_, flow);
+      pf, engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels}, view_,
+      *global_, *sounds_, *notices_, flow);
   freeSpins_ = std::make_unique<engine::FreeSpinSeries>(pf.scheduler, st.freeSpins, st.spin, view_,
                                                         *global_, *sounds_, *notices_, flow);
   bonus_ = std::make_unique<bonus::BonusDispatch>(
-      pf.scheduler, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats}, view_,
-      *global_, *sounds_, *notices_, flow);
+      pf, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats}, view_,
+      bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_}, flow);
   audio_ = std::make_unique<screens::Audio>(st.audio, *sounds_, pf.input, view_, flow);
   links_ = std::make_unique<screens::Links>(pf.links);
   windows_ = std::make_unique<screens::Windows>(view_, flow);
@@ -151,7 +155,7 @@ void SlotGame::startUp() {
   sounds_->createSounds();
   // 16.
   initialize();
-  // 17. the pay table is the rules' own; the die roller comes with the bonus games.
+  // 17. the pay table is the rules' own; the die roller lives with the bonus games.
   pf.input.addExitListener("shutdown", [this] { shutdown(); });
   started_ = true;
 }
@@ -160,9 +164,9 @@ void SlotGame::initialize() {
   loadGame();
   // checkDate (daily reward) arrives with the progression screens.
   const auto& s = view_.screens;
-  for (const auto* e : {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop,
-                        &s.moreApps, &s.paytable, &s.chooseTillCollect, &s.gameBoard,
-                        &s.letItRide, &s.spinWheel}) {
+  for (const auto* e :
+       {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop, &s.moreApps,
+        &s.paytable, &s.chooseTillCollect, &s.gameBoard, &s.letItRide, &s.spinWheel}) {
     if (*e) (*e)->visible = false;
   }
   screens::writeMenuCaptions(view_);

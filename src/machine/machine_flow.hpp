@@ -54,6 +54,9 @@ class MachineFlow {
   virtual void saveGame() = 0;
   /// Writes the store to storage.
   virtual void flush() = 0;
+  /// Writes the store to storage now, or a second after the last write when that was less than a
+  /// second ago (the end of every spin: a crash or a kill loses at most a second of play).
+  virtual void flushSoon() = 0;
 };
 
 }  // namespace zestrel::machine

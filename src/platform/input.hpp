@@ -73,11 +73,16 @@ class Input {
 
   bool pointerIsDown() const { return down_; }
   bool hasFocus() const { return focused_; }
+  /// Whether the device has an accelerometer that reports by itself (backends set it). Readings
+  /// may also come from stand-ins (a key, a script) on a device without one.
+  bool hasAccelerometer() const { return accelerometer_; }
+  void setAccelerometer(bool present) { accelerometer_ = present; }
 
  private:
   Stage& stage_;
   bool down_ = false;
   bool focused_ = true;
+  bool accelerometer_ = false;
   double downX_ = 0, downY_ = 0;
   TimeMs downAt_ = 0;
   Element* downTarget_ = nullptr;

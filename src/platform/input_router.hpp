@@ -40,6 +40,8 @@ class InputRouter {
   void setFullScreenToggle(std::function<void()> fn) { toggleFullScreen_ = std::move(fn); }
   /// Whether an interstitial covers the game.
   bool covered() const;
+  /// The game's input (what a backend tells it about the device, e.g. an accelerometer).
+  Input& input() { return input_; }
 
  private:
   Stage& stage_;

@@ -87,6 +87,13 @@ TimeMs Scheduler::nextDue() const {
   return best;
 }
 
+TimeMs Scheduler::latestDue() const {
+  TimeMs latest = -1;
+  for (const Event& e : queue_)
+    if (!dead_[e.slot] && e.t > latest) latest = e.t;
+  return latest;
+}
+
 // --- Timer ---
 
 Timer::Timer(Scheduler& scheduler, TimeMs delayMs, int repeatCount)

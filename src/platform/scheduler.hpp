@@ -59,6 +59,8 @@ class Scheduler {
 
   /// Time of the earliest pending event, or -1 when there is none.
   TimeMs nextDue() const;
+  /// Time of the latest pending event, or -1 when there is none (a scan of the queue).
+  TimeMs latestDue() const;
   /// Number of pending events.
   std::size_t pending() const { return queue_.size() - cancelledCount_; }
 

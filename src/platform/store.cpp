@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace zestrel::platform {
 
@@ -23,36 +24,6 @@ json toJson(const Value& v) {
   json out = json::array();
   for (const Value& item : std::get<ArrayPtr>(v)->items) out.push_back(toJson(item));
   return out;
-}
-
-Value fromJson(const json& j) {
-  switch (j.type()) {
-    case json::value_t::boolean:
-      return j.get<bool>();
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float:
-      return j.get<double>();
-    case json::value_t::array: {
-      auto a = Array::make();
-      a->items.reserve(j.size());
-      for (const json& item : j) a->items.push_back(fromJson(item));
-      return a;
-    }
-    case json::value_t::object: {
-      if (j.size() != 1) return Null{};
-      auto it = j.find("$date");
-      if (it == j.end() || !it->is_number()) return Null{};
-      if (it->is_number_float()) {
-        const double ms = it->get<double>();
-        if (!std::isfinite(ms)) return Null{};
-        return Date{static_cast<std::int64_t>(std::llround(ms))};
-      }
-      return Date{it->get<std::int64_t>()};
-    }
-    default:
-      return Null{};  // strings, null, binary: not a value of ours
-  }
 }
 
 }  // namespace
@@ -112,11 +83,185 @@ std::string recordToJson(const Record& r, bool pretty) {
   return out.dump(pretty ? 2 : -1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// Builds a record straight from the parser's events: no intermediate document and no recursion,
+// and the bounds hold while parsing, so a deep or huge text stops early.
+class RecordReader final : public nlohmann::json_sax<json> {
+ public:
+  explicit RecordReader(std::vector<std::string>* dropped) : dropped_(dropped) {}
+
+  std::optional<Record> take() {
+    if (!done_) return std::nullopt;
+    return std::move(record_);
+  }
+
+  bool null() override { return count() && put(Null{}); }
+  bool boolean(bool v) override { return count() && put(v); }
+  bool number_integer(number_integer_t v) override { return number(static_cast<double>(v), true); }
+  bool number_unsigned(number_unsigned_t v) override {
+    return number(static_cast<double>(v), true);
+  }
+  bool number_float(number_float_t v, const string_t&) override { return number(v, false); }
+  bool string(string_t&) override { return count() && put(Drop{}); }
+  bool binary(binary_t&) override { return count() && put(Drop{}); }
+
+  bool start_object(std::size_t) override {
+    if (!enter()) return false;
+    Frame f;
+    if (frames_.empty()) {
+      f.kind = Frame::top;
+    } else {
+      f.kind = Frame::object;
+      ++objects_;
+    }
+    frames_.push_back(std::move(f));
+    return true;
+  }
+  bool key(string_t& k) override {
+    Frame& f = frames_.back();
+    if (f.kind == Frame::top) {
+      f.key = k;
+    } else if (k == "$date") {
+      f.inDate = true;
+    } else {
+      f.inDate = false;
+      f.otherKey = true;
+    }
+    return true;
+  }
+  bool end_object() override {
+    Frame f = std::move(frames_.back());
+    frames_.pop_back();
+    if (f.kind == Frame::top) {
+      done_ = true;
+      return true;
+    }
+    --objects_;
+    if (!f.otherKey && f.date) return put(Date{*f.date});
+    return put(Drop{});
+  }
+  bool start_array(std::size_t) override {
+    if (frames_.empty()) return false;  // the top must be an object
+    if (!enter()) return false;
+    Frame f;
+    f.kind = Frame::list;
+    f.array = Array::make();
+    frames_.push_back(std::move(f));
+    return true;
+  }
+  bool end_array() override {
+    ArrayPtr a = std::move(frames_.back().array);
+    frames_.pop_back();
+    return put(std::move(a));
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  struct Drop {};
+  struct Frame {
+    enum Kind { top, list, object } kind = top;
+    std::string key;                   // top: the key of the value being read
+    ArrayPtr array;                    // list: the elements so far
+    bool inDate = false;               // object: the value being read is that of "$date"
+    bool otherKey = false;             // object: a key other than "$date" was seen
+    std::optional<std::int64_t> date;  // object: the last "$date", when it is a date
+  };
+
+  bool count() { return ++values_ <= kMaxJsonValues; }
+  bool enter() { return frames_.size() < static_cast<std::size_t>(kMaxJsonDepth) && count(); }
+
+  bool number(double v, bool integral) {
+    if (!count()) return false;
+    if (frames_.empty() || frames_.back().kind != Frame::object) return put(v);
+    Frame& f = frames_.back();
+    if (f.inDate) {
+      // The JSON reader refuses numbers beyond the range of a double, so v is finite.
+      if (std::fabs(v) <= static_cast<double>(kMaxDateMs)) {
+        f.date = integral ? static_cast<std::int64_t>(v) : std::llround(v);
+      } else {
+        f.date.reset();
+      }
+    }
+    return true;
+  }
+
+  // A finished value, into the frame it belongs to (it was counted when it started).
+  template <class V>
+  bool put(V v) {
+    if (frames_.empty()) return false;  // a bare value at the top is not a record
+    Frame& f = frames_.back();
+    constexpr bool dropped = std::is_same_v<V, Drop>;
+    switch (f.kind) {
+      case Frame::top:
+        if (dropped) report();
+        if constexpr (dropped) {
+          record_[f.key] = Null{};
+        } else {
+          record_[f.key] = std::move(v);
+        }
+        return true;
+      case Frame::list:
+        if (dropped) report();
+        if constexpr (dropped) {
+          f.array->items.push_back(Null{});
+        } else {
+          f.array->items.push_back(std::move(v));
+        }
+        return true;
+      case Frame::object:
+        // Within an object only a number under "$date" counts (number() takes it); the object
+        // itself is reported when it is dropped.
+        if (f.inDate) f.date.reset();
+        return true;
+    }
+    return true;
+  }
+
+  // The path of the value now being put: "key", "key[3][0]".
+  void report() {
+    if (dropped_ == nullptr || objects_ > 0) return;
+    std::string path;
+    for (const Frame& f : frames_) {
+      if (f.kind == Frame::top) {
+        path = f.key;
+      } else {
+        path += "[" + std::to_string(f.array->items.size()) + "]";
+      }
+    }
+    dropped_->push_back(std::move(path));
+  }
+
+  std::vector<std::string>* dropped_;
+  std::vector<Frame> frames_;
+  int objects_ = 0;  // objects other than the top on the stack: what is in them is not reported
+  Record record_;
+  std::size_t values_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace
+
 std::optional<Record> recordFromJson(const std::string& text) {
-  const json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!j.is_object()) return std::nullopt;  // also the discarded result of a parse error
-  Record r;
-  for (const auto& [key, value] : j.items()) r[key] = fromJson(value);
+  return recordFromJson(text, nullptr);
+}
+
+std::optional<Record> recordFromJson(const std::string& text, std::vector<std::string>* dropped) {
+  // The JSON reader takes a NUL byte for the end of the text and would ignore what follows.
+  if (text.find('\0') != std::string::npos) return std::nullopt;
+  std::vector<std::string> mine;
+  RecordReader reader(dropped != nullptr ? &mine : nullptr);
+  bool ok = false;
+  try {
+    ok = json::sax_parse(text, &reader, json::input_format_t::json, /*strict=*/true);
+  } catch (const json::exception&) {
+    ok = false;
+  }
+  if (!ok) return std::nullopt;
+  auto r = reader.take();
+  if (r && dropped != nullptr) dropped->insert(dropped->end(), mine.begin(), mine.end());
   return r;
 }
 
@@ -125,15 +270,31 @@ std::optional<Record> recordFromJson(const std::string& text) {
 Record MemoryStorage::load(const std::string& name) {
   auto it = files_.find(name);
   if (it == files_.end()) return {};
-  auto r = recordFromJson(it->second);
-  return r ? std::move(*r) : Record{};
+  std::vector<std::string> dropped;
+  auto r = recordFromJson(it->second, &dropped);
+  if (!r) return {};
+  if (!dropped.empty()) keepPending_.insert(name);
+  return std::move(*r);
 }
 
 bool MemoryStorage::save(const std::string& name, const Record& r) {
   if (fail_) return false;
+  auto it = files_.find(name);
+  if (keepPending_.erase(name) > 0 && it != files_.end()) aside_[name].push_back(it->second);
   files_[name] = recordToJson(r);
   ++saves_;
   return true;
+}
+
+bool MemoryStorage::keepAside(const std::string& name) {
+  if (files_.find(name) == files_.end()) return false;
+  keepPending_.insert(name);
+  return true;
+}
+
+std::vector<std::string> MemoryStorage::keptAside(const std::string& name) const {
+  auto it = aside_.find(name);
+  return it != aside_.end() ? it->second : std::vector<std::string>{};
 }
 
 std::string MemoryStorage::stored(const std::string& name) const {

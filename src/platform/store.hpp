@@ -10,9 +10,12 @@
 //
 // read/write work in memory; flush() writes the whole record to storage. The owner of the store
 // (the platform) also flushes at shutdown.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -53,10 +56,40 @@ Value deepCopy(const Value& v);
 using Record = std::map<std::string, Value>;
 
 /// JSON form of a record: an object; dates as {"$date": ms}; arrays as arrays; null as null.
+/// NaN and infinities are written as null.
 std::string recordToJson(const Record& r, bool pretty = false);
-/// Parses the JSON form. Returns nullopt for text that is not a JSON object. Elements of unknown
-/// shape become null (a missing key).
+
+// Reading the JSON form. This layer knows only the kinds of value, not what the game keeps in
+// them (whether a number is a sensible amount of cash is the game's to check). A text is one of:
+//
+// - damaged, and nothing of it is used (recordFromJson gives nullopt; FileStorage keeps the file
+//   aside): not JSON, including invalid UTF-8, a number beyond the range of a double (1e400; the
+//   JSON reader refuses it), the words NaN and Infinity, which JSON does not have, and a NUL
+//   byte (the writer escapes it; the JSON reader would stop there and ignore the rest); not an
+//   object at the top; nesting deeper than kMaxJsonDepth (the top object is depth 1); more than
+//   kMaxJsonValues values in all, the top object counted; and, for a file, more than
+//   FileStorage::kMaxFileBytes. These bounds keep the reader's time and memory in proportion to
+//   a real save, whatever the file holds.
+// - a record, in which each value is kept or taken as missing:
+//   - numbers are kept as the nearest double, also integers past 2^53 or 2^64, huge finite ones
+//     (1e308) and -0;
+//   - booleans, and arrays of any length within the bounds above, are kept;
+//   - {"$date": n} with n a number within +-kMaxDateMs is a date (a fraction is rounded);
+//   - null is missing, quietly: the writer writes null for holes in arrays and for NaN;
+//   - every other value is dropped and missing, and its path is listed in `dropped`: strings,
+//     any other object, a date that is not a number or lies past +-kMaxDateMs. The writer never
+//     writes these, so the text was damaged or edited by hand; FileStorage keeps such a file
+//     aside before it first replaces it.
+//   - of a key given twice, the last value counts.
+inline constexpr int kMaxJsonDepth = 64;
+inline constexpr std::size_t kMaxJsonValues = std::size_t{1} << 20;
+inline constexpr std::int64_t kMaxDateMs = 8'640'000'000'000'000;  // 100,000,000 days
+
+/// Parses the JSON form; nullopt for a damaged text (see above).
 std::optional<Record> recordFromJson(const std::string& text);
+/// Same, and appends to *dropped the path of every value dropped as missing ("cash",
+/// "trophyArray[2][0]").
+std::optional<Record> recordFromJson(const std::string& text, std::vector<std::string>* dropped);
 
 /// Where records live between runs.
 class Storage {
@@ -66,6 +99,12 @@ class Storage {
   virtual Record load(const std::string& name) = 0;
   /// Replaces the stored record whole. Returns false on failure (the old record is kept).
   virtual bool save(const std::string& name, const Record& r) = 0;
+  /// Asks that the record stored under name now be kept aside before a save first replaces it
+  /// (for a record whose values the game could not use). Returns false when it cannot be.
+  virtual bool keepAside(const std::string& name) {
+    (void)name;
+    return false;
+  }
 };
 
 /// Records kept in memory as JSON text, so tests can see exactly what has reached storage.
@@ -78,30 +117,81 @@ class MemoryStorage : public Storage {
   void setStored(const std::string& name, std::string json) { files_[name] = std::move(json); }
   int saveCount() const { return saves_; }
   void failSaves(bool fail) { fail_ = fail; }
+  /// Keeps the text stored under name aside when the next save replaces it; also done by load()
+  /// for a text with dropped values.
+  bool keepAside(const std::string& name) override;
+  /// The texts kept aside for name, oldest first.
+  std::vector<std::string> keptAside(const std::string& name) const;
 
  private:
   std::map<std::string, std::string> files_;
+  std::map<std::string, std::vector<std::string>> aside_;
+  std::set<std::string> keepPending_;
   int saves_ = 0;
   bool fail_ = false;
 };
 
-/// One JSON document per store name in a folder: <dir>/<name>.json. Saves replace the file
-/// atomically (temp file in the same folder, fsync, rename, fsync of the folder), so a crash leaves
-/// the old or the new record, never half of one. A file that exists but cannot be read as a record
-/// is renamed aside to <name>.json.damaged-<n> (kept, never overwritten) and the store starts
-/// empty.
+class FileOps;
+
+/// One JSON document per store name in a folder: <dir>/<name>.json.
+///
+/// Saves replace the file atomically: the record goes to <name>.json.tmp-<pid> in the same
+/// folder, which is fsynced, renamed over the file, and the folder is fsynced; a crash at any
+/// point leaves the old or the new record, never half of one. A save that fails leaves the old
+/// file as it was, and the next save tries again; the caller plays on with what it has in memory.
+/// The first failure of a streak writes one line naming the folder and the reason through the
+/// reporter ("cannot save in DIR: No space left on device"; standard error by default, never
+/// the player's screen), and the first success after it one more.
+///
+/// load() reads only a regular file (a symlink to one is followed), opened without blocking, of
+/// at most kMaxFileBytes. What it finds:
+/// - a damaged file (see recordFromJson; also a FIFO, a device, a folder, a dangling link, a
+///   file that is too big) is renamed aside to <name>.json.damaged-<n>, n the smallest free
+///   number, kept and never overwritten; the store starts empty and the reporter is told. When it
+///   cannot be moved, each save of that name tries again and fails until it can.
+/// - a file that cannot be read because an operation fails (permission, I/O error; tried twice)
+///   is left where it is, and saves of that name fail for the life of this FileStorage: what
+///   could not be read is never written over.
+/// - a record with dropped values is used, and its file is kept aside as <name>.json.damaged-<n>
+///   (a hard link, or a copy) before the first save replaces it; the reporter is told.
+/// load() also removes the temp files of that name that no save runs on: those of processes no
+/// longer running, and its own pid's (left by an earlier process of the same pid).
+///
+/// One FileStorage per folder and process, used from one thread.
 class FileStorage : public Storage {
  public:
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+  using Reporter = std::function<void(const std::string& line)>;
+
   explicit FileStorage(std::string dir);
+  FileStorage(std::string dir, FileOps& ops);
   Record load(const std::string& name) override;
   bool save(const std::string& name, const Record& r) override;
+  bool keepAside(const std::string& name) override;
   const std::string& dir() const { return dir_; }
   std::string pathFor(const std::string& name) const;
+  /// Where problem lines go (one line each, without the newline); standard error by default.
+  void setReporter(Reporter reporter) { report_ = std::move(reporter); }
   /// The default data folder: $XDG_DATA_HOME/zestrel, else ~/.local/share/zestrel.
   static std::string defaultDataDir();
 
  private:
+  enum class Aside { moved, missing, failed };
+  bool mkdirs(int& err);
+  void removeStaleTemps(const std::string& name);
+  Aside moveAside(const std::string& name, std::string* asideName, int& err);
+  bool linkAside(const std::string& name, std::string* asideName, int& err);
+  void saveFailed(const std::string& why);
+
   std::string dir_;
+  FileOps* ops_;
+  Reporter report_;
+  bool failing_ = false;
+  std::set<std::string> keepPending_;  ///< names whose file is kept aside before it is replaced
+  enum class Block { unread, damaged };
+  /// Names never saved over in this run: their file could not be read (unread), or is damaged
+  /// and could not yet be moved aside (damaged: tried again at each save).
+  std::map<std::string, Block> blocked_;
 };
 
 class Store {
@@ -112,8 +202,11 @@ class Store {
   /// The value of a key; nullopt when missing or null.
   std::optional<Value> read(const std::string& key) const;
   void write(const std::string& key, Value v);
-  /// Writes the whole record to storage now. Returns whether it was written.
+  /// Writes the whole record to storage now. Returns whether it was written; when not, the
+  /// record stays as it is in memory and the next flush tries again.
   bool flush();
+  /// Storage::keepAside of this store's name.
+  bool keepAside() { return storage_.keepAside(name_); }
   const Record& record() const { return record_; }
 
  private:

@@ -2,8 +2,13 @@
 
 namespace zestrel::progress {
 
-SavedGame::SavedGame(platform::Storage& storage, state::GameState& state)
-    : storage_(storage), state_(state) {}
+SavedGame::SavedGame(platform::Storage& storage, platform::Scheduler& scheduler,
+                     state::GameState& state)
+    : storage_(storage), scheduler_(scheduler), state_(state) {}
+
+SavedGame::~SavedGame() {
+  if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
+}
 
 void SavedGame::open() {
   so_ = std::make_unique<platform::Store>(storage_, kStoreName);
@@ -13,6 +18,8 @@ bool SavedGame::loadGame() {
   auto decoded = state::decode(so_->record(), state_);
   shared_ = decoded.shared;
   damaged_ = std::move(decoded.damaged);
+  // A record holding values the game could not use is kept as it was before anything replaces it.
+  if (!damaged_.empty()) so_->keepAside();
   if (auto date = state::savedDate(so_->record())) {
     state_.daily.savedDate = *date;
     return false;
@@ -28,7 +35,23 @@ void SavedGame::saveGame() {
   shared_.all();
 }
 
+void SavedGame::flushSoon() {
+  if (pendingFlush_ != 0) return;  // a write is on its way and takes the latest values
+  const platform::TimeMs now = scheduler_.now();
+  if (now - lastFlush_ >= kMinFlushGapMs) {
+    flush();
+    return;
+  }
+  pendingFlush_ = scheduler_.at(lastFlush_ + kMinFlushGapMs, [this] {
+    pendingFlush_ = 0;
+    flush();
+  });
+}
+
 bool SavedGame::flush() {
+  if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
+  pendingFlush_ = 0;
+  lastFlush_ = scheduler_.now();
   for (auto& [key, value] : state::encodeShared(state_, shared_)) so_->write(key, std::move(value));
   return so_->flush();
 }

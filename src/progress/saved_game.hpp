@@ -6,6 +6,7 @@
 // latest values go with every flush.
 #include <memory>
 
+#include "platform/scheduler.hpp"
 #include "platform/store.hpp"
 #include "state/game_state.hpp"
 #include "state/save_codec.hpp"
@@ -16,7 +17,8 @@ inline constexpr const char* kStoreName = "com.orvalin.zestrel";
 
 class SavedGame {
  public:
-  SavedGame(platform::Storage& storage, state::GameState& state);
+  SavedGame(platform::Storage& storage, platform::Scheduler& scheduler, state::GameState& state);
+  ~SavedGame();
 
   /// Opens the store under its name (reads the record from storage).
   void open();
@@ -26,6 +28,10 @@ class SavedGame {
   void saveGame();
   /// Writes the store to storage. Returns whether it was written.
   bool flush();
+  /// Flushes now, or kMinFlushGapMs after the last flush when that was sooner (one write waits at
+  /// most): the end of every spin reaches storage within a second without a write per spin.
+  void flushSoon();
+  static constexpr platform::TimeMs kMinFlushGapMs = 1000;
 
   platform::Store& store() { return *so_; }
   /// The keys whose saved values were damaged at loading (taken as defaults or brought into range).
@@ -33,7 +39,10 @@ class SavedGame {
 
  private:
   platform::Storage& storage_;
+  platform::Scheduler& scheduler_;
   state::GameState& state_;
+  platform::TimeMs lastFlush_ = -kMinFlushGapMs;
+  platform::EventId pendingFlush_ = 0;
   std::unique_ptr<platform::Store> so_;
   state::SharedArrays shared_;
   std::vector<std::string> damaged_;

@@ -81,7 +81,7 @@ TEST(ScriptRunner, ForcedDrawsStoreSoundsAndRestart) {
   ASSERT_EQ(sounds.size(), 3u);
   EXPECT_EQ(sounds[1]["sound"], "Coin");
   EXPECT_EQ(out[1]["cashBox"]["text"], "$49.98");  // one line at 2 cents
-  EXPECT_FALSE(out[2].contains("cash"));           // only flushed at the first start so far
+  EXPECT_EQ(out[2]["cash"], 49.98);                // every spin's end reaches storage
   EXPECT_EQ(out[3]["cashBox"]["text"], "$49.98");  // restored after the restart
   EXPECT_EQ(out[3]["creditBtn"]["text"], "2\xC2\xA2");
   EXPECT_EQ(out[3]["betBox"]["text"], "0");

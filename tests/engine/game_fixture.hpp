@@ -6,6 +6,7 @@
 #include <array>
 #include <sstream>
 
+#include "app/lib/bonus_player.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
 #include "engine/reel_control.hpp"
@@ -20,10 +21,16 @@ using rules::Cents;
 using namespace rules::literals;
 
 class GameTest : public ::testing::Test {
- protected:
-  explicit GameTest(std::uint64_t seed = 11) {
+ public:
+  static platform::headless::HeadlessOptions withSeed(std::uint64_t seed) {
     platform::headless::HeadlessOptions o;
     o.seed = seed;
+    return o;
+  }
+
+ protected:
+  explicit GameTest(std::uint64_t seed = 11) : GameTest(withSeed(seed)) {}
+  explicit GameTest(platform::headless::HeadlessOptions o) {
     o.ads = &ads;
     host = std::make_unique<app::HeadlessHost>(o);
     host->startGame();
@@ -94,6 +101,19 @@ class GameTest : public ::testing::Test {
   void achieveAllTrophies() {
     st().trophies.symbol.fill(state::kDone);
     st().trophies.progress.fill(state::kDone);
+  }
+  /// The draw that makes showBonus pick game i: 0 choose-till-collect, 1 wheel spin, 2
+  /// let-it-ride, 3 game board.
+  void pushGame(int i) { push({(i + 0.5) / 4}); }
+  /// Back to the idle machine through whatever the spin led to: bonus games played by the simple
+  /// player, notices dismissed, the clock run on. At most `limit` steps.
+  void toIdle(int limit = 400) {
+    for (int k = 0; k < limit && !idle(); ++k) {
+      if (v().notices.result->visibleOnStage())
+        press("bonusNotifier.btn");
+      else if (!app::playBonusMove(g()))
+        wait(1000);
+    }
   }
   std::vector<std::string> soundNames() {
     std::vector<std::string> names;

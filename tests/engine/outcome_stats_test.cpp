@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "rules/strips.hpp"
 #include "game_fixture.hpp"
+#include "rules/strips.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -90,12 +90,7 @@ TEST_F(GameTest, RandomBonusComesSevenTimesInTwoHundredPresses) {
     if (st().stats.bonusesPlayed > before) bonuses += 1;
     if (reelsTurning()) press("spinBtn");  // STOP
     // Back to the idle machine through whatever the spin led to (bonus, free spins, notices).
-    for (int k = 0; k < 200 && !idle(); ++k) {
-      if (v().notices.result->visibleOnStage())
-        press("bonusNotifier.btn");
-      else
-        wait(1000);
-    }
+    toIdle(200);
     st().bank.cash = 50_dollars;  // keep the purse out of the way
     ASSERT_TRUE(idle()) << "press " << i;
   }
@@ -117,8 +112,40 @@ std::uint64_t playScript(std::uint64_t seed) {
       h *= 1099511628211ull;
     }
   };
+  // A player who finishes every bonus game: the first closed crate, the wheel, the die.
+  auto playBonus = [&] {
+    auto& g = host.game();
+    for (int k = 0; k < 400; ++k) {
+      const auto& s = g.view().screens;
+      if (g.view().notices.result->visibleOnStage()) {
+        runner.runLine("press bonusNotifier.btn");
+        runner.runLine("key Esc");  // the interstitial after a bonus
+      } else if (s.chooseTillCollect->visibleOnStage()) {
+        for (int n = 1; n <= 15; ++n) {
+          const std::string item = (n < 10 ? "item0" : "item") + std::to_string(n);
+          if (s.chooseTillCollect->find(item)->hasPressListener("chooseItem")) {
+            runner.runLine("press " + item);
+            break;
+          }
+        }
+        runner.runLine("wait 700");
+      } else if (s.spinWheel->visibleOnStage()) {
+        runner.runLine("press spinWheel.wheel");
+        runner.runLine("wait 1000");
+      } else if (s.gameBoard->visibleOnStage()) {
+        runner.runLine("press gameBoard.dice.dice");
+        runner.runLine("wait 1000");
+      } else if (s.letItRide->visibleOnStage()) {
+        runner.runLine(k % 4 == 3 ? "press collectBtn" : "press letItRide.dice.dice");
+        runner.runLine("wait 1000");
+      } else {
+        return;
+      }
+    }
+  };
   runner.runLine("swipe up");
   for (int i = 0; i < 300; ++i) {
+    runner.runLine("key Esc");  // an interstitial over the machine (every 100th quiet spin)
     runner.runLine(i % 3 == 0 ? "press spinBtn" : "swipe down");
     for (const auto& reel : host.game().state().spin.grid.cells)
       for (int c : reel) mix(c);
@@ -130,9 +157,14 @@ std::uint64_t playScript(std::uint64_t seed) {
     runner.runLine("press bonusNotifier.btn");
     runner.runLine("key Esc");
     runner.runLine("wait 9000");
+    playBonus();
     mix(host.game().state().spin.win);
     mix(host.game().state().bank.cash.count());
   }
+  const auto& stats = host.game().state().stats;
+  EXPECT_GT(stats.bonusesPlayed, 5) << "the script plays bonus games";
+  mix(stats.bonusesPlayed);
+  mix(stats.bestBonusWin);
   return h;
 }
 
@@ -141,7 +173,7 @@ TEST(Determinism, ASeedAndAScriptReplayTheSameGame) {
   EXPECT_EQ(a, playScript(2026));
   EXPECT_NE(a, playScript(2027));
   // Pinned: a change here means the game no longer replays old bug reports the same way.
-  EXPECT_EQ(a, 6656074706457117786ull) << "hash " << a;
+  EXPECT_EQ(a, 16276186337235569291ull) << "hash " << a;
 }
 
 }  // namespace

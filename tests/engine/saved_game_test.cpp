@@ -130,6 +130,43 @@ TEST_F(SavedGame, DamagedValuesTakeTheirDefaults) {
   EXPECT_EQ(st().bank.cash, 4999_cents);
 }
 
+TEST_F(SavedGame, ARecordWithValuesOutOfReachIsKeptAsideBeforeItIsReplaced) {
+  json r = stored();
+  r["cash"] = 1e17;  // numbers, so the store takes them; the game cannot have saved them
+  r["creditValue"] = 0.03;
+  r["symbolsBonus"] = json::array({7, 0, 0});
+  const std::string original = r.dump();
+  relaunchWith(r);
+  EXPECT_EQ(g().savedGame().damaged(),
+            (std::vector<std::string>{"cash", "creditValue", "symbolsBonus"}));
+  EXPECT_EQ(st().bank.cash, 50_dollars);
+  EXPECT_EQ(st().bank.creditValue, 1_cents);
+  EXPECT_EQ(st().shop.levels.symbols.wilds, 3);
+  g().saveGame();
+  g().savedGame().flush();
+  const auto aside = hp().memoryStorage()->keptAside(app::kStoreName);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(json::parse(aside[0]), json::parse(original));
+  EXPECT_EQ(stored()["cash"], 50);
+}
+
+TEST_F(SavedGame, EverySpinReachesStorageWithinASecond) {
+  setBetLines(1, 1);
+  spinWith(losingGrid());
+  toSpinEnd();
+  EXPECT_EQ(stored()["cash"], 49.99);  // at once: nothing was written in the last second
+  spinWith(losingGrid());
+  press("spinBtn");  // STOP: the second spin ends in the same millisecond
+  EXPECT_EQ(stored()["cash"], 49.99);
+  wait(999);
+  EXPECT_EQ(stored()["cash"], 49.99);  // one write a second at most
+  wait(1);
+  EXPECT_EQ(stored()["cash"], 49.98);
+  host->kill();  // as a phone ends a game: nothing more is written
+  host->startGame();
+  EXPECT_EQ(st().bank.cash, 4998_cents);
+}
+
 TEST_F(SavedGame, UnreadableStoreFileStartsEmpty) {
   host->kill();
   hp().memoryStorage()->setStored(app::kStoreName, "{\"cash\": 12, broken");

@@ -55,19 +55,15 @@ TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
     }
     ASSERT_GE(st().bank.cash, 0_cents);
     // The cash box always shows the cash, to the cent.
-    ASSERT_EQ(text("cashBox"), fx::GlobalFunctions::format(st().bank.cash.decimalText(), true, true));
+    ASSERT_EQ(text("cashBox"),
+              fx::GlobalFunctions::format(st().bank.cash.decimalText(), true, true));
     ASSERT_GE(st().freeSpins.total, 0);
     ASSERT_LE(st().bank.bet, st().bank.maxBet);
     ASSERT_LE(st().bank.lines, 15);
   }
   // Back to idle: come to the foreground, let everything run out, dismiss any notice.
   hp().input().focusGained();
-  for (int k = 0; k < 400 && !idle(); ++k) {
-    if (v().notices.result->visibleOnStage())
-      press("bonusNotifier.btn");
-    else
-      wait(1000);
-  }
+  toIdle(400);
   EXPECT_TRUE(idle());
   EXPECT_TRUE(st().audio.music);
   EXPECT_GT(st().stats.wins + st().stats.losses, 100);  // it really played

@@ -26,7 +26,7 @@ TEST_F(SpinCycle, RefusesWithoutBetOrLinesAndTakesNothing) {
   EXPECT_EQ(st().bank.cash, cash);
   EXPECT_FALSE(reelsTurning());
   EXPECT_EQ(hp().random().game().drawn(), 0u);  // no random-bonus draw without a bet and a line
-  EXPECT_TRUE(idle());  // the machine keeps its input
+  EXPECT_TRUE(idle());                          // the machine keeps its input
 }
 
 TEST_F(SpinCycle, StakeIsTakenOnWholeCentsAndAnEmptyPurseIsRefilled) {
@@ -279,8 +279,13 @@ TEST_F(SpinCycle, RandomBonusBoundaryAndNoStake) {
   EXPECT_EQ(st().bank.cash, cash);
   EXPECT_EQ(st().stats.bonusesPlayed, 1);
   EXPECT_FALSE(idle());
-  wait(3000);  // the bonus pause, then (for now) an empty bonus and its result notice
-  EXPECT_EQ(text("bonusNotifier.textBox01"), "YOU WON 0!");
+  // Choose-till-collect at the fixed start total; item01 is a COLLECT.
+  pushGame(0);
+  for (int i = 0; i < 25; ++i) push({0});
+  wait(3000);
+  press("item01");
+  wait(1500);
+  EXPECT_EQ(text("bonusNotifier.textBox01"), "YOU WON 250!");
   press("bonusNotifier.btn");
   EXPECT_TRUE(idle());
   push({7.5 / 200});  // r = 7: a spin

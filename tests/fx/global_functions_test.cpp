@@ -123,6 +123,19 @@ TEST(Shuffle, ListShuffleIsAUniformPermutation) {
   }
 }
 
+TEST(Shuffle, AListShuffleDrawsFromTheStreamItIsGiven) {
+  ScriptedSource own(std::make_unique<Xoshiro256>(1));
+  ScriptedSource given(std::make_unique<Xoshiro256>(2));
+  // i = 4: swap entries 3 and 0; i = 3: 2 and 2; i = 2: 1 and 0.
+  for (double u : {0.1, 0.9, 0.2}) given.push(u);
+  GlobalFunctions g(own);
+  std::vector<char> list{'a', 'b', 'c', 'd'};
+  GlobalFunctions::shuffleList(list, given);
+  EXPECT_EQ(list, (std::vector<char>{'b', 'd', 'c', 'a'}));
+  EXPECT_EQ(given.drawn(), 3u);
+  EXPECT_EQ(own.drawn(), 0u);
+}
+
 TEST(RemoveAllIndexesOf, RemovesEveryOccurrenceFromEveryStripKeepingOrder) {
   std::vector<std::vector<int>> strips{
       {1, 2, 3, 10, 2, 11}, {10, 10, 10}, {}, {4, 5, 6}, {11, 2, 7, 11},

@@ -1,5 +1,7 @@
 #include "platform/store.hpp"
 
+#include "platform/store_fixture.hpp"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,6 +19,7 @@ namespace zestrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testing;  // NOLINT: the store fixture
 
 // Every kind of value, nested arrays included, and doubles that only survive exact writing.
 Record everyKind() {
@@ -37,46 +40,6 @@ Record everyKind() {
       Array::make({1.0, true, Date{42}, Null{}, Array::make({2.0, Array::make({false})})});
   return r;
 }
-
-void expectSameRecord(const Record& got, const Record& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (const auto& [key, value] : want) {
-    auto it = got.find(key);
-    ASSERT_NE(it, got.end()) << key;
-    EXPECT_TRUE(sameValue(it->second, value)) << key;
-  }
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::set<std::string> filesIn(const fs::path& dir) {
-  std::set<std::string> out;
-  for (const auto& entry : fs::directory_iterator(dir))
-    out.insert(entry.path().filename().string());
-  return out;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "zestrel-store-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 TEST(StoreValues, ArrayHelpersFallBackOnMissingOrWrongKinds) {
   auto a = Array::make({3.5, true, Array::make({1.0})});

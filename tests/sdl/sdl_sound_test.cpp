@@ -64,7 +64,9 @@ TEST_P(SdlSound, AStoppedPlaybackNeverSignalsAndKeepsItsPosition) {
   int ends = 0;
   PlaybackPtr p = sound().play("AddLine01");
   p->setOnEnd([&] { ++ends; });
+  // Until it has played a little: on a loaded machine 30 ms of real time may not be enough.
   sdl.runFor(30);
+  runUntil(sdl, [&] { return p->position() > 0; });
   p->stop();
   double at = p->position();
   EXPECT_GT(at, 0);

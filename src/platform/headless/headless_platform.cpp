@@ -11,6 +11,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& opts) : random_(opts.s
     stage_->addPrepareHook("tweens", [t = tweens_.get()](TimeMs) { t->step(); });
   }
   input_ = std::make_unique<Input>(*stage_);
+  input_->setAccelerometer(opts.accelerometer);
   sound_ = std::make_unique<RecordingSound>(scheduler_);
   if (opts.dataDir.empty()) {
     auto memory = std::make_unique<MemoryStorage>();

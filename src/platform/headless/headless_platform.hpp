@@ -46,6 +46,9 @@ struct HeadlessOptions {
   /// Tween values stepped at 60 Hz (as a screen would see them). Off: values move at completions
   /// and whenever the tree is prepared for reading; a simulation that nobody watches runs faster.
   bool tweenSteps = true;
+  /// The device has an accelerometer (Input::hasAccelerometer): the die then waits for its
+  /// first reading before it takes taps. Readings come only from the script or the test.
+  bool accelerometer = false;
   /// Calendar date of game time 0 (ms since 1970). Default: 2026-01-01 12:00 UTC.
   std::int64_t epochMs = 1767268800000;
   /// An ad service the caller owns and that outlives the platform; null: the house ads.

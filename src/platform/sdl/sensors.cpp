@@ -9,9 +9,11 @@ Sensors::Sensors(InputRouter& router) : router_(router) {
     if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
     if (SDL_Sensor* s = SDL_SensorOpen(i)) open_.push_back(s);
   }
+  router_.input().setAccelerometer(!open_.empty());
 }
 
 Sensors::~Sensors() {
+  if (!open_.empty()) router_.input().setAccelerometer(false);
   for (SDL_Sensor* s : open_) SDL_SensorClose(s);
   if (initialised_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }

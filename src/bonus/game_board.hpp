@@ -1,0 +1,72 @@
+#pragma once
+// The board bonus: a token moves along a track of nineteen spaces by rolls of the die. A prize
+// adds to the credits, "x1" raises the multiplier by one, COLLECT ends the game, and the finish
+// adds its prize and ends it. The game pays credits x multiplier.
+#include <array>
+#include <memory>
+
+#include "bonus/bonus_game.hpp"
+#include "rules/bonus_prizes.hpp"
+
+namespace zestrel::bonus {
+
+class Bonus_GameBoard final : public BonusGame {
+ public:
+  struct BonusArgs {
+    struct Numbers {
+      rules::Credits low = 10, high = 20, step = 5;
+      rules::Credits startCredits = 0;
+      ElementPtr screen;  ///< gameBoard: winningsBox, creditsBox, multiplierBox, box01..box03
+      bool multiplierMode = true;  ///< The board always plays with "x1" spaces.
+    } numbers;
+    struct Elements {
+      /// sp01 .. sp19: frame 1 start, 2 ordinary, 3 finish; a textBox each.
+      std::array<ElementPtr, rules::kBoardSpaces> spaces;
+      ElementPtr gameToken;
+    } elements;
+    struct Callbacks {
+      AddCommas addCommas;
+      Jump jump;
+      Callback endBonus;  ///< gameBoard_endBonus
+      DiceListeners diceListeners;
+      Callback playRegister, playAww;
+    } callbacks;
+  };
+
+  static constexpr int kStartLook = 1, kSpaceLook = 2, kFinishLook = 3;
+  /// One step of the token: after 0.2 s, over 0.5 s.
+  static constexpr double kStepDelay = 0.2, kStepSeconds = 0.5;
+
+  /// Lays out the board (game stream) and shows the screen.
+  Bonus_GameBoard(platform::Platform& pf, BonusArgs args);
+  ~Bonus_GameBoard() override;
+
+  /// Fills spaces 1..18 from the game stream (COLLECT, "x1" and prizes) and writes their texts.
+  void getBoardValues();
+  /// The die's result: the token starts moving `roll` spaces.
+  void tweenToken(int roll);
+  /// The token has arrived on the next space.
+  void checkMove();
+  void activateEndBonus();
+  void endBonus();
+
+  rules::Credits credits = 0;
+  rules::Credits multiplier = 1;
+  /// The token's space (0..18) and the steps it still has to move.
+  std::array<int, 2> spaces{0, 0};
+  /// The position of every space: where the token is moved to.
+  std::array<std::array<double, 2>, rules::kBoardSpaces> spacePos{};
+  const std::array<rules::BoardSpace, rules::kBoardSpaces>& board() const { return board_; }
+
+ private:
+  void step();
+  void showBoxes();
+
+  platform::Platform& pf_;
+  BonusArgs a_;
+  platform::Element *winningsBox_ = nullptr, *creditsBox_ = nullptr, *multiplierBox_ = nullptr;
+  std::array<rules::BoardSpace, rules::kBoardSpaces> board_{};
+  std::unique_ptr<platform::Timer> endBonusTimer_;
+};
+
+}  // namespace zestrel::bonus

@@ -1,0 +1,150 @@
+#include "bonus/wheel_spin.hpp"
+
+namespace zestrel::bonus {
+
+namespace {
+constexpr const char* kPressKey = "spinWheel";
+constexpr const char* kSwipeKey = "wheelSwipe";
+constexpr platform::TimeMs kFirstTickMs = 50;
+/// After the stop: four blinks, then the landing.
+constexpr platform::TimeMs kBlinkMs[4] = {500, 750, 1000, 1250};
+constexpr platform::TimeMs kLandingMs = 1500;
+}  // namespace
+
+Bonus_WheelSpin::Bonus_WheelSpin(platform::Platform& pf, BonusArgs args)
+    : pf_(pf), a_(std::move(args)) {
+  winningsBox_ = &part(*a_.elements.screen, "winningsBox");
+  spinCount = 0;
+  winTotal = a_.numbers.startTotal;
+  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+  a_.elements.screen->visible = true;
+  initWheel();
+}
+
+Bonus_WheelSpin::~Bonus_WheelSpin() {
+  cancelPending();
+  removeWheelListeners();
+}
+
+void Bonus_WheelSpin::cancelPending() {
+  pf_.scheduler.cancel(spinTimer_);
+  spinTimer_ = 0;
+  for (auto& id : landing_) {
+    pf_.scheduler.cancel(id);
+    id = 0;
+  }
+}
+
+void Bonus_WheelSpin::initWheel() {
+  const auto& n = a_.numbers;
+  auto& rng = pf_.random.game();
+  wheelValues = rules::wheelValues(n.low, n.high, n.step, rng);
+  for (int i = 0; i < rules::kWheelSegments; ++i) {
+    auto& s = segment(i);
+    const rules::Credits v = wheelValues[static_cast<std::size_t>(i)];
+    // Plain text: a prize stays below 1,000, and X reads X.
+    part(s, "textBox").setText(v == rules::kWheelX ? "X" : std::to_string(v));
+    s.gotoAndStop(v == rules::kWheelX ? kXLook : kPlain);
+  }
+  wheelPos = rules::drawWheelStart(rng);
+  segment(wheelPos).gotoAndStop(kLit);
+  addWheelListeners();
+}
+
+void Bonus_WheelSpin::addWheelListeners() {
+  listening_ = true;
+  a_.elements.wheel->addPressListener(kPressKey,
+                                      [this](const platform::PressEvent&) { spinWheel(); });
+  pf_.input.addSwipeListener(kSwipeKey, [this](const platform::SwipeEvent& e) { onSwipe(e); });
+}
+
+void Bonus_WheelSpin::removeWheelListeners() {
+  listening_ = false;
+  a_.elements.wheel->removePressListener(kPressKey);
+  pf_.input.removeSwipeListener(kSwipeKey);
+}
+
+void Bonus_WheelSpin::onSwipe(const platform::SwipeEvent& e) {
+  if (e.offsetX != 0) spinWheel();
+}
+
+void Bonus_WheelSpin::spinWheel() {
+  if (!listening_ || ended_) return;
+  removeWheelListeners();
+  const auto d = rules::drawWheelSpin(pf_.random.game());
+  speed = d.speed;
+  reduction = d.reduction;
+  spinTimer_ = pf_.scheduler.after(kFirstTickMs, [this] { slowSpin(); });
+}
+
+void Bonus_WheelSpin::slowSpin() {
+  spinTimer_ = 0;
+  a_.callbacks.playWheelSnds();
+  speed -= reduction;
+  segment(wheelPos).gotoAndStop(isX(wheelPos) ? kXLook : kPlain);
+  wheelPos = (wheelPos + 1) % rules::kWheelSegments;
+  segment(wheelPos).gotoAndStop(kLit);
+  const int next = rules::wheelTickIntervalMs(speed);
+  if (next > 0) {
+    spinTimer_ = pf_.scheduler.after(next, [this] { slowSpin(); });
+    return;
+  }
+  // Stopped on the segment just lit: it blinks if it won, then pays or ends the game.
+  const bool won = !isX(wheelPos);
+  for (std::size_t k = 0; k < 4; ++k)
+    landing_[k] = pf_.scheduler.after(kBlinkMs[k], [this, won] { toggleColor(won); });
+  landing_[4] = pf_.scheduler.after(kLandingMs, [this] {
+    landing_[4] = 0;
+    spin();
+  });
+}
+
+void Bonus_WheelSpin::toggleColor(bool won) {
+  auto& s = segment(wheelPos);
+  if (!won) {
+    s.gotoAndStop(kLit);
+    return;
+  }
+  s.gotoAndStop(s.currentFrame() == kLit ? kPlain : kLit);
+}
+
+void Bonus_WheelSpin::spin() {
+  cancelPending();
+  spinCount += 1;
+  if (isX(wheelPos)) {
+    a_.callbacks.playAww();
+    activateEndBonus();
+    return;
+  }
+  a_.callbacks.playRegister();
+  winTotal += wheelValues[static_cast<std::size_t>(wheelPos)];
+  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+  a_.callbacks.jump({winningsBox_->shared_from_this()}, 0.25);
+  if (rules::wheelGrowsX(spinCount)) {
+    const int i = rules::drawNewX(wheelValues, pf_.random.game());
+    if (i >= 0) {
+      wheelValues[static_cast<std::size_t>(i)] = rules::kWheelX;
+      part(segment(i), "textBox").setText("X");
+      // The lit segment takes its X look when the light leaves it.
+      if (i != wheelPos) segment(i).gotoAndStop(kXLook);
+    }
+  }
+  addWheelListeners();
+}
+
+void Bonus_WheelSpin::activateEndBonus() {
+  if (ended_) return;
+  ended_ = true;
+  removeWheelListeners();
+  endBonusTimer_ = std::make_unique<platform::Timer>(pf_.scheduler, kEndBonusDelayMs, 1);
+  endBonusTimer_->addListener("endBonus", [this] { endBonus(); });
+  endBonusTimer_->start();
+}
+
+void Bonus_WheelSpin::endBonus() {
+  endBonusTimer_->stop();
+  a_.elements.screen->visible = false;
+  if (a_.callbacks.endBonus) a_.callbacks.endBonus();
+}
+
+}  // namespace zestrel::bonus

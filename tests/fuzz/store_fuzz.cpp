@@ -1,0 +1,157 @@
+// libFuzzer target over the store's reader and the game's loading: any bytes, as a JSON text and
+// as a save file.
+//
+// - recordFromJson never crashes, hangs or hits undefined behaviour; nothing is listed as
+//   dropped when the text is damaged.
+// - a record it reads is written and read back the same, with nothing dropped.
+// - FileStorage::load on a file of those bytes gives the same record and leaves the file as it
+//   is; when the bytes are damaged it gives nothing and keeps them, byte for byte, as
+//   <name>.json.damaged-1.
+// - the game loaded from the record is valid: cash on whole cents from 0 to the bound, a credit
+//   value the unlocks offer, counts not negative, trophy and shop states 1 or 2, shop levels in
+//   their ranges; and what it saves loads back with nothing damaged.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/store.hpp"
+#include "rules/tables.hpp"
+#include "state/save_codec.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zestrel::platform::FileStorage;
+using zestrel::platform::Record;
+
+#define CHECK(cond)                                                                 \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                                 \
+    }                                                                               \
+  } while (false)
+
+bool sameRecord(const Record& a, const Record& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [key, value] : b) {
+    auto it = a.find(key);
+    if (it == a.end() || !zestrel::platform::sameValue(it->second, value)) return false;
+  }
+  return true;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path& folder() {
+  static fs::path dir;
+  return dir;
+}
+
+void removeFolder() {
+  std::error_code ec;
+  fs::remove_all(folder(), ec);
+}
+
+void checkLoadedGame(const Record& record) {
+  using namespace zestrel;
+  state::GameState g;
+  state::decode(record, g);
+  CHECK(g.bank.cash >= rules::Cents(0) && g.bank.cash <= rules::kMaxCash);
+  const int credit = rules::creditValueIndex(g.bank.creditValue);
+  CHECK(credit >= 0);
+  CHECK(credit < 4 || credit == 11 ||
+        g.shop.levels.creditUnlocks[static_cast<std::size_t>(credit - 4)]);
+  const auto& st = g.stats;
+  for (std::int64_t n : {st.wins, st.losses, st.streak[0], st.streak[1], st.winStreak,
+                         st.lossStreak, st.bonusesPlayed, st.freeSpinsWon, st.bestFreeSpinWin,
+                         st.bestBonusWin, st.bestOverallWin})
+    CHECK(n >= 0);
+  for (rules::Cents c : {st.totalWon, st.totalLost}) CHECK(c >= rules::Cents(0) && c <= rules::kMaxCash);
+  for (rules::Cents c : st.bestWin) CHECK(c >= rules::Cents(0) && c <= rules::kMaxCash);
+  for (auto v : g.trophies.symbol) CHECK(v == 1 || v == 2);
+  for (auto v : g.trophies.progress) CHECK(v == 1 || v == 2);
+  for (auto v : g.shop.items) CHECK(v == 1 || v == 2);
+  const auto& l = g.shop.levels;
+  CHECK(l.symbols.wilds >= 0 && l.symbols.wilds <= 3);
+  CHECK(l.symbols.freeSpins >= 0 && l.symbols.freeSpins <= 2);
+  CHECK(l.symbols.bonuses >= 0 && l.symbols.bonuses <= 3);
+  CHECK(l.extraFreeSpins >= 0 && l.extraFreeSpins <= 2);
+  for (int p : l.wildReel) CHECK(p == 0 || p == 1);
+  for (int p : l.respin) CHECK(p == 0 || p == 1);
+  for (std::size_t i = 0; i < 4; ++i) CHECK(l.randomBonus[i] == 0 || l.randomBonus[i] == 1);
+  CHECK(l.randomBonus[4] == 2 && l.randomBonusOn);
+  // A loaded game saves a record that loads back clean and the same.
+  Record saved;
+  for (auto& [k, v] : state::encode(g)) saved[k] = v;
+  state::GameState back;
+  const auto again = state::decode(saved, back);
+  CHECK(again.damaged.empty());
+  CHECK(back.bank.cash == g.bank.cash && back.bank.creditValue == g.bank.creditValue);
+  CHECK(back.shop.items == g.shop.items && back.trophies.symbol == g.trophies.symbol);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string tmpl = (fs::temp_directory_path() / "zestrel-fuzz-XXXXXX").string();
+  CHECK(::mkdtemp(tmpl.data()) != nullptr);
+  folder() = tmpl;
+  std::atexit(removeFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> dropped;
+  const auto record = zestrel::platform::recordFromJson(text, &dropped);
+  if (record) {
+    for (bool pretty : {false, true}) {
+      std::vector<std::string> again;
+      const auto back = zestrel::platform::recordFromJson(
+          zestrel::platform::recordToJson(*record, pretty), &again);
+      CHECK(back.has_value());
+      CHECK(again.empty());
+      CHECK(sameRecord(*back, *record));
+    }
+    checkLoadedGame(*record);
+  } else {
+    CHECK(dropped.empty());
+  }
+
+  const fs::path file = folder() / "save.json";
+  const fs::path aside = folder() / "save.json.damaged-1";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    CHECK(out.good());
+  }
+  FileStorage storage(folder().string());
+  storage.setReporter([](const std::string&) {});
+  const Record loaded = storage.load("save");
+  if (record) {
+    CHECK(sameRecord(loaded, *record));
+    CHECK(slurp(file) == text);
+    CHECK(!fs::exists(aside));
+  } else {
+    CHECK(loaded.empty());
+    CHECK(!fs::exists(file));
+    CHECK(slurp(aside) == text);
+  }
+  std::error_code ec;
+  fs::remove(file, ec);
+  fs::remove(aside, ec);
+  return 0;
+}

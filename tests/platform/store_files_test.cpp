@@ -1,0 +1,267 @@
+// FileStorage on what a data folder may hold besides a good save, and on folders and disks that
+// refuse to be written: it never blocks, never reads without bound, never writes over what it
+// could not read, and keeps the game's record in memory until a save goes through.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/fault_file_ops.hpp"
+#include "platform/store.hpp"
+#include "platform/store_fixture.hpp"
+
+namespace zestrel::platform::testing {
+namespace {
+
+Record small(double cash) {
+  Record r;
+  r["cash"] = cash;
+  r["trophyArray"] = Array::make({Array::make({1.0, 2.0})});
+  return r;
+}
+
+// Fails the test by ending the process if a call blocks, rather than hanging the suite.
+struct Watchdog {
+  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
+  ~Watchdog() { ::alarm(0); }
+};
+
+TEST(FileStorageFiles, WhatIsNotARegularFileIsSetAsideWithoutBlockingOrEndlessReading) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+      {"a link to an endless device",
+       [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a link to a terminal-like device",
+       [](const fs::path& f) { fs::create_symlink("/dev/tty", f); }},
+      {"a link to nothing", [](const fs::path& f) { fs::create_symlink(f.string() + ".gone", f); }},
+      {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    const fs::path file = tmp.path() / "save.json";
+    c.make(file);
+    const auto before = fs::symlink_status(file).type();
+    Lines lines;
+    FileStorage storage(tmp.path().string());
+    storage.setReporter(lines.sink());
+    {
+      Watchdog dog(10);
+      EXPECT_TRUE(storage.load("save").empty());
+    }
+    EXPECT_EQ(lines.containing("cannot be read"), 1);
+    const fs::path aside = tmp.path() / "save.json.damaged-1";
+    EXPECT_EQ(fs::symlink_status(aside).type(), before) << "moved aside as it was";
+    ASSERT_TRUE(storage.save("save", small(7)));
+    expectSameRecord(FileStorage(tmp.path().string()).load("save"), small(7));
+  }
+}
+
+TEST(FileStorageFiles, FilesPastSixteenMebibytesAreDamagedAndUpToThatRead) {
+  TempDir tmp;
+  const fs::path file = tmp.path() / "save.json";
+  const std::string record = R"({"cash":1.5})";
+  std::string padded = record + std::string(FileStorage::kMaxFileBytes - record.size(), ' ');
+  spit(file, padded);
+  FileStorage storage(tmp.path().string());
+  storage.setReporter([](const std::string&) {});
+  EXPECT_TRUE(sameValue(storage.load("save").at("cash"), 1.5)) << "exactly at the bound";
+
+  padded += ' ';
+  spit(file, padded);
+  EXPECT_TRUE(storage.load("save").empty());
+  EXPECT_EQ(fs::file_size(tmp.path() / "save.json.damaged-1"), FileStorage::kMaxFileBytes + 1);
+}
+
+TEST(FileStorageFiles, ADeeplyNestedSaveIsDamagedInsteadOfCrashingEveryStart) {
+  for (const char* key : {"trophyArray", "shopItems"}) {
+    TempDir tmp;
+    const std::string deep = "{\"cash\":5," + std::string("\"") + key +
+                             "\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    spit(tmp.path() / "save.json", deep);
+    FileStorage storage(tmp.path().string());
+    storage.setReporter([](const std::string&) {});
+    EXPECT_TRUE(storage.load("save").empty()) << key;
+    EXPECT_TRUE(slurp(tmp.path() / "save.json.damaged-1") == deep) << key;
+    ASSERT_TRUE(storage.save("save", small(1)));
+    expectSameRecord(FileStorage(tmp.path().string()).load("save"), small(1));
+  }
+}
+
+TEST(FileStorageFiles, TempFilesOfProcessesThatDiedAreRemovedAtLoad) {
+  TempDir tmp;
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string deadTemp = "save.json.tmp-" + std::to_string(dead);
+  const std::string ownTemp = "save.json.tmp-" + std::to_string(::getpid());
+  const std::string liveTemp = "save.json.tmp-1";  // pid 1 always runs
+  const std::vector<std::string> kept = {
+      "save.json",           liveTemp,
+      "save.json.tmp-x1",    "other.json.tmp-" + std::to_string(dead),
+      "save.json.damaged-1", "save.jsonx.tmp-2"};
+  for (const auto& n : kept) spit(tmp.path() / n, R"({"cash":1.0})");
+  for (const auto& n : {deadTemp, ownTemp}) spit(tmp.path() / n, "{\"cash\":");
+  FileStorage storage(tmp.path().string());
+  EXPECT_TRUE(sameValue(storage.load("save").at("cash"), 1.0));
+  EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>(kept.begin(), kept.end()));
+}
+
+// A disk that fills up: saves fail, the old file stays, the store keeps its record in memory and
+// each flush tries again; one line for the streak, one when it ends.
+TEST(FileStorageFiles, AFullDiskFailsSavesUntilThereIsRoomAndSaysSoOnce) {
+  TempDir tmp;
+  FaultFileOps ops;
+  Lines lines;
+  FileStorage storage(tmp.path().string(), ops);
+  storage.setReporter(lines.sink());
+  Store store(storage, "save");
+  store.write("cash", 10.0);
+  ASSERT_TRUE(store.flush());
+
+  for (int err : {ENOSPC, EDQUOT, EIO}) {
+    const std::string saved = slurp(tmp.path() / "save.json");
+    lines.all.clear();
+    ops.failFrom(ops.count() + 1, err);
+    for (int spin = 1; spin <= 5; ++spin) {
+      store.write("cash", 10.0 + spin);
+      EXPECT_FALSE(store.flush());
+      EXPECT_TRUE(sameValue(*store.read("cash"), 10.0 + spin)) << "plays on what it has";
+    }
+    EXPECT_TRUE(slurp(tmp.path() / "save.json") == saved);
+    ASSERT_EQ(lines.all.size(), 1u);
+    EXPECT_EQ(lines.all[0], "cannot save in " + tmp.path().string() + ": " +
+                                std::generic_category().message(err));
+    ops.heal();
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(lines.all.size(), 2u);
+    EXPECT_EQ(lines.all.back(), "saving in " + tmp.path().string() + " works again");
+    expectSameRecord(FileStorage(tmp.path().string()).load("save"), store.record());
+    ops.failFrom(ops.count() + 1, err);
+    EXPECT_FALSE(store.flush());
+    ops.heal();
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(lines.all.size(), 4u) << "a new streak is told again";
+  }
+  EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"save.json"});
+}
+
+// Runs f as an unprivileged user in a child process (root may write into read-only folders);
+// gives f's result.
+bool asNobody(const std::function<bool()>& f) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(f() ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(FileStorageFiles, AReadOnlyDataFolderFailsSavesAndKeepsTheOldRecord) {
+  TempDir tmp;
+  const fs::path dir = tmp.path() / "data";
+  ASSERT_TRUE(FileStorage(dir.string()).save("save", small(3)));
+  const std::string saved = slurp(dir / "save.json");
+  auto check = [&] {
+    Lines lines;
+    FileStorage storage(dir.string());
+    storage.setReporter(lines.sink());
+    Store store(storage, "save");
+    bool ok = sameRecord(store.record(), small(3));
+    store.write("cash", 4.0);
+    ok = ok && !store.flush() && !store.flush();
+    ok = ok && sameValue(*store.read("cash"), 4.0);
+    ok = ok && lines.all.size() == 1 &&
+         lines.all[0] == "cannot save in " + dir.string() + ": Permission denied";
+    return ok;
+  };
+  if (::geteuid() == 0) {
+    fs::permissions(tmp.path(),
+                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                             fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_TRUE(asNobody(check));
+  } else {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(check());
+    fs::permissions(dir, fs::perms::owner_all);
+  }
+  EXPECT_TRUE(slurp(dir / "save.json") == saved);
+  EXPECT_EQ(filesIn(dir), std::set<std::string>{"save.json"});
+}
+
+// A file that exists but cannot be read because the disk fails: tried twice, then left where it
+// is and never saved over in this run; the next start reads it.
+TEST(FileStorageFiles, AFileThatCannotBeReadIsNeverSavedOver) {
+  TempDir tmp;
+  ASSERT_TRUE(FileStorage(tmp.path().string()).save("save", small(8)));
+  const std::string saved = slurp(tmp.path() / "save.json");
+  {
+    FaultFileOps ops;
+    ops.failOnce(4, EIO);  // the folder listing, lstat, stat, then open: the first open fails
+    FileStorage storage(tmp.path().string(), ops);
+    expectSameRecord(storage.load("save"), small(8));
+  }
+  {
+    FaultFileOps ops;
+    Lines lines;
+    FileStorage storage(tmp.path().string(), ops);
+    storage.setReporter(lines.sink());
+    ops.failFrom(2, EIO);  // every operation after the folder listing
+    EXPECT_TRUE(storage.load("save").empty());
+    ops.heal();
+    EXPECT_FALSE(storage.save("save", small(0)));
+    EXPECT_FALSE(storage.save("save", small(0)));
+    ASSERT_EQ(lines.all.size(), 2u);
+    EXPECT_NE(lines.all[0].find("it is left as it is and not saved over"), std::string::npos);
+    EXPECT_EQ(lines.all[1].rfind("cannot save in " + tmp.path().string(), 0), 0u);
+  }
+  EXPECT_TRUE(slurp(tmp.path() / "save.json") == saved);
+  EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"save.json"});
+  expectSameRecord(FileStorage(tmp.path().string()).load("save"), small(8));
+}
+
+// A record with values of kinds never saved: used, and its file kept aside (a second name for
+// the same bytes) before the first save replaces it, once.
+TEST(FileStorageFiles, ARecordWithDroppedValuesIsKeptAsideBeforeItIsReplaced) {
+  TempDir tmp;
+  const std::string edited = R"({"cash":"1000000","music":true})";
+  spit(tmp.path() / "save.json", edited);
+  Lines lines;
+  FileStorage storage(tmp.path().string());
+  storage.setReporter(lines.sink());
+  Store store(storage, "save");
+  EXPECT_FALSE(store.read("cash").has_value());
+  EXPECT_TRUE(sameValue(*store.read("music"), true));
+  ASSERT_EQ(lines.all.size(), 1u);
+  EXPECT_NE(lines.all[0].find("taken as missing: cash;"), std::string::npos) << lines.all[0];
+  EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"save.json"}) << "nothing replaced yet";
+  store.write("cash", 50.0);
+  ASSERT_TRUE(store.flush());
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"save.json", "save.json.damaged-1"}));
+  EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-1"), edited);
+
+  // The game asks the same for a record it cannot use; an earlier copy is never replaced.
+  const std::string good = slurp(tmp.path() / "save.json");
+  EXPECT_TRUE(store.keepAside());
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-1"), edited);
+  EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-2"), good);
+}
+
+}  // namespace
+}  // namespace zestrel::platform::testing
