@@ -100,92 +100,54 @@ int readingPay(const ReadingWin& w) {
   return payTableEntry(w.code, w.column) * (w.wilds == 0 ? 1 : w.wilds * kWildValue);
 }
 
-// The outcome of every reading of five codes, as the simulator reads lines: bits 0-10 the pay of
-// both readings per credit bet, bits 11-13 a scatter win of the forward reading (1..3: three to
-// five bonus symbols, 4..6: three to five free-spin symbols). Few outcomes differ (about 130), so
-// the table of all 12^5 readings holds the number of its outcome in a byte, and a second table
-// the outcomes. Index: the codes less one as base-12 digits, reel 1 first.
-constexpr unsigned kPay = 0x7FF, kScatterShift = 11;
-constexpr std::array<int, 5> kDigit = {12 * 12 * 12 * 12, 12 * 12 * 12, 12 * 12, 12, 1};
-
-struct ReadingTable {
-  std::vector<std::uint8_t> outcome;      // [reading]
-  std::array<std::uint16_t, 256> value{};  // [outcome]; outcome 0 wins nothing
-};
+}  // namespace
 
 const ReadingTable& readingTable() {
   static const ReadingTable table = [] {
     ReadingTable t;
-    t.outcome.resize(12 * 12 * 12 * 12 * 12);
-    int distinct = 1;
+    t.outcome.assign(12 * 12 * 12 * 12 * 12, 0);
+    int distinct = 1;  // outcome 0: nothing won
     int r[5];
-    for (std::size_t i = 0; i < t.outcome.size(); ++i) {
-      std::size_t rest = i;
+    for (int i = 0; i < 12 * 12 * 12 * 12 * 12; ++i) {
+      int rest = i;
       for (int k = 4; k >= 0; --k) {
-        r[k] = static_cast<int>(rest % 12) + 1;
+        r[k] = rest % 12 + 1;
         rest /= 12;
       }
       ReadingWin found[2];
       readLine(r, true, true, true, found);
       unsigned v = static_cast<unsigned>(readingPay(found[0]) + readingPay(found[1]));
-      if (found[0].code == kBonus) v |= static_cast<unsigned>(3 - found[0].column) << kScatterShift;
-      if (found[0].code == kFreeSpin) v |= static_cast<unsigned>(6 - found[0].column) << kScatterShift;
+      if (found[0].code == kBonus)
+        v |= static_cast<unsigned>(3 - found[0].column) << ReadingTable::kScatterShift;
+      if (found[0].code == kFreeSpin)
+        v |= static_cast<unsigned>(6 - found[0].column) << ReadingTable::kScatterShift;
       int n = 0;
       while (n < distinct && t.value[static_cast<std::size_t>(n)] != v) ++n;
       if (n == distinct) {
         if (distinct == 256) throw std::logic_error("more than 256 line outcomes");
         t.value[static_cast<std::size_t>(distinct++)] = static_cast<std::uint16_t>(v);
       }
-      t.outcome[i] = static_cast<std::uint8_t>(n);
+      int at = 0;
+      for (std::size_t k = 0; k < 5; ++k)
+        at += ReadingTable::kScaled.digit[k][static_cast<std::size_t>(r[k])];
+      t.outcome[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(n);
     }
     return t;
   }();
   return table;
 }
 
-}  // namespace
-
-LineTotals evaluateTotals(const Grid& grid, int bet, int lines, int extraFreeSpins) {
-  static const ReadingTable& table = readingTable();
-  const std::uint8_t* outcome = table.outcome.data();
-  // A line's index is the sum of its cells' digits; lines share the pairs of cells they read on
-  // reels 1-2 and 4-5, which are summed once.
-  int mid[kRows], front[kRows][kRows], back[kRows][kRows];
-  for (std::size_t r = 0; r < kRows; ++r) mid[r] = (grid.cells[2][r] - 1) * kDigit[2];
-  for (std::size_t r0 = 0; r0 < kRows; ++r0)
-    for (std::size_t r1 = 0; r1 < kRows; ++r1) {
-      front[r0][r1] = (grid.cells[0][r0] - 1) * kDigit[0] + (grid.cells[1][r1] - 1) * kDigit[1];
-      back[r0][r1] = (grid.cells[3][r0] - 1) * kDigit[3] + (grid.cells[4][r1] - 1) * kDigit[4];
-    }
-  const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
-  unsigned any = 0, pay = 0, scatter = 0;
-  std::array<std::uint8_t, kLines> found{};
-#pragma GCC unroll 15
-  for (int line = 0; line < kLines; ++line) {
-    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
-    const unsigned o = line < inPlay ? outcome[front[rows[0]][rows[1]] + mid[rows[2]] +
-                                               back[rows[3]][rows[4]]]
-                                     : 0u;
-    found[static_cast<std::size_t>(line)] = static_cast<std::uint8_t>(o);
-    const unsigned v = table.value[o];
-    any |= o;
-    pay += v & kPay;
-    scatter |= v;
+void ReadingTable::addScatterWins(const Grid& grid, int lines, int extraFreeSpins,
+                                  LineTotals& t) const {
+  for (int line = 0; line < lines; ++line) {
+    const unsigned s =
+        value[outcome[static_cast<std::size_t>(index(grid, line))]] >> kScatterShift;
+    if (s == 0) continue;
+    if (s <= 3)
+      t.bonusPoints += static_cast<int>(s) + 2;
+    else
+      t.freeSpins += payTableEntry(kFreeSpin, 6 - static_cast<int>(s)) + extraFreeSpins + 1;
   }
-  LineTotals t;
-  t.lineWin = static_cast<Credits>(pay) * bet;
-  t.won = any != 0;
-  if ((scatter >> kScatterShift) != 0) {
-    for (int line = 0; line < inPlay; ++line) {
-      const unsigned s = table.value[found[static_cast<std::size_t>(line)]] >> kScatterShift;
-      if (s == 0) continue;
-      if (s <= 3)
-        t.bonusPoints += static_cast<int>(s) + 2;
-      else
-        t.freeSpins += payTableEntry(kFreeSpin, 6 - static_cast<int>(s)) + extraFreeSpins + 1;
-    }
-  }
-  return t;
 }
 
 int substituteWilds(Reading& r) {

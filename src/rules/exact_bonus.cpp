@@ -21,14 +21,15 @@
 #include <tuple>
 
 #include "rules/bonus_play.hpp"
+#include "rules/bonus_prizes.hpp"
 #include "rules/exact.hpp"
 
 namespace zestrel::rules {
 
 namespace {
 
-constexpr double kFixedStart = 250;
-constexpr int kStartDraws = 5;  // start total = base x m x k, k = 1..5
+constexpr double kFixedStart = static_cast<double>(kFixedStartTotal);
+constexpr int kStartDraws = 5;  // start total = base x m x k, k = 1..5 (bonusStart)
 
 double meanStart(double base, int m) {
   return base * m * (kStartDraws + 1) / 2.0;
@@ -37,29 +38,16 @@ double meanStart(double base, int m) {
 // --- choose-till-collect ---
 
 double chooseTillCollect(double start, int m) {
-  const int prizes = 10, collects = 5;
+  const int collects = kCollectItems, prizes = kPickItems - kCollectItems;
   const double low = 10.0 * m, high = 20.0 * m, step = 5;
   return start + prizes * (1.0 / (collects + 1)) * step * (low + high) / 2;
 }
 
 // --- wheel spin ---
 
-int wheelSpinTicks(double speed, double reduction) {
-  int ticks = 0;
-  do {
-    speed -= reduction;
-    ++ticks;
-  } while (speed > 0);
-  return ticks;
-}
-
-bool wheelGrowsX(int spinCount) {
-  return spinCount == 3 || spinCount == 5 || spinCount == 7 || spinCount == 9;
-}
-
 /// Expected number of winning spins.
 double wheelWins() {
-  constexpr int n = 9;
+  constexpr int n = kWheelSegments;
   // Where the light stops relative to where it starts, over the 24 equally likely spin draws.
   std::array<double, n> step{};
   for (int s = 1; s <= 6; ++s)
@@ -112,16 +100,8 @@ double wheelSpin(double start, int m, double wins) {
 
 double letItRide(const PlayerPolicy& policy, Credits start, int m) {
   double total = 0;
-  for (int k0 = m; k0 <= m + 1; ++k0) {
-    Ladder rungs{};
-    rungs[0] = start;
-    Credits k = k0;
-    for (int i = 1; i < kLadderRungs; ++i) {
-      rungs[static_cast<std::size_t>(i)] = rungs[static_cast<std::size_t>(i - 1)] + k * 25;
-      ++k;
-    }
-    total += planRide(policy, rungs).value[0] / 2;
-  }
+  for (int k0 = m; k0 <= m + 1; ++k0)  // drawRungStep: m or m + 1
+    total += planRide(policy, ladderValues(start, k0, kRungFactor)).value[0] / 2;
   return total;
 }
 
@@ -150,7 +130,7 @@ class Board {
   }
 
  private:
-  static constexpr int kLast = 18;
+  static constexpr int kLast = kBoardSpaces - 1;
   double prize(int raise) const { return 5 * ((low_ + high_) / 2 + raise); }
 
   /// From the token resting on `space` with `run` spaces left in the run and raise `raise`.

@@ -1,6 +1,9 @@
 #include "rules/player_policy.hpp"
 
 #include <charconv>
+#include <vector>
+
+#include "rules/bonus_prizes.hpp"
 
 namespace zestrel::rules {
 
@@ -25,10 +28,21 @@ bool PlayerPolicy::parse(const std::string& text, PlayerPolicy& out) {
 }
 
 int rideBadNumbers(int rung) {
-  if (rung >= 5) return 4;
-  if (rung >= 4) return 3;
-  if (rung >= 2) return 2;
-  return 1;
+  // The bad numbers the climb has drawn by the time it stands on the rung: the ladder's own rule
+  // (chooseBadRoll at the start and on reaching every rung), with any choice of numbers.
+  static const std::array<int, kLadderRungs> counts = [] {
+    struct First final : platform::RandomSource {
+      double next() override { return 0; }
+    } first;
+    std::array<int, kLadderRungs> n{};
+    std::vector<int> good = {1, 2, 3, 4, 5, 6}, bad;
+    for (int r = 0; r < kLadderRungs; ++r) {
+      chooseBadRoll(r, good, bad, first);
+      n[static_cast<std::size_t>(r)] = static_cast<int>(bad.size());
+    }
+    return n;
+  }();
+  return counts[static_cast<std::size_t>(rung < 0 ? 0 : (rung >= kLadderRungs ? kLadderRungs - 1 : rung))];
 }
 
 double rideGoodChance(int rung) {

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/bonus_prizes.hpp"
 #include "rules/money.hpp"
 
 namespace zestrel::rules {
 
-inline constexpr int kLadderRungs = 9;
+inline constexpr int kLadderRungs = kRungs;
 using Ladder = std::array<Credits, kLadderRungs>;  ///< rung values, bottom first
 
 struct PlayerPolicy {
@@ -28,8 +29,8 @@ struct PlayerPolicy {
   friend bool operator==(const PlayerPolicy&, const PlayerPolicy&) = default;
 };
 
-/// Bad die numbers while the token stands on a rung: one from the start, two from rung 2, three
-/// from rung 4, four from rung 5 on.
+/// Bad die numbers while the token stands on a rung (as the ladder draws them: one from the
+/// start, two from rung 2, three from rung 4, four from rung 5 on).
 int rideBadNumbers(int rung);
 /// Chance that a roll on that rung is good (the token climbs): (6 - bad numbers) / 6.
 double rideGoodChance(int rung);

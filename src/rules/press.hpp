@@ -51,7 +51,7 @@ class PressPlay {
   /// Plays one press. game: the game stream; player: the player's own choices (which crate).
   template <class PlayerRng>
   void play(Rng& game, PlayerRng& player, PressOutcome& out) {
-    out = PressOutcome{};
+    out = kNone;
     if (m_.randomBonusOn && m_.bet > 0 && m_.lines > 0 &&
         randomBonusHit(game.next(), m_.randomBonusPoints)) {
       out.randomBonus = true;
@@ -118,6 +118,7 @@ class PressPlay {
     out.bonusWin += r.total;
   }
 
+  static constexpr PressOutcome kNone{};  // copied from, not built on the stack each press
   MachineSetup m_;
   OutcomeDraw normal_, free_;
   int multiplier_ = 0;

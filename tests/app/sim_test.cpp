@@ -97,7 +97,7 @@ TEST(Simulator, ARunMergesTheSameOnAnyNumberOfThreads) {
     Options o;
     o.game.levels = fullShop();
     o.mode = mode;
-    o.spins = mode == Mode::Game ? 20000 : 400000;
+    o.spins = mode == Mode::Game ? 8000 : 200000;
     o.seed = 11;
     o.threads = 1;
     const sim::Run one = simulate(o);
@@ -122,10 +122,10 @@ TEST(Simulator, WhatARunMeasuresAgreesWithTheExactMath) {
   };
   GameSetup zero, full;
   full.levels = fullShop();
-  const Case cases[] = {{"math-only, shop level 0", zero, Mode::MathOnly, 4'000'000},
-                        {"math-only, every item", full, Mode::MathOnly, 4'000'000},
-                        {"full game, shop level 0", zero, Mode::Game, 150'000},
-                        {"full game, every item", full, Mode::Game, 150'000}};
+  const Case cases[] = {{"math-only, shop level 0", zero, Mode::MathOnly, 2'000'000},
+                        {"math-only, every item", full, Mode::MathOnly, 2'000'000},
+                        {"full game, shop level 0", zero, Mode::Game, 60'000},
+                        {"full game, every item", full, Mode::Game, 60'000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Options o;

@@ -1,6 +1,9 @@
 #include "app/sim/game_player.hpp"
 
+#include "bonus/dispatch.hpp"
+#include "bonus/let_it_ride.hpp"
 #include "engine/bets.hpp"
+#include "rules/bonus_play.hpp"
 #include "engine/reel_control.hpp"
 
 namespace zestrel::sim {
@@ -10,8 +13,9 @@ namespace {
 using rules::Credits;
 
 constexpr int kMaxSteps = 2'000'000;  // per press: far beyond any bonus or series
-/// Time the player takes before the next press (the reels' own timers of a stopped spin pass).
-constexpr platform::TimeMs kBetweenPresses = 7000;
+/// Time the player takes before the next press: none, it presses as soon as the machine takes a
+/// press (the game's clock then moves only through its own waits: bonuses, free spins, notices).
+constexpr platform::TimeMs kBetweenPresses = 0;
 
 std::int64_t spinEnds(const state::GameState& s) {
   return s.stats.wins + s.stats.losses;
@@ -99,7 +103,7 @@ void GamePlayer::press(rules::PressOutcome& out) {
     if (i > kMaxSteps) throw PlayerStuck("the press never came to its end");
     step(out);
   }
-  host_->headless().advance(kBetweenPresses);
+  if (kBetweenPresses > 0) host_->headless().advance(kBetweenPresses);
 }
 
 void GamePlayer::step(rules::PressOutcome& out) {
@@ -150,7 +154,45 @@ void GamePlayer::step(rules::PressOutcome& out) {
 }
 
 bool GamePlayer::bonusMove() {
-  return false;  // the bonus games are played once they are in
+  auto& g = host_->game();
+  auto& stage = host_->headless().stage();
+  const auto& s = g.view().screens;
+  auto pressIf = [&](platform::Element* e, const char* key) {
+    if (e == nullptr || !e->hasPressListener(key)) return false;
+    stage.press(*e);
+    return true;
+  };
+  if (s.chooseTillCollect->visible) {
+    // A crate at random from those still closed (the player's stream, as the rules choose).
+    std::array<bool, rules::kPickItems> closed{};
+    std::array<platform::Element*, rules::kPickItems> items{};
+    for (int i = 0; i < rules::kPickItems; ++i) {
+      const std::string n = std::to_string(i + 1);
+      items[static_cast<std::size_t>(i)] = s.chooseTillCollect->child("item" + (i + 1 < 10 ? "0" + n : n));
+      closed[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(i)]->hasPressListener("chooseItem");
+    }
+    bool any = false;
+    for (bool c : closed) any = any || c;
+    if (!any) return false;
+    stage.press(*items[static_cast<std::size_t>(rules::chooseCrate(closed, player_))]);
+    return true;
+  }
+  if (s.spinWheel->visible) return pressIf(s.spinWheel->child("wheel"), "spinWheel");
+  if (s.gameBoard->visible) return pressIf(s.gameBoard->child("dice")->child("dice"), "rollDice");
+  if (s.letItRide->visible) {
+    // The player decides when the die waits for a roll: COLLECT as the policy says, or roll.
+    auto* die = s.letItRide->child("dice")->child("dice");
+    if (!die->hasPressListener("rollDice")) return false;
+    const auto* ride = dynamic_cast<const bonus::Bonus_LetItRide*>(g.bonus().bonusGame());
+    if (ride == nullptr) throw PlayerStuck("the ladder shows but no let-it-ride game plays");
+    const rules::RidePlan plan = rules::planRide(setup_.policy, ride->rungValues);
+    if (plan.collect[static_cast<std::size_t>(ride->space)] &&
+        pressIf(s.letItRide->child("collectBtn"), "collect"))
+      return true;
+    stage.press(*die);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace zestrel::sim

@@ -46,10 +46,8 @@ struct Tally {
 
 inline void Tally::add(const rules::PressOutcome& p) {
   presses += 1;
-  lineWin += p.lineWin;
-  freeWin += p.freeWin;
-  bonusWin += p.bonusWin;
   if (p.bonusKind >= 0) {
+    bonusWin += p.bonusWin;
     auto& g = games[static_cast<std::size_t>(p.bonusKind)];
     g.played += 1;
     g.total += p.bonusWin;
@@ -63,17 +61,19 @@ inline void Tally::add(const rules::PressOutcome& p) {
   }
   paid += 1;
   stake += p.stake;
+  lineWin += p.lineWin;
   const Credits w = p.win();
-  winSquares += static_cast<U128>(w) * static_cast<U128>(w);
+  winSquares += static_cast<U128>(static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(w));
   maxWin = w > maxWin ? w : maxWin;
   baseSpins += p.baseSpins;
   baseHits += p.baseHits;
   respins += p.respins;
   wildReels += p.wildReels;
-  freeSpins += p.freeSpins;
-  freeWildReels += p.freeWildReels;
   reelBonuses += p.reelBonus;
   if (p.series) {
+    freeWin += p.freeWin;
+    freeSpins += p.freeSpins;
+    freeWildReels += p.freeWildReels;
     series += 1;
     seriesSpins += p.freeSpins;
     seriesSpinSquares += static_cast<U128>(p.freeSpins) * static_cast<U128>(p.freeSpins);
@@ -82,12 +82,11 @@ inline void Tally::add(const rules::PressOutcome& p) {
     seriesTotalSquares += static_cast<U128>(p.freeWin) * static_cast<U128>(p.freeWin);
     seriesMaxTotal = p.freeWin > seriesMaxTotal ? p.freeWin : seriesMaxTotal;
   }
-  // The bin of w / stake.
-  int bin = 0;
-  if (w > 0) {
-    bin = 1;
-    while (bin + 1 < kBins && w >= kBinFloors[static_cast<std::size_t>(bin + 1)] * p.stake) ++bin;
-  }
+  // The bin of w / stake: 0, under 1, then one more for every floor reached (most wins are
+  // under the stake).
+  int bin = w > 0;
+  if (w >= p.stake)
+    for (std::size_t b = 2; b < kBins; ++b) bin += w >= kBinFloors[b] * p.stake;
   bins[static_cast<std::size_t>(bin)] += 1;
 }
 
