@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/random_source.hpp"
+#include "rules/draw_index.hpp"
 #include "rules/money.hpp"
 #include "rules/shuffle.hpp"
 
@@ -25,11 +26,10 @@ using platform::RandomSource;
 template <class Rng>
 int drawIndex(Rng& rng, int n) {
   if (n <= 1) {
-    (void)rng.next();
+    (void)uniformIndex(rng, 2);  // one draw, whatever it is
     return 0;
   }
-  const int r = static_cast<int>(rng.next() * n);
-  return r >= n ? n - 1 : r;
+  return uniformIndex(rng, n);
 }
 
 // --- dispatch ---

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/random_source.hpp"
+#include "rules/draw_index.hpp"
 #include "rules/strips.hpp"
 
 namespace zestrel::rules {
@@ -72,24 +73,10 @@ class OutcomeDraw {
   Grid grid_;
 };
 
-/// A generator may draw a uniform index itself: index(n) returns j = floor(u x n) for its next
-/// uniform u, computed exactly (the simulator's generators draw u with fewer random bits than a
-/// double holds, and skip the conversions). Any other generator is asked for u (next()).
+/// A generator may also draw the three indexes of a reel at once (indexes3(n, a, b, c): a in
+/// 0..n-1, b in 0..n-2, c in 0..n-3, each floor(u x entries left)).
 template <class Rng>
-concept DrawsIndexes = requires(Rng& rng, int n) {
-  { rng.index(n) } -> std::convertible_to<int>;
-};
-
-/// j = floor(u x n) for the generator's next uniform u, never past n - 1.
-template <class Rng>
-int uniformIndex(Rng& rng, int n) {
-  if constexpr (DrawsIndexes<Rng>) {
-    return rng.index(n);
-  } else {
-    const int j = static_cast<int>(rng.next() * n);
-    return j >= n ? n - 1 : j;
-  }
-}
+concept DrawsTriples = requires(Rng& rng, int n, int& i) { rng.indexes3(n, i, i, i); };
 
 template <class Rng>
 const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
@@ -115,7 +102,9 @@ const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints,
     const Strip& strip = strips_[static_cast<std::size_t>(k)];
     const int n = sizes_[static_cast<std::size_t>(k)];
     int a, b, c;
-    if constexpr (DrawsIndexes<Rng>) {
+    if constexpr (DrawsTriples<Rng>) {
+      rng.indexes3(n, a, b, c);
+    } else if constexpr (DrawsIndexes<Rng>) {
       a = rng.index(n);
       b = rng.index(n - 1);
       c = rng.index(n - 2);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/random_source.hpp"
+#include "rules/draw_index.hpp"
 
 namespace zestrel::rules {
 
@@ -15,8 +16,7 @@ template <class It, class Rng>
 void shuffle(It first, It last, Rng& rng) {
   const auto n = std::distance(first, last);
   for (auto i = n; i > 1; --i) {
-    auto j = static_cast<decltype(i)>(rng.next() * static_cast<double>(i));
-    if (j >= i) j = i - 1;
+    const auto j = static_cast<decltype(i)>(uniformIndex(rng, static_cast<int>(i)));
     std::swap(*(first + (i - 1)), *(first + j));
   }
 }

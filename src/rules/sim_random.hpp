@@ -52,7 +52,10 @@ class SplitMix64 {
 
 /// wyrand (Wang Yi): a counter stepped by an odd constant, mixed by one 64 x 64 -> 128-bit
 /// multiply. Uniform doubles take one step each (53 bits); uniform indexes take half a step:
-/// index(n) = floor(u x n) for u of 32 random bits, computed exactly as (bits x n) >> 32.
+/// index(n) = floor(u x n) for u of 32 random bits, computed exactly as (bits x n) >> 32. Three
+/// draws without replacement from n entries (indexes3) take one step: a = floor(u x n), then
+/// b = floor(u' x (n - 1)) and c = floor(u'' x (n - 2)) where u' and u'' are the fractions
+/// left over (u x n - a, and so on), each still uniform with over 40 random bits.
 class WyRand {
  public:
   explicit WyRand(std::uint64_t seed) : state_(seed) {}
@@ -74,6 +77,15 @@ class WyRand {
       half_ = true;
     }
     return static_cast<int>((bits * static_cast<std::uint64_t>(n)) >> 32);
+  }
+  void indexes3(int n, int& a, int& b, int& c) {
+    __extension__ using U128 = unsigned __int128;
+    U128 t = static_cast<U128>(nextU64()) * static_cast<std::uint64_t>(n);
+    a = static_cast<int>(t >> 64);
+    t = static_cast<U128>(static_cast<std::uint64_t>(t)) * static_cast<std::uint64_t>(n - 1);
+    b = static_cast<int>(t >> 64);
+    t = static_cast<U128>(static_cast<std::uint64_t>(t)) * static_cast<std::uint64_t>(n - 2);
+    c = static_cast<int>(t >> 64);
   }
 
  private:

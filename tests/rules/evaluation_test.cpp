@@ -198,6 +198,27 @@ TEST(Outcome, IndexesOfTheFastGeneratorAreUniform) {
     // chi-square with n - 1 degrees of freedom: mean n - 1, sd sqrt(2 (n - 1)); 6 sd
     EXPECT_LT(chi, (n - 1) + 6 * std::sqrt(2.0 * (n - 1))) << n;
   }
+  // Three draws without replacement from one step: every ordered triple of 6 entries (120) as
+  // often as the others.
+  {
+    std::array<double, 216> triples{};
+    const int draws = 120 * 500;
+    for (int i = 0; i < draws; ++i) {
+      int a, b, c;
+      rng.indexes3(6, a, b, c);
+      ASSERT_TRUE(a >= 0 && a < 6 && b >= 0 && b < 5 && c >= 0 && c < 4);
+      triples[static_cast<std::size_t>((a * 6 + b) * 6 + c)] += 1;
+    }
+    double chi = 0;
+    int cells = 0;
+    for (int a = 0; a < 6; ++a)
+      for (int b = 0; b < 5; ++b)
+        for (int c = 0; c < 4; ++c, ++cells) {
+          const double s = triples[static_cast<std::size_t>((a * 6 + b) * 6 + c)];
+          chi += (s - 500) * (s - 500) / 500;
+        }
+    EXPECT_LT(chi, (cells - 1) + 6 * std::sqrt(2.0 * (cells - 1)));
+  }
   // Successive indexes are independent: pairs of draws over 8 x 8 cells.
   std::array<double, 64> pairs{};
   for (int i = 0; i < 64000; ++i) {
