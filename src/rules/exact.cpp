@@ -1,5 +1,7 @@
 #include "rules/exact.hpp"
 
+#include <future>
+
 namespace zestrel::rules {
 
 ExactReport exactReturn(const MachineSetup& m) {
@@ -11,8 +13,9 @@ ExactReport exactReturn(const MachineSetup& m) {
   const double wild = wildReelChance(m.wildReelPoints);
 
   x.wildReelChance = wild;
+  // The chance of a spin that wins nothing is the largest part: worked out beside the rest.
+  auto noWin = std::async(std::launch::async, [&] { return noWinChance(normal, wild, lines); });
   x.lineReturn = lineReturn(normal, wild);
-  x.noWinChance = noWinChance(normal, wild, lines);
   const ScatterOdds bonus = scatterOdds(normal, wild, kBonus, lines, m.extraFreeSpins);
   const ScatterOdds spins = scatterOdds(normal, wild, kFreeSpin, lines, m.extraFreeSpins);
   x.reelBonusChance = bonus.anyChance;
@@ -23,6 +26,8 @@ ExactReport exactReturn(const MachineSetup& m) {
   x.freeRetrigger = scatterOdds(free, wild, kFreeSpin, lines, m.extraFreeSpins).freeSpins;
   x.randomBonusChance = randomBonusChance(m);
   x.respinChance = respinChance(m);
+  x.games = bonusGameOdds(m.policy);
+  x.noWinChance = noWin.get();
 
   // A paid spin, then a respin after each spin that won nothing, while the respin comes.
   const double chain = x.noWinChance * x.respinChance;
@@ -38,7 +43,6 @@ ExactReport exactReturn(const MachineSetup& m) {
   x.freeRtp = x.freeSpins * x.freeLineReturn;
 
   // Bonus games: each of the four with chance 1/4, at the multiplier of its start.
-  x.games = bonusGameOdds(m.policy);
   // Reel bonuses per paid spin by clamped multiplier; a bonus ends the paid spin's chain.
   std::array<double, 6> reel{};
   for (std::size_t k = 3; k <= 5; ++k) reel[k] = x.baseSpins * bonus.multiplier[k];

@@ -16,18 +16,57 @@
 namespace zestrel::sim {
 namespace {
 
-/// The levels of a shop whose 28 items are all owned.
 state::ShopLevels fullShop() {
-  state::ShopLevels l;
-  l.creditUnlocks.fill(true);
-  l.maxBetSteps.fill(true);
-  l.symbols = {3, 2, 3};
-  l.wildReel = {1, 1};
-  l.randomBonus = {1, 1, 2, 2, 2};
-  l.respinOn = true;
-  l.respin = {1, 1};
-  l.extraFreeSpins = 2;
-  return l;
+  return ShopChoice::firstItems("full").levels;
+}
+
+bool same(const state::ShopLevels& a, const state::ShopLevels& b) {
+  return a.creditUnlocks == b.creditUnlocks && a.maxBetSteps == b.maxBetSteps &&
+         a.symbols.wilds == b.symbols.wilds && a.symbols.freeSpins == b.symbols.freeSpins &&
+         a.symbols.bonuses == b.symbols.bonuses && a.wildReel == b.wildReel &&
+         a.randomBonusOn == b.randomBonusOn && a.randomBonus == b.randomBonus &&
+         a.respinOn == b.respinOn && a.respin == b.respin && a.extraFreeSpins == b.extraFreeSpins;
+}
+
+TEST(Simulator, ShopLevelsOfTheFirstItemsOrAList) {
+  // Every item owned: every level at its top.
+  const state::ShopLevels full = fullShop();
+  EXPECT_EQ(full.symbols.wilds, 3);
+  EXPECT_EQ(full.symbols.freeSpins, 2);
+  EXPECT_EQ(full.symbols.bonuses, 3);
+  EXPECT_EQ(full.wildReelPoints(), 2);
+  EXPECT_EQ(full.randomBonusPoints(), 8);
+  EXPECT_TRUE(full.respinOn);
+  EXPECT_EQ(full.respinPoints(), 2);
+  EXPECT_EQ(full.extraFreeSpins, 2);
+  EXPECT_EQ(maxBet(full), 35);
+  EXPECT_TRUE(same(ShopChoice::firstItems("28").levels, full));
+  // Nothing bought but what is owned from the first start: the machine as it starts.
+  EXPECT_TRUE(same(ShopChoice::firstItems("0").levels, state::ShopLevels{}));
+  EXPECT_EQ(maxBet(state::ShopLevels{}), 25);
+  // The first eleven items: one extra wild, free-spin and bonus symbol, a wild-reel point, a
+  // random-bonus point, respins on.
+  const state::ShopLevels eleven = ShopChoice::firstItems("11").levels;
+  EXPECT_EQ(eleven.symbols.wilds, 1);
+  EXPECT_EQ(eleven.symbols.freeSpins, 1);
+  EXPECT_EQ(eleven.symbols.bonuses, 1);
+  EXPECT_EQ(eleven.wildReelPoints(), 1);
+  EXPECT_EQ(eleven.randomBonusPoints(), 3);
+  EXPECT_TRUE(eleven.respinOn);
+  EXPECT_EQ(eleven.respinPoints(), 0);
+  EXPECT_TRUE(same(ShopChoice::list("0,1,2,3,4,5,6,7,8,9,10").levels, eleven));
+  // A list takes the items in any order; 24 raises wilds and bonus symbols to 3 at once.
+  const state::ShopLevels some = ShopChoice::list("24,12").levels;
+  EXPECT_EQ(some.symbols.wilds, 3);
+  EXPECT_EQ(some.symbols.bonuses, 3);
+  EXPECT_EQ(some.symbols.freeSpins, 0);
+  EXPECT_EQ(some.extraFreeSpins, 1);
+  for (const char* bad : {"29", "-1", "x", "3.5"})
+    EXPECT_THROW(ShopChoice::firstItems(bad), std::invalid_argument) << bad;
+  EXPECT_THROW(ShopChoice::list("3,28"), std::invalid_argument);
+  EXPECT_TRUE(creditValueOffered(state::ShopLevels{}, rules::Cents(2000)));
+  EXPECT_FALSE(creditValueOffered(state::ShopLevels{}, rules::Cents(500)));
+  EXPECT_TRUE(creditValueOffered(full, rules::Cents(500)));
 }
 
 struct Machine {
