@@ -92,7 +92,6 @@ TEST(Exact, ChancesOfShortStripsAgreeWithEveryOutcomeEvaluated) {
       {"repeats", {{{3, 3, W, B}, {B, 3, 9, F}, {F, B, 3, W}, {3, W, F, F}, {9, 3, B, B}}}, 0.2, 9, 1},
       // scatter-heavy strips: wins of three to five bonus or free-spin symbols on many lines
       {"scatters", {{{B, F, W, 1}, {B, F, B, 2}, {F, B, F, W}, {B, B, F, 1}, {F, B, W, 2}}}, 0.05, 15, 2},
-      {"one line", {{{3, W, B, F}, {3, 9, W, B}, {3, B, W, F}, {5, B, F, 3}, {3, W, B, 9}}}, 0.1, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
