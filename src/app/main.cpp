@@ -41,6 +41,10 @@ class SdlHost : public app::Host {
   platform::InputRouter& router() override { return sp_.router(); }
   platform::sdl::SdlPlatform& sdl() { return sp_; }
 
+ protected:
+  bool exitAsked() override { return sp_.exitRequested(); }
+  void clearExit() override { sp_.clearExitRequest(); }
+
  private:
   platform::sdl::SdlPlatform sp_;
 };

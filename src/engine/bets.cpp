@@ -10,10 +10,7 @@ Bets::Bets(state::Bank& bank, const state::ShopLevels& levels, const machine::Ma
     : bank_(bank), levels_(levels), view_(view), global_(global), sounds_(sounds), flow_(flow) {}
 
 void Bets::createCreditValueArray() {
-  creditValues_.assign(rules::kCreditValues.begin(), rules::kCreditValues.begin() + 4);
-  for (std::size_t i = 0; i < levels_.creditUnlocks.size(); ++i)
-    if (levels_.creditUnlocks[i]) creditValues_.push_back(rules::kUnlockableCreditValues[i]);
-  creditValues_.push_back(rules::kCreditValues.back());
+  creditValues_ = rules::creditValuesOffered(levels_);
 }
 
 std::string Bets::creditLabel(Cents value) {
@@ -73,14 +70,7 @@ void Bets::previousCredits() {
 
 void Bets::checkMax() {
   bank_.maxLines = rules::kMaxLines;
-  int base = rules::kMaxBetBase;
-  for (int i = 6; i >= 0; --i) {
-    if (levels_.maxBetSteps[static_cast<std::size_t>(i)]) {
-      base = rules::kMaxBetBases[static_cast<std::size_t>(i)];
-      break;
-    }
-  }
-  bank_.maxBet = base + rules::kMaxBetBonus;
+  bank_.maxBet = rules::maxBet(levels_);
 }
 
 void Bets::addBet() {

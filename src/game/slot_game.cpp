@@ -11,13 +11,25 @@
 #include "fx/notices.hpp"
 #include "fx/particles.hpp"
 #include "fx/sounds.hpp"
+#include "progress/daily_reward.hpp"
 #include "progress/saved_game.hpp"
+#include "progress/shop.hpp"
 #include "progress/statistics.hpp"
+#include "progress/trophies.hpp"
+#include "screens/achievements_window.hpp"
 #include "screens/advertising.hpp"
 #include "screens/audio.hpp"
+#include "screens/help_window.hpp"
 #include "screens/links.hpp"
 #include "screens/machine_layout.hpp"
-#include "screens/windows.hpp"
+#include "screens/menu_window.hpp"
+#include "screens/more_apps_window.hpp"
+#include "screens/options_window.hpp"
+#include "screens/pays_window.hpp"
+#include "screens/reward_window.hpp"
+#include "screens/shop_window.hpp"
+#include "screens/statistics_window.hpp"
+#include "screens/window_host.hpp"
 
 namespace zestrel::game {
 
@@ -52,14 +64,21 @@ class SlotGame::Flow final : public machine::MachineFlow {
   }
   void pushCashCredits() override { g_.bets_->pushCashCredits(); }
   void checkGameData() override { g_.statistics_->checkGameData(); }
-  void checkProgression() override { g_.statistics_->checkProgression(); }
-  bool achieveSymbolTrophy(int index) override {
-    return g_.statistics_->achieveSymbolTrophy(index);
-  }
+  void checkProgression() override { g_.trophies_->checkProgression(); }
+  bool achieveSymbolTrophy(int index) override { return g_.trophies_->achieveSymbolTrophy(index); }
   void tallyGames(bool force) override { g_.ads_->tallyGames(force); }
   void saveGame() override { g_.saveGame(); }
   void flush() override { g_.savedGame_->flush(); }
   void flushSoon() override { g_.savedGame_->flushSoon(); }
+  machine::Purchase purchaseItem(int item) override { return g_.shop_->purchaseItem(item); }
+  void resetGame() override {
+    g_.savedGame_->resetGame();
+    g_.bets_->pushCashCredits();
+  }
+  void collectReward() override { g_.daily_->collectReward(); }
+  void writeSavedDate() override { g_.savedGame_->writeSavedDate(); }
+  void writeConsecutive() override { g_.savedGame_->writeConsecutive(); }
+  void exitApp() override { g_.exitApp(); }
 
  private:
   SlotGame& g_;
@@ -92,7 +111,12 @@ SlotGame::SlotGame(platform::Platform& platform)
   notices_->wireNotifiers();
   savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, st);
   statistics_ = std::make_unique<progress::Statistics>(
-      progress::Statistics::Parts{st.stats, st.trophies, st.spin, st.freeSpins, st.bank});
+      progress::Statistics::Parts{st.stats, st.spin, st.freeSpins, st.bank}, flow);
+  trophies_ = std::make_unique<progress::Trophies>(
+      progress::Trophies::Parts{st.trophies, st.stats, st.spin});
+  shop_ = std::make_unique<progress::Shop>(progress::Shop::Parts{st.shop, st.bank}, flow);
+  daily_ = std::make_unique<progress::DailyReward>(
+      pf.scheduler, progress::DailyReward::Parts{st.daily, st.bank, st.shop.levels}, flow);
   bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
   reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, *sounds_, flow);
   spinCycle_ = std::make_unique<engine::SpinCycle>(
@@ -104,8 +128,8 @@ SlotGame::SlotGame(platform::Platform& platform)
       pf, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats}, view_,
       bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_}, flow);
   audio_ = std::make_unique<screens::Audio>(st.audio, *sounds_, pf.input, view_, flow);
-  links_ = std::make_unique<screens::Links>(pf.links);
-  windows_ = std::make_unique<screens::Windows>(view_, flow);
+  links_ = std::make_unique<screens::Links>(pf.links, pf.maker.apps);
+  buildWindows();
 
   // The opening sequence: no logic; at frame 120 the start-up routine runs and the clip stays
   // there.
@@ -115,6 +139,39 @@ SlotGame::SlotGame(platform::Platform& platform)
     if (!started_) startUp();
   });
   root.gotoAndPlay(1);
+}
+
+void SlotGame::buildWindows() {
+  auto& st = state_;
+  auto& flow = *flow_;
+  const auto& s = view_.screens;
+  windows_ = std::make_unique<screens::WindowHost>(*sounds_, flow, pf.links, pf.maker.socialPage);
+  auto& host = *windows_;
+  auto& w = windowSet_;
+  w.menu = std::make_unique<screens::MenuWindow>(s.menu, host);
+  w.achievements = std::make_unique<screens::AchievementsWindow>(
+      s.achievements, host, screens::AchievementsWindow::Parts{st.trophies, st.stats}, flow);
+  w.options = std::make_unique<screens::OptionsWindow>(s.options, host, st.audio, *sounds_, flow);
+  w.help = std::make_unique<screens::HelpWindow>(s.help, host);
+  w.statistics = std::make_unique<screens::StatisticsWindow>(s.statistics, host, st.stats);
+  w.shop = std::make_unique<screens::ShopWindow>(
+      s.shop, host, screens::ShopWindow::Parts{st.shop, st.bank},
+      screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens}, flow);
+  w.moreApps = std::make_unique<screens::MoreAppsWindow>(s.moreApps, host, *links_, *global_);
+  w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop);
+  w.rewards =
+      std::make_unique<screens::RewardWindow>(s.rewards, st.daily, st.shop.levels, *sounds_, flow);
+  // The order in which a close button looks for the open window.
+  host.add(*w.menu, "");
+  host.add(*w.achievements, "ACHIEVEMENTS");
+  host.add(*w.options, "OPTIONS");
+  host.add(*w.help, "HELP");
+  host.add(*w.statistics, "STATISTICS");
+  host.add(*w.shop, "SHOP");
+  host.add(*w.moreApps, "MORE APPS");
+  host.add(*w.paytable, "");
+  host.setMenu(*w.menu);
+  host.setPays(*w.paytable);
 }
 
 namespace {
@@ -162,14 +219,14 @@ void SlotGame::startUp() {
 
 void SlotGame::initialize() {
   loadGame();
-  // checkDate (daily reward) arrives with the progression screens.
+  checkDate();
   const auto& s = view_.screens;
   for (const auto* e :
        {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop, &s.moreApps,
         &s.paytable, &s.chooseTillCollect, &s.gameBoard, &s.letItRide, &s.spinWheel}) {
     if (*e) (*e)->visible = false;
   }
-  screens::writeMenuCaptions(view_);
+  windowSet_.menu->writeCaptions();
   for (auto& l : view_.lines) l->visible = false;
   view_.meters.betBox->ignoresPresses = true;
   view_.meters.linesBox->ignoresPresses = true;
@@ -178,6 +235,9 @@ void SlotGame::initialize() {
   audio_->listen();
   view_.notices.feature->ignoresPresses = true;
   view_.notices.feature->childrenIgnorePresses = true;
+  // The achievement notice sits over the bet controls and fades out after they come back.
+  view_.notices.achievement->ignoresPresses = true;
+  view_.notices.achievement->childrenIgnorePresses = true;
   reels_->shuffleSymbols();
 }
 
@@ -191,6 +251,19 @@ void SlotGame::saveGame() {
   savedGame_->saveGame();
 }
 
+void SlotGame::checkDate() {
+  windowSet_.rewards->labelDays();
+  if (daily_->checkDate()) windowSet_.rewards->showReward();
+}
+
+void SlotGame::exitApp() {
+  if (!started_ || shutDown_) return;
+  shutDown_ = true;
+  saveGame();
+  savedGame_->flush();
+  pf.app.exit();
+}
+
 void SlotGame::addMainListeners() {
   const auto& c = view_.controls;
   using platform::PressEvent;
@@ -200,7 +273,8 @@ void SlotGame::addMainListeners() {
   c.linesBtn->addPressListener("addLine", [this](const PressEvent&) { bets_->addLine(); });
   c.creditBtn->addPressListener("toggleCredits",
                                 [this](const PressEvent&) { bets_->toggleCredits(); });
-  c.paysBtn->addPressListener("goto", [this](const PressEvent&) { windows_->goTo("paytable"); });
+  c.paysBtn->addPressListener("goto",
+                              [this](const PressEvent& e) { windows_->goTo(*e.currentTarget); });
   pf.input.addSwipeListener("onSwipe", [this](const platform::SwipeEvent& e) { onSwipe(e); });
   pf.input.removeSwipeListener("onSwipeToStop");
 }

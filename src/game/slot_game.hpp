@@ -28,12 +28,24 @@ class ReelControl;
 namespace zestrel::progress {
 class SavedGame;
 class Statistics;
+class Trophies;
+class Shop;
+class DailyReward;
 }  // namespace zestrel::progress
 namespace zestrel::screens {
 class Audio;
 class Advertising;
 class Links;
-class Windows;
+class WindowHost;
+class MenuWindow;
+class AchievementsWindow;
+class OptionsWindow;
+class HelpWindow;
+class StatisticsWindow;
+class ShopWindow;
+class MoreAppsWindow;
+class PaysWindow;
+class RewardWindow;
 }  // namespace zestrel::screens
 namespace zestrel::bonus {
 class BonusDispatch;
@@ -62,6 +74,10 @@ class SlotGame {
   /// Reads the saved game and shows cash, credits and the credit value.
   void loadGame();
   void saveGame();
+  /// The daily reward at start-up: may open the reward window over the machine.
+  void checkDate();
+  /// EXIT: saves, writes the store to storage and asks the platform to end the app.
+  void exitApp();
 
   platform::Platform& pf;
   state::GameState& state() { return state_; }
@@ -79,14 +95,32 @@ class SlotGame {
   fx::GlobalFunctions_Particles& particles() { return *particles_; }
   progress::SavedGame& savedGame() { return *savedGame_; }
   progress::Statistics& statistics() { return *statistics_; }
+  progress::Trophies& trophies() { return *trophies_; }
+  progress::Shop& shop() { return *shop_; }
+  progress::DailyReward& dailyReward() { return *daily_; }
   screens::Audio& audio() { return *audio_; }
   screens::Advertising& ads() { return *ads_; }
   screens::Links& links() { return *links_; }
-  screens::Windows& windows() { return *windows_; }
+  screens::WindowHost& windows() { return *windows_; }
+
+  /// The windows, each one class.
+  struct WindowSet {
+    std::unique_ptr<screens::MenuWindow> menu;
+    std::unique_ptr<screens::AchievementsWindow> achievements;
+    std::unique_ptr<screens::OptionsWindow> options;
+    std::unique_ptr<screens::HelpWindow> help;
+    std::unique_ptr<screens::StatisticsWindow> statistics;
+    std::unique_ptr<screens::ShopWindow> shop;
+    std::unique_ptr<screens::MoreAppsWindow> moreApps;
+    std::unique_ptr<screens::PaysWindow> paytable;
+    std::unique_ptr<screens::RewardWindow> rewards;
+  };
+  const WindowSet& windowSet() const { return windowSet_; }
   bonus::BonusDispatch& bonus() { return *bonus_; }
 
  private:
   class Flow;
+  void buildWindows();
 
   state::GameState state_;
   machine::MachineView view_;
@@ -99,6 +133,9 @@ class SlotGame {
   std::unique_ptr<fx::Notices> notices_;
   std::unique_ptr<progress::SavedGame> savedGame_;
   std::unique_ptr<progress::Statistics> statistics_;
+  std::unique_ptr<progress::Trophies> trophies_;
+  std::unique_ptr<progress::Shop> shop_;
+  std::unique_ptr<progress::DailyReward> daily_;
   std::unique_ptr<engine::Bets> bets_;
   std::unique_ptr<engine::ReelControl> reels_;
   std::unique_ptr<engine::SpinCycle> spinCycle_;
@@ -106,7 +143,8 @@ class SlotGame {
   std::unique_ptr<bonus::BonusDispatch> bonus_;
   std::unique_ptr<screens::Audio> audio_;
   std::unique_ptr<screens::Links> links_;
-  std::unique_ptr<screens::Windows> windows_;
+  std::unique_ptr<screens::WindowHost> windows_;
+  WindowSet windowSet_;
   bool started_ = false;
   bool shutDown_ = false;
 };

@@ -12,6 +12,10 @@ namespace zestrel::machine {
 /// series.
 enum class SpinKind { Paid, Respin, Free };
 
+/// What a press on a shop item came to: bought; refused (owned, or locked behind an earlier item);
+/// or the cash is short of the cost.
+enum class Purchase { Bought, Refused, CashShort };
+
 class MachineFlow {
  public:
   virtual ~MachineFlow() = default;
@@ -57,6 +61,19 @@ class MachineFlow {
   /// Writes the store to storage now, or a second after the last write when that was less than a
   /// second ago (the end of every spin: a crash or a kill loses at most a second of play).
   virtual void flushSoon() = 0;
+
+  // --- progression: commands on the components that own the state ---
+  /// Buys shop item 0..27 if it can be bought (and saves).
+  virtual Purchase purchaseItem(int item) = 0;
+  /// A confirmed reset: start cash, no trophies (and saves); the cash boxes show it.
+  virtual void resetGame() = 0;
+  /// Pays the daily reward on offer and saves.
+  virtual void collectReward() = 0;
+  /// The daily reward's own keys in the store.
+  virtual void writeSavedDate() = 0;
+  virtual void writeConsecutive() = 0;
+  /// EXIT: saves, writes the store to storage and ends the app.
+  virtual void exitApp() = 0;
 };
 
 }  // namespace zestrel::machine

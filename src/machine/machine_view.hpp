@@ -41,7 +41,6 @@ struct MachineView {
   struct Screens {
     ElementPtr menu, paytable, help, options, achievements, statistics, shop, moreApps, rewards;
     ElementPtr chooseTillCollect, gameBoard, letItRide, spinWheel;
-    std::vector<ElementPtr> days;  ///< The reward window's day panels day01 .. day05.
     /// Whether a bonus screen shows (tested wheel spin, let-it-ride, game board,
     /// choose-till-collect).
     bool bonusScreenVisible() const {

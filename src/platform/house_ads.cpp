@@ -1,5 +1,7 @@
 #include "platform/house_ads.hpp"
 
+#include <algorithm>
+
 namespace zestrel::platform {
 
 namespace {
@@ -21,10 +23,11 @@ bool adUnitEnabled(const std::string& unitId) {
   return !unitId.empty() && unitId != "off";
 }
 
-HouseAds::HouseAds(Scheduler& scheduler, LinkOpener& links, std::string bannerUnit,
-                   std::string interstitialUnit, bool rotateBanner)
+HouseAds::HouseAds(Scheduler& scheduler, LinkOpener& links, std::vector<MakerApp> apps,
+                   std::string bannerUnit, std::string interstitialUnit, bool rotateBanner)
     : scheduler_(scheduler),
       links_(links),
+      apps_(std::move(apps)),
       bannerUnit_(std::move(bannerUnit)),
       interstitialUnit_(std::move(interstitialUnit)),
       rotateBanner_(rotateBanner),
@@ -39,7 +42,7 @@ HouseAds::~HouseAds() {
 }
 
 void HouseAds::build() {
-  const int frames = static_cast<int>(houseApps().size());
+  const int frames = std::max(1, static_cast<int>(apps_.size()));
   Element& root = stage_.root();
 
   banner_ = stage_.make("adBanner", 0, 0, kBannerWidth, kBannerHeight, "ad_banner");
@@ -57,7 +60,7 @@ void HouseAds::build() {
     banner_->addChild(t);
   }
   banner_->addPressListener("houseAd", [this](const PressEvent&) {
-    links_.open(houseApps()[bannerApp_].link);
+    links_.open(apps_[bannerApp_].link);
     emit(Event::LeftApp, AdKind::Banner);
   });
   root.addChild(banner_);
@@ -85,7 +88,7 @@ void HouseAds::build() {
   inter_->addChild(close_);
   inter_->addPressListener("houseAd", [this](const PressEvent& ev) {
     if (ev.target == close_.get() || !inter_->visible) return;
-    links_.open(houseApps()[interstitialApp_].link);
+    links_.open(apps_[interstitialApp_].link);
     emit(Event::LeftApp, AdKind::Interstitial);
   });
   root.addChild(inter_);
@@ -93,7 +96,7 @@ void HouseAds::build() {
 }
 
 bool HouseAds::isSupported() const {
-  return adUnitEnabled(bannerUnit_) || adUnitEnabled(interstitialUnit_);
+  return !apps_.empty() && (adUnitEnabled(bannerUnit_) || adUnitEnabled(interstitialUnit_));
 }
 
 void HouseAds::init(const std::string&) {}
@@ -106,15 +109,16 @@ void HouseAds::postEvent(Event e, AdKind k, TimeMs delay) {
 }
 
 void HouseAds::setBannerApp(std::size_t i) {
-  bannerApp_ = i % houseApps().size();
-  const HouseApp& app = houseApps()[bannerApp_];
+  if (apps_.empty()) return;
+  bannerApp_ = i % apps_.size();
+  const MakerApp& app = apps_[bannerApp_];
   banner_->gotoAndStop(static_cast<int>(bannerApp_) + 1);
   bannerName_->setText(app.name);
   bannerTag_->setText(app.tagline);
 }
 
 void HouseAds::showBanner(const std::string& vertical, const std::string& horizontal) {
-  if (!adUnitEnabled(bannerUnit_)) {
+  if (!adUnitEnabled(bannerUnit_) || apps_.empty()) {
     postEvent(Event::FailedToLoad, AdKind::Banner, kLoadMs);
     return;
   }
@@ -140,7 +144,7 @@ void HouseAds::rotate() {
 }
 
 void HouseAds::loadInterstitial(const std::string& unitId) {
-  if (!adUnitEnabled(interstitialUnit_) || !adUnitEnabled(unitId)) {
+  if (!adUnitEnabled(interstitialUnit_) || !adUnitEnabled(unitId) || apps_.empty()) {
     postEvent(Event::FailedToLoad, AdKind::Interstitial, kLoadMs);
     return;
   }
@@ -159,8 +163,8 @@ void HouseAds::showInterstitial() {
   if (!ready_ || interstitialShowing()) return;
   ready_ = false;
   interstitialApp_ = nextInterstitial_;
-  nextInterstitial_ = (nextInterstitial_ + 1) % houseApps().size();
-  const HouseApp& app = houseApps()[interstitialApp_];
+  nextInterstitial_ = (nextInterstitial_ + 1) % apps_.size();
+  const MakerApp& app = apps_[interstitialApp_];
   inter_->gotoAndStop(static_cast<int>(interstitialApp_) + 1);
   interName_->setText(app.name);
   interTag_->setText(app.tagline);

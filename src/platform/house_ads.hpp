@@ -1,6 +1,7 @@
 #pragma once
-// Built-in house ads: the ad service of the window and headless backends. Instead of a network the banner and
-// the interstitials promote the maker's other apps (a small fixed catalogue), drawn as our own art
+// Built-in house ads: the ad service of the window and headless backends. Instead of a network
+// the banner and the interstitials promote the maker's other apps (from the maker's data file,
+// assets/maker.json; none there: ads are not supported), drawn as our own art
 // (assets/art/ad_banner/<n>.svg 320x50, assets/art/ad_interstitial/<n>.svg 960x540,
 // assets/art/ad_close/1.svg) with the lettering as text over it.
 //
@@ -19,9 +20,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/display.hpp"
-#include "platform/house_apps.hpp"
+#include "platform/maker_data.hpp"
 #include "platform/input.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
@@ -38,8 +40,8 @@ class HouseAds : public AdService {
   static constexpr TimeMs kRotateMs = 20000;
   static constexpr double kBannerWidth = 320, kBannerHeight = 50;
 
-  HouseAds(Scheduler& scheduler, LinkOpener& links, std::string bannerUnit,
-           std::string interstitialUnit, bool rotateBanner);
+  HouseAds(Scheduler& scheduler, LinkOpener& links, std::vector<MakerApp> apps,
+           std::string bannerUnit, std::string interstitialUnit, bool rotateBanner);
   ~HouseAds() override;
 
   bool isSupported() const override;
@@ -58,7 +60,9 @@ class HouseAds : public AdService {
   bool bannerShowing() const;
   /// Closes a showing interstitial as its close button does.
   void closeInterstitial();
-  /// Index into houseApps() of the banner and of the last interstitial shown.
+  /// The apps the ads promote.
+  const std::vector<MakerApp>& apps() const { return apps_; }
+  /// Index into apps() of the banner and of the last interstitial shown.
   std::size_t bannerApp() const { return bannerApp_; }
   std::size_t interstitialApp() const { return interstitialApp_; }
 
@@ -70,6 +74,7 @@ class HouseAds : public AdService {
 
   Scheduler& scheduler_;
   LinkOpener& links_;
+  std::vector<MakerApp> apps_;
   std::string bannerUnit_, interstitialUnit_;
   bool rotateBanner_;
   Stage stage_;

@@ -3,6 +3,7 @@
 // pieces and hands the game this bundle of references; the pieces outlive the game.
 #include "platform/display.hpp"
 #include "platform/input.hpp"
+#include "platform/maker_data.hpp"
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
@@ -26,6 +27,8 @@ struct Platform {
   /// Ad-unit ids from the game's configuration.
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
+  /// The maker's social page and other apps (assets/maker.json).
+  MakerData maker{};
 };
 
 }  // namespace zestrel::platform

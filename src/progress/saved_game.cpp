@@ -25,7 +25,7 @@ bool SavedGame::loadGame() {
     return false;
   }
   state_.daily.savedDate = state_.daily.currentDate;
-  so_->write("savedDate", state_.daily.savedDate);
+  writeSavedDate();
   flush();
   return true;
 }
@@ -46,6 +46,22 @@ void SavedGame::flushSoon() {
     pendingFlush_ = 0;
     flush();
   });
+}
+
+void SavedGame::writeSavedDate() {
+  auto [key, value] = state::savedDateEntry(state_.daily);
+  so_->write(key, std::move(value));
+}
+
+void SavedGame::writeConsecutive() {
+  auto [key, value] = state::consecutiveEntry(state_.daily);
+  so_->write(key, std::move(value));
+}
+
+void SavedGame::resetGame() {
+  state_.bank.cash = state_.bank.defaultCash;
+  state_.trophies = state::Trophies{};
+  saveGame();
 }
 
 bool SavedGame::flush() {

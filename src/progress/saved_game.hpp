@@ -26,6 +26,14 @@ class SavedGame {
   /// date of start-up is written and the store flushed at once. Returns whether it was one.
   bool loadGame();
   void saveGame();
+  /// The daily reward's own keys, written when the reward changes them (not by saveGame).
+  void writeSavedDate();
+  void writeConsecutive();
+  /// A reset: the cash goes back to the start cash and every trophy of both kinds to not
+  /// achieved; then the game is saved. Statistics, best wins, shop purchases and their effects,
+  /// the unlocked credit values, the credit value, the audio switch and the daily-reward run all
+  /// stay as they are.
+  void resetGame();
   /// Writes the store to storage. Returns whether it was written.
   bool flush();
   /// Flushes now, or kMinFlushGapMs after the last flush when that was sooner (one write waits at

@@ -30,44 +30,7 @@ void Statistics::checkGameData() {
     st.streak[1] += 1;
     st.lossStreak = std::max(st.lossStreak, st.streak[1]);
   }
-  checkProgression();
-}
-
-std::int64_t Statistics::progress(int row) const {
-  const auto& st = s_.stats;
-  switch (rules::kTrophyRows[static_cast<std::size_t>(row)].measure) {
-    case rules::Measure::TotalWon:
-      return st.totalWon.count();
-    case rules::Measure::WinStreak:
-      return st.winStreak;
-    case rules::Measure::BiggestWin:
-      return st.bestOverallWin;
-    case rules::Measure::BonusesPlayed:
-      return st.bonusesPlayed;
-    case rules::Measure::FreeSpinsWon:
-      return st.freeSpinsWon;
-  }
-  return 0;
-}
-
-void Statistics::checkProgression() {
-  auto& states = s_.trophies.progress;
-  for (int r = 0; r < rules::kProgressTrophies; ++r) {
-    auto& state = states[static_cast<std::size_t>(r)];
-    if (state == state::kNotYet &&
-        progress(r) >= rules::kTrophyRows[static_cast<std::size_t>(r)].threshold) {
-      state = state::kDone;
-      s_.spin.trophyTrigger = true;
-    }
-  }
-}
-
-bool Statistics::achieveSymbolTrophy(int index) {
-  if (index < 0 || index >= rules::kSymbolTrophies) return false;
-  auto& state = s_.trophies.symbol[static_cast<std::size_t>(index)];
-  if (state != state::kNotYet) return false;
-  state = state::kDone;
-  return true;
+  flow_.checkProgression();
 }
 
 }  // namespace zestrel::progress

@@ -1,10 +1,9 @@
 #pragma once
-// Lifetime statistics after every spin, and the trophies they earn: 36 symbol trophies (a run of
-// three, four or five of each code, from the line evaluation) and 24 progress trophies measured by
-// the statistics.
-#include <array>
-#include <cstdint>
-
+// Lifetime statistics after every spin: wins and losses, the winnings, the streaks, and the best
+// wins per credit value, of free-spin runs and of single spins. Bonus totals, stakes, bonuses
+// played and free spins won are counted where they happen (the bonus end, the stake, the bonus
+// trigger, the line evaluation).
+#include "machine/machine_flow.hpp"
 #include "state/game_state.hpp"
 
 namespace zestrel::progress {
@@ -13,24 +12,19 @@ class Statistics {
  public:
   struct Parts {
     state::Statistics& stats;
-    state::Trophies& trophies;
-    state::Spin& spin;  ///< The spin's win; its trophy trigger is set here.
+    const state::Spin& spin;  ///< The spin's line win.
     const state::FreeSpins& freeSpins;
     const state::Bank& bank;
   };
-  explicit Statistics(Parts parts) : s_(parts) {}
+  Statistics(Parts parts, machine::MachineFlow& flow) : s_(parts), flow_(flow) {}
 
-  /// After every spin: wins or losses, streaks, best wins, then the progress trophies.
+  /// At the end of every spin (free spins and respins included), after the win is paid: wins or
+  /// losses, streaks, best wins, then the progress trophies (checkProgression).
   void checkGameData();
-  /// Marks every progress trophy whose measure has reached its threshold.
-  void checkProgression();
-  /// Marks a symbol trophy (index (code - 1) x 3 + column) achieved; true when it was not before.
-  bool achieveSymbolTrophy(int index);
-  /// What progress trophy row r measures now, in its unit.
-  std::int64_t progress(int row) const;
 
  private:
   Parts s_;
+  machine::MachineFlow& flow_;
 };
 
 }  // namespace zestrel::progress

@@ -26,6 +26,7 @@ struct StripLevels {
   int wilds = 0;
   int freeSpins = 0;
   int bonuses = 0;
+  friend bool operator==(const StripLevels&, const StripLevels&) = default;
 };
 
 using Strip = std::vector<int>;

@@ -142,10 +142,12 @@ void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent
   btn->setTotalFrames(2);
   b.text(*btn, "textBox", 0, 0, 200, 64, 26, 0xFFFFFF, "START")->ignoresPresses = true;
 
-  g.notices.achievement = b.box(parent, "achievementNotifier", 480, 120, 0, 0);
-  auto an = b.box(*g.notices.achievement, "banner", -220, -55, 440, 110, "achievement_banner");
-  b.text(*an, "title", 100, 18, 330, 40, 20, kGold, "ACHIEVEMENT UNLOCKED!")->ignoresPresses = true;
-  b.text(*an, "subtitle", 100, 56, 330, 34, 15, 0xFFFFFF, "See your trophies in the menu")
+  // Over the bet controls, which take no presses while it plays: the reels, their win lines, the
+  // message bar and the paid box stay in view.
+  g.notices.achievement = b.box(parent, "achievementNotifier", 221, 478, 0, 0);
+  auto an = b.box(*g.notices.achievement, "banner", -200, -50, 400, 100, "achievement_banner");
+  b.text(*an, "title", 90, 15, 300, 36, 19, kGold, "ACHIEVEMENT UNLOCKED!")->ignoresPresses = true;
+  b.text(*an, "subtitle", 90, 50, 300, 30, 15, 0xFFFFFF, "See your trophies in the menu")
       ->ignoresPresses = true;
 }
 
@@ -170,16 +172,6 @@ void buildWindows(machine::MachineView& g, Builder& b, platform::Element& parent
     *field = b.box(parent, name, 0, 0, 960, 540);
     (*field)->visible = false;
   }
-  for (int i = 1; i <= 7; ++i) {
-    auto btn =
-        b.button(*g.screens.menu, "btn0" + std::to_string(i), 330, 60 + 62 * (i - 1), 300, 54, "btn_side");
-    b.text(*btn, "textBox", 0, 0, 300, 54, 22, 0xFFFFFF)->ignoresPresses = true;
-  }
-  for (int i = 1; i <= 5; ++i) {
-    auto day = b.box(*g.screens.rewards, "day0" + std::to_string(i), 120 + 150 * (i - 1), 200, 120, 140);
-    day->setTotalFrames(3);
-    g.screens.days.push_back(day);
-  }
 }
 
 }  // namespace
@@ -197,13 +189,6 @@ machine::MachineView buildScreens(platform::Stage& stage) {
   b.box(*splash, "logo", 180, 150, 600, 180, "logo");
   b.text(*splash, "tagline", 180, 350, 600, 40, 22, kGold, "GOOD LUCK!");
   return g;
-}
-
-void writeMenuCaptions(const machine::MachineView& g) {
-  const char* const captions[] = {"ACHIEVEMENTS", "OPTIONS",   "HELP", "STATISTICS",
-                                  "SHOP",         "MORE APPS", "EXIT"};
-  for (int i = 0; i < 7; ++i)
-    g.screens.menu->child("btn0" + std::to_string(i + 1))->child("textBox")->setText(captions[i]);
 }
 
 }  // namespace zestrel::screens

@@ -6,10 +6,8 @@
 namespace zestrel::screens {
 
 /// Creates the outermost clip with the opening splash, the machine screen (buttons, boxes, reels,
-/// line marks), the notices, and the (hidden) windows and bonus screens, and puts the outermost
-/// clip on the stage.
+/// line marks), the notices, and the (hidden) containers of the windows and bonus screens, which
+/// their own classes fill, and puts the outermost clip on the stage.
 machine::MachineView buildScreens(platform::Stage& stage);
-/// The seven menu captions.
-void writeMenuCaptions(const machine::MachineView& view);
 
 }  // namespace zestrel::screens

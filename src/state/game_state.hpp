@@ -12,6 +12,7 @@
 #include "rules/evaluation.hpp"
 #include "rules/money.hpp"
 #include "rules/outcome.hpp"
+#include "rules/shop.hpp"
 #include "rules/tables.hpp"
 
 namespace zestrel::state {
@@ -33,39 +34,14 @@ struct Bank {
 };
 
 /// What the shop (and the daily reward) has unlocked on the machine.
-struct ShopLevels {
-  /// Credit values 25¢, 50¢, $1, $2, $3, $5 and $10 are offered (unlock25 .. unlock1000).
-  std::array<bool, 7> creditUnlocks{};
-  /// Bet-maximum steps 1..7 (unlockMax1 .. unlockMax7).
-  std::array<bool, 7> maxBetSteps{};
-  /// Extra wilds 0..3, free-spin symbols 0..2, bonus symbols 0..3 on the strips.
-  rules::StripLevels symbols;
-  /// Wild-reel chance points, 0 or 1 each.
-  std::array<int, 2> wildReel{};
-  /// The random bonus is on (always), and its chance points (the last is always 2).
-  bool randomBonusOn = true;
-  std::array<int, 5> randomBonus{0, 0, 0, 0, 2};
-  /// Respins after a losing spin, and their chance points (0 or 1 each).
-  bool respinOn = false;
-  std::array<int, 2> respin{};
-  /// Extra free spins per award, 0..2.
-  int extraFreeSpins = 0;
-
-  int wildReelPoints() const { return wildReel[0] + wildReel[1]; }
-  int randomBonusPoints() const {
-    int t = 0;
-    for (int p : randomBonus) t += p;
-    return t;
-  }
-  int respinPoints() const { return respin[0] + respin[1]; }
-};
+using ShopLevels = rules::ShopLevels;
 
 /// Trophy and shop item states double as their looks: 1 not achieved / not owned, 2 achieved /
 /// owned.
 inline constexpr std::uint8_t kNotYet = 1, kDone = 2;
 
 struct Shop {
-  std::array<std::uint8_t, rules::kShopItems> items{};
+  rules::ShopStates items{};
   ShopLevels levels;
   Shop() {
     items.fill(kNotYet);
@@ -104,6 +80,25 @@ struct Statistics {
   Credits bestFreeSpinWin = 0, bestBonusWin = 0, bestOverallWin = 0;
 };
 
+/// What progress trophy row r measures now, in the row's unit (cents for the winnings); 0 for a
+/// row that does not exist.
+inline std::int64_t trophyProgress(const Statistics& st, int row) {
+  if (row < 0 || row >= rules::kProgressTrophies) return 0;
+  switch (rules::kTrophyRows[static_cast<std::size_t>(row)].measure) {
+    case rules::Measure::TotalWon:
+      return st.totalWon.count();
+    case rules::Measure::WinStreak:
+      return st.winStreak;
+    case rules::Measure::BiggestWin:
+      return st.bestOverallWin;
+    case rules::Measure::BonusesPlayed:
+      return st.bonusesPlayed;
+    case rules::Measure::FreeSpinsWon:
+      return st.freeSpinsWon;
+  }
+  return 0;
+}
+
 struct Trophies {
   std::array<std::uint8_t, rules::kSymbolTrophies> symbol{};
   std::array<std::uint8_t, rules::kProgressTrophies> progress{};
@@ -114,9 +109,9 @@ struct Trophies {
 };
 
 struct Daily {
-  platform::Date savedDate;    ///< The day the run was last counted.
-  platform::Date currentDate;  ///< The moment of start-up.
-  std::int64_t consecutive = 0;
+  platform::Date savedDate;      ///< The start of the current daily-reward run.
+  platform::Date currentDate;    ///< The moment of start-up.
+  std::int64_t consecutive = 0;  ///< Rewards counted in the run, 0..5.
 };
 
 struct Audio {

@@ -1,5 +1,8 @@
 #include "state/save_codec.hpp"
 
+#include "rules/daily_reward.hpp"
+#include "rules/shop.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -201,29 +204,35 @@ Decoded decode(const Record& r, GameState& s) {
   in.states("shopItems", items, s.shop.items);
   for (int i : rules::kAlwaysOwned) s.shop.items[static_cast<std::size_t>(i)] = kDone;
 
+  // Each level as high as the whole shop takes it, and no higher.
+  static const ShopLevels kTop = rules::levelsThrough(rules::kShopItems - 1);
   const Array* random = in.array("randomBonus");
   shared.randomBonus = random != nullptr;
   l.randomBonusOn = true;  // always on, whatever the record says
   for (std::size_t i = 0; i < 4; ++i)
-    l.randomBonus[i] = in.entry("randomBonus", random, i + 1, 0, 1, 0);
+    l.randomBonus[i] = in.entry("randomBonus", random, i + 1, 0, kTop.randomBonus[i], 0);
   l.randomBonus[4] = 2;
   const Array* respin = in.array("respinBonus");
   shared.respinBonus = respin != nullptr;
   l.respinOn = in.entryBool("respinBonus", respin, 0, false);
   for (std::size_t i = 0; i < 2; ++i)
-    l.respin[i] = in.entry("respinBonus", respin, i + 1, 0, 1, 0);
+    l.respin[i] = in.entry("respinBonus", respin, i + 1, 0, kTop.respin[i], 0);
   const Array* symbols = in.array("symbolsBonus");
   shared.symbolsBonus = symbols != nullptr;
-  l.symbols.wilds = in.entry("symbolsBonus", symbols, 0, 0, 3, 0);
-  l.symbols.freeSpins = in.entry("symbolsBonus", symbols, 1, 0, 2, 0);
-  l.symbols.bonuses = in.entry("symbolsBonus", symbols, 2, 0, 3, 0);
+  l.symbols.wilds = in.entry("symbolsBonus", symbols, 0, 0, kTop.symbols.wilds, 0);
+  l.symbols.freeSpins = in.entry("symbolsBonus", symbols, 1, 0, kTop.symbols.freeSpins, 0);
+  l.symbols.bonuses = in.entry("symbolsBonus", symbols, 2, 0, kTop.symbols.bonuses, 0);
   const std::int64_t extra = in.count("freeSpinBonus", 0);
-  l.extraFreeSpins = extra > 2 ? in.damage("freeSpinBonus", 2) : static_cast<int>(extra);
+  l.extraFreeSpins = extra > kTop.extraFreeSpins ? in.damage("freeSpinBonus", kTop.extraFreeSpins)
+                                                 : static_cast<int>(extra);
   const Array* wild = in.array("wildBonus");
   shared.wildBonus = wild != nullptr;
-  for (std::size_t i = 0; i < 2; ++i) l.wildReel[i] = in.entry("wildBonus", wild, i, 0, 1, 0);
+  for (std::size_t i = 0; i < 2; ++i)
+    l.wildReel[i] = in.entry("wildBonus", wild, i, 0, kTop.wildReel[i], 0);
 
+  // A run counts at most four collected days between starts (the fifth starts a new run).
   s.daily.consecutive = in.count("consecutive", 0);
+  if (s.daily.consecutive >= rules::kRewardDays) s.daily.consecutive = in.damage("consecutive", 0);
   out.damaged = std::move(in.damaged);
   return out;
 }
@@ -233,6 +242,14 @@ std::optional<platform::Date> savedDate(const Record& r) {
   const platform::Date* d = v != nullptr ? std::get_if<platform::Date>(v) : nullptr;
   if (d == nullptr) return std::nullopt;
   return *d;
+}
+
+Entries::value_type savedDateEntry(const Daily& daily) {
+  return {"savedDate", daily.savedDate};
+}
+
+Entries::value_type consecutiveEntry(const Daily& daily) {
+  return {"consecutive", static_cast<double>(daily.consecutive)};
 }
 
 Entries encode(const GameState& s) {

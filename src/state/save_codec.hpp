@@ -51,6 +51,11 @@ Entries encode(const GameState& state);
 /// The shared array keys and their current values.
 Entries encodeShared(const GameState& state, const SharedArrays& shared);
 
+/// The daily reward's own keys, which it writes itself (saveGame never does): the start of the
+/// run, and the rewards counted in it.
+Entries::value_type savedDateEntry(const Daily& daily);
+Entries::value_type consecutiveEntry(const Daily& daily);
+
 /// The twelve best-win keys, by credit value (best1Win .. best2000Win).
 extern const char* const kBestWinKeys[12];
 

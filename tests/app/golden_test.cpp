@@ -6,6 +6,7 @@
 //     tests/data/golden/machine.out
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,9 +21,9 @@ std::vector<std::string> lines(std::istream& in) {
   return out;
 }
 
-TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
-  const std::string dir = ZESTREL_TEST_DATA_DIR "/golden/";
-  std::ifstream script(dir + "machine.txt"), expected(dir + "machine.out");
+void expectGolden(const std::string& name,
+                  const std::string& dir = ZESTREL_TEST_DATA_DIR "/golden/") {
+  std::ifstream script(dir + name + ".txt"), expected(dir + name + ".out");
   ASSERT_TRUE(script && expected);
   platform::headless::HeadlessOptions o;
   o.seed = 5;
@@ -36,6 +37,28 @@ TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     ASSERT_EQ(a[i], b[i]) << "output line " << i + 1 << " differs";
   EXPECT_EQ(a.size(), b.size());
+}
+
+TEST(Golden, TheMachineScriptPrintsWhatItAlwaysPrinted) {
+  expectGolden("machine");
+}
+
+TEST(Golden, TheWindowsScriptPrintsWhatItAlwaysPrinted) {
+  expectGolden("windows");
+}
+
+// Bugs found by hand keep the script that showed them, with the output of the mended game
+// (regenerate as above, from tests/data/replays/).
+TEST(Golden, EveryBugReplayPrintsTheMendedOutput) {
+  const std::filesystem::path dir = ZESTREL_TEST_DATA_DIR "/replays/";
+  int replays = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    if (f.path().extension() != ".txt") continue;
+    SCOPED_TRACE(f.path().filename().string());
+    expectGolden(f.path().stem().string(), dir.string());
+    ++replays;
+  }
+  EXPECT_GE(replays, 2);
 }
 
 }  // namespace

@@ -88,6 +88,59 @@ TEST(ScriptRunner, ForcedDrawsStoreSoundsAndRestart) {
   EXPECT_EQ(out[4]["cash"], 49.98);  // written at the close
 }
 
+TEST(ScriptRunner, ClockMovesTheDeviceDateForTheNextStart) {
+  auto out =
+      run("clock 30\n"
+          "wait 2000\n"
+          "show rewards\n"  // the running game read its date at start-up
+          "restart\n"
+          "show rewards rewards.day01\n"
+          "press rewards.btn01\n"
+          "show cashBox\n"
+          "clock -100\n"  // set back: no reward, the run stays
+          "restart\n"
+          "show rewards\n"
+          "store\n"
+          "clock 1.5x\n");
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[0]["rewards"]["visible"], false);
+  EXPECT_EQ(out[1]["rewards"]["visible"], true);
+  EXPECT_EQ(out[1]["rewards.day01"]["frame"], 2);
+  EXPECT_EQ(out[2]["cashBox"]["text"], "$55.00");
+  EXPECT_EQ(out[3]["rewards"]["visible"], false);
+  EXPECT_EQ(out[4]["consecutive"], 1);
+  EXPECT_TRUE(out[5].contains("error"));
+}
+
+TEST(ScriptRunner, APressOnSomethingAWindowCoversIsTakenByTheWindow) {
+  auto out =
+      run("press paysBtn\n"
+          "press menuBtn\n"  // under the pays window's frame
+          "show menu\n");
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(out[0]["error"].get<std::string>().find("covered by frame"), std::string::npos);
+  EXPECT_EQ(out[1]["menu"]["visible"], false);
+}
+
+TEST(ScriptRunner, ExitPrintsItAndARestartStartsAgainFromTheStore) {
+  auto out =
+      run("press creditBtn\n"
+          "press menuBtn\n"
+          "press menu.btn07\n"
+          "show cashBox\n"
+          "press menuBtn\n"
+          "store\n"
+          "restart\n"
+          "show creditBtn menu\n");
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0], json({{"exit", true}}));
+  EXPECT_EQ(out[1]["cashBox"], nullptr);  // the game is gone
+  EXPECT_TRUE(out[2].contains("error"));
+  EXPECT_EQ(out[3]["creditValue"], 0.02);  // saved and written before the end
+  EXPECT_EQ(out[4]["creditBtn"]["text"], "2\xC2\xA2");
+  EXPECT_EQ(out[4]["menu"]["visible"], false);
+}
+
 /// The draws of a paid spin that shows a grid that pays nothing: no random bonus, no wild reel,
 /// fifteen symbols, five stop delays.
 std::string losingSpinDraws() {
@@ -110,13 +163,13 @@ TEST(ScriptRunner, TheInterstitialCoversTheMachineUntilItsCloseMark) {
   for (int i = 0; i < 100; ++i) script += losingSpinDraws() + "press spinBtn\nwait 6000\n";
   script +=
       "show cashBox betBox\n"
-      "tap 860 478\n"     // on SPIN, under the ad
-      "press spinBtn\n"   // the same as a player would: the ad takes it
+      "tap 860 478\n"    // on SPIN, under the ad
+      "press spinBtn\n"  // the same as a player would: the ad takes it
       "swipe up\n"
       "key B\n"
       "wait 7000\n"
       "show cashBox betBox reel01\n"
-      "tap 914 46\n"      // the ad's close mark
+      "tap 914 46\n"  // the ad's close mark
       "swipe up\n"
       "show betBox\n" +
       losingSpinDraws() + "press spinBtn\nwait 6000\nshow cashBox\n";
@@ -132,9 +185,9 @@ TEST(ScriptRunner, TheInterstitialCoversTheMachineUntilItsCloseMark) {
 }
 
 TEST(ScriptRunner, KeysAreTheDesktopKeysAndOddWordsNeverStopAScript) {
-  const auto out = run(
-      "key B\nkey l\nshow betBox linesBox\nkey Up\nshow betBox linesBox\nkey Right\n"
-      "show creditBtn\nkey Nope\nshow \xff\xfe\nfly \xff\nkey Space\nshow spinBox\n");
+  const auto out =
+      run("key B\nkey l\nshow betBox linesBox\nkey Up\nshow betBox linesBox\nkey Right\n"
+          "show creditBtn\nkey Nope\nshow \xff\xfe\nfly \xff\nkey Space\nshow spinBox\n");
   ASSERT_EQ(out.size(), 7u);
   EXPECT_EQ(out[0]["betBox"]["text"], "1");
   EXPECT_EQ(out[0]["linesBox"]["text"], "1");

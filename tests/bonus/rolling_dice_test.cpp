@@ -186,8 +186,10 @@ TEST_F(RollerWithAccelerometer, APhoneHeldStillNeverRollsByItself) {
     bind();
     shake(c.x, c.y);
     EXPECT_EQ(roller->accelDirection(), std::string(c.direction));
-    for (int i = 0; i < 500; ++i)
-      shake(c.x + (noise.next() - 0.5) * 0.1, c.y + (noise.next() - 0.5) * 0.1);
+    for (int i = 0; i < 500; ++i) {
+      const double dx = (noise.next() - 0.5) * 0.1, dy = (noise.next() - 0.5) * 0.1;
+      shake(c.x + dx, c.y + dy);
+    }
     EXPECT_FALSE(roller->rolling());
     EXPECT_EQ(roller->rollCount, 0);
   }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/store.hpp"
+#include "rules/shop.hpp"
 #include "rules/tables.hpp"
 #include "state/save_codec.hpp"
 
@@ -84,15 +85,19 @@ void checkLoadedGame(const Record& record) {
   for (auto v : g.trophies.symbol) CHECK(v == 1 || v == 2);
   for (auto v : g.trophies.progress) CHECK(v == 1 || v == 2);
   for (auto v : g.shop.items) CHECK(v == 1 || v == 2);
+  // Every level between none and what the whole shop gives (random-bonus points 3 and 4 reach 2).
   const auto& l = g.shop.levels;
-  CHECK(l.symbols.wilds >= 0 && l.symbols.wilds <= 3);
-  CHECK(l.symbols.freeSpins >= 0 && l.symbols.freeSpins <= 2);
-  CHECK(l.symbols.bonuses >= 0 && l.symbols.bonuses <= 3);
-  CHECK(l.extraFreeSpins >= 0 && l.extraFreeSpins <= 2);
-  for (int p : l.wildReel) CHECK(p == 0 || p == 1);
-  for (int p : l.respin) CHECK(p == 0 || p == 1);
-  for (std::size_t i = 0; i < 4; ++i) CHECK(l.randomBonus[i] == 0 || l.randomBonus[i] == 1);
+  const auto top = rules::levelsThrough(rules::kShopItems - 1);
+  CHECK(l.symbols.wilds >= 0 && l.symbols.wilds <= top.symbols.wilds);
+  CHECK(l.symbols.freeSpins >= 0 && l.symbols.freeSpins <= top.symbols.freeSpins);
+  CHECK(l.symbols.bonuses >= 0 && l.symbols.bonuses <= top.symbols.bonuses);
+  CHECK(l.extraFreeSpins >= 0 && l.extraFreeSpins <= top.extraFreeSpins);
+  for (std::size_t i = 0; i < 2; ++i) CHECK(l.wildReel[i] >= 0 && l.wildReel[i] <= top.wildReel[i]);
+  for (std::size_t i = 0; i < 2; ++i) CHECK(l.respin[i] >= 0 && l.respin[i] <= top.respin[i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    CHECK(l.randomBonus[i] >= 0 && l.randomBonus[i] <= top.randomBonus[i]);
   CHECK(l.randomBonus[4] == 2 && l.randomBonusOn);
+  CHECK(g.daily.consecutive >= 0 && g.daily.consecutive < 5);
   // A loaded game saves a record that loads back clean and the same.
   Record saved;
   for (auto& [k, v] : state::encode(g)) saved[k] = v;

@@ -20,6 +20,7 @@
 #include "engine/spin_cycle.hpp"
 #include "platform/keys.hpp"
 #include "platform/random_source.hpp"
+#include "screens/window_host.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -161,6 +162,8 @@ class Monkey {
       default: host_->advance(static_cast<platform::TimeMs>(e.n)); break;
     }
     hp.scheduler().runDue();
+    // The menu's EXIT ends the app; the player starts it again.
+    if (host_->takeExit()) host_->startGame();
     return check();
   }
 
@@ -202,6 +205,14 @@ class Monkey {
     if (latest > hp.scheduler().now() + 2 * 86400000) return "an event is scheduled past any play";
     const auto& cash = v.meters.cashBox->text();
     if (cash.empty() || cash[0] != '$') return "the cash box shows no amount";
+    int windows = 0;
+    for (const auto* e : {&v.screens.menu, &v.screens.paytable, &v.screens.help, &v.screens.options,
+                          &v.screens.achievements, &v.screens.statistics, &v.screens.shop,
+                          &v.screens.moreApps})
+      windows += (*e)->visible;
+    if (windows > 1) return "two windows open at once";
+    if (windows == 1 && !v.screens.paytable->visible && takesInput)
+      return "the machine takes input under a window of the menu";
     return "";
   }
 
@@ -219,6 +230,10 @@ class Monkey {
       }
       if (hp.router().covered()) {
         hp.router().key("Esc");
+        continue;
+      }
+      if (g.windows().openWindow() != nullptr) {
+        hp.router().key("Esc");  // a window's close button
         continue;
       }
       if (v.controls.spinBtn->hasPressListener("spinReels") && !g.reels().reelsTurning() &&

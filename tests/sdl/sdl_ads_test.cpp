@@ -113,7 +113,7 @@ TEST_F(SdlAds, EscClosesTheInterstitialAndAPressOnItOpensItsApp) {
   click(200, 400);
   EXPECT_TRUE(sdl.houseAds().interstitialShowing());
   ASSERT_EQ(sdl.openedLinks().size(), 1u);
-  EXPECT_EQ(sdl.openedLinks()[0], houseApps()[sdl.houseAds().interstitialApp()].link);
+  EXPECT_EQ(sdl.openedLinks()[0], sdl.houseAds().apps()[sdl.houseAds().interstitialApp()].link);
   EXPECT_EQ(events.back(), (std::pair{AdEvent::LeftApp, AdKind::Interstitial}));
   pushKey(SDLK_ESCAPE);
   sdl.pump();
@@ -139,15 +139,19 @@ TEST_F(SdlAds, TheBannerSitsTopCentreAndOpensItsAppsLink) {
   click(480, 25);
   EXPECT_EQ(gamePresses, 0);
   ASSERT_EQ(sdl.openedLinks().size(), 1u);
-  EXPECT_EQ(sdl.openedLinks()[0], houseApps()[sdl.houseAds().bannerApp()].link);
+  EXPECT_EQ(sdl.openedLinks()[0], sdl.houseAds().apps()[sdl.houseAds().bannerApp()].link);
   EXPECT_EQ(events.back(), (std::pair{AdEvent::LeftApp, AdKind::Banner}));
   click(480, 100);
   EXPECT_EQ(gamePresses, 1);
 }
 
 TEST(SdlAdsCatalogue, EveryAppHasArtForItsFrameAndAnOpenableLink) {
-  for (std::size_t i = 0; i < houseApps().size(); ++i) {
-    const HouseApp& app = houseApps()[i];
+  // The ads promote the apps of the maker's data file, the same list as the more-apps window.
+  const MakerData maker = loadMakerData(ZESTREL_ASSET_DIR "/maker.json");
+  ASSERT_EQ(maker.apps.size(), 5u);
+  for (std::size_t i = 0; i < maker.apps.size(); ++i) {
+    const MakerApp& app = maker.apps[i];
+    EXPECT_FALSE(app.tagline.empty()) << app.name;
     EXPECT_TRUE(isOpenableLink(app.link)) << app.name;
     std::string frame = std::to_string(i + 1) + ".svg";
     for (const char* art : {"ad_banner", "ad_interstitial"}) {

@@ -141,6 +141,19 @@ TEST(SaveCodec, WrongKindsAndImpossibleNumbersTakeTheirDefaults) {
                                                        "streak", "trophyArray", "shopItems"}));
 }
 
+TEST(SaveCodec, EveryShopLevelLoadsBackUnchanged) {
+  for (int k = -1; k < rules::kShopItems; ++k) {
+    GameState s;
+    s.shop.levels = rules::levelsThrough(k);
+    for (int i = 0; i <= k; ++i) s.shop.items[static_cast<std::size_t>(i)] = kDone;
+    GameState back;
+    const Decoded d = decode(recordOf(encode(s)), back);
+    EXPECT_TRUE(d.damaged.empty()) << "through item " << k << ": " << d.damaged.front();
+    EXPECT_EQ(back.shop.levels, s.shop.levels) << "through item " << k;
+    EXPECT_EQ(back.shop.items, s.shop.items) << "through item " << k;
+  }
+}
+
 TEST(SaveCodec, EveryValueIsCheckedAgainstWhatTheGameCanReach) {
   // Each case: a record as the game writes it with one value changed; the key must be reported
   // damaged and the loaded game must hold the value given.
@@ -184,6 +197,11 @@ TEST(SaveCodec, EveryValueIsCheckedAgainstWhatTheGameCanReach) {
        [](const GameState& g) { return g.shop.items[1] == kNotYet && g.shop.items[0] == kDone; }},
       {"the music switch as a number", "music", 1.0,
        [](const GameState& g) { return g.audio.music; }},
+      {"a random-bonus level past the shop's", "randomBonus",
+       Array::make({true, 0.0, 0.0, 3.0, 0.0, 2.0}),
+       [](const GameState& g) { return g.shop.levels.randomBonus[2] == 2; }},
+      {"a daily count past the fourth day", "consecutive", 5.0,
+       [](const GameState& g) { return g.daily.consecutive == 0; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -17,6 +17,14 @@ void Host::restart() {
   startGame();
 }
 
+bool Host::takeExit() {
+  if (!game_ || !exitAsked()) return false;
+  clearExit();
+  platform().input.exitRequested();
+  game_.reset();
+  return true;
+}
+
 std::string Host::storedRecord() {
   return platform::recordToJson(platform().storage.load(kStoreName));
 }

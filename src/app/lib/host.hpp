@@ -39,8 +39,18 @@ class Host {
   void kill() { game_.reset(); }
   /// The saved record as it is on storage.
   std::string storedRecord();
+  /// Whether the game has asked the platform to end the app (the menu's EXIT) since the last
+  /// call. If so the game is closed as the platform closes an app (its exit listeners run) and is
+  /// gone until the next restart, which starts it again from the store.
+  bool takeExit();
+  bool running() const { return game_ != nullptr; }
 
  protected:
+  /// The platform's record of an exit request, and forgetting it once handled (a host whose
+  /// platform never ends the app keeps these).
+  virtual bool exitAsked() { return false; }
+  virtual void clearExit() {}
+
   std::unique_ptr<game::SlotGame> game_;
 };
 
@@ -54,6 +64,10 @@ class HeadlessHost : public Host {
   bool screenshot(const std::string& path, std::string& error) override;
   std::vector<platform::SoundRecord> takeSounds() override { return hp_.sound().takeLog(); }
   platform::InputRouter& router() override { return hp_.router(); }
+
+ protected:
+  bool exitAsked() override { return hp_.app().exitRequested; }
+  void clearExit() override { hp_.app().exitRequested = false; }
 
  private:
   platform::headless::HeadlessPlatform hp_;

@@ -92,8 +92,9 @@ std::string ScriptRunner::coverAt(const platform::Element& e, double x, double y
   if (host_.router().covered()) return "the interstitial ad";
   // An element that takes no presses itself lets the tap through to what lies beneath.
   if (e.ignoresPresses || e.width <= 0 || e.height <= 0 || e.alpha <= 0) return "";
+  // (An ancestor that only ignores presses itself, as the stage does, still passes them on.)
   for (const auto* a = e.parent(); a != nullptr; a = a->parent())
-    if (a->childrenIgnorePresses || a->ignoresPresses) return "";
+    if (a->childrenIgnorePresses) return "";
   const platform::Element* hit = host_.platform().stage.hitTest(x, y);
   for (const auto* h = hit; h != nullptr; h = h->parent())
     if (h == &e) return "";
@@ -213,6 +214,10 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
       us.push_back(u);
     }
     for (double u : us) pf.random.game().push(u);
+  } else if (cmd == "clock") {
+    // The device's clock moves; the game's timers do not run. A century at most either way.
+    if (!numbers(1, v) || std::abs(v[0]) > 24.0 * 366 * 100) return error("usage: clock H", lineNo);
+    pf.scheduler.setEpoch(pf.scheduler.epoch() + std::llround(v[0] * 3600000.0));
   } else if (cmd == "restart") {
     host_.restart();
   } else if (cmd == "show") {
@@ -257,6 +262,7 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
     return error("unknown command: " + cmd, lineNo);
   }
   pf.scheduler.runDue();
+  if (host_.takeExit()) out_ << json{{"exit", true}}.dump() << "\n";
 }
 
 }  // namespace zestrel::app

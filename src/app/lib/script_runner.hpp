@@ -2,12 +2,13 @@
 // The script runner: one command a line ('#' starts a comment), one JSON object a line for each
 // command that prints. Commands: press NAME (dotted paths: each name a descendant of the one
 // before), tap X Y, key NAME, swipe up|down|left|right, shake X Y, focus lost|back, wait MS,
-// draws U1 U2 ..., restart, show NAME..., tree [NAME], store, sounds, screenshot FILE.
+// draws U1 U2 ..., clock H, restart, show NAME..., tree [NAME], store, sounds, screenshot FILE.
 //
 // Presses, taps, keys, swipes and shakes go through the host's input router, as a player's would:
 // a press is a tap on the middle of the element, and whatever covers it there takes it (the
 // runner then prints an error naming the cover). A command that fails prints an error line and
-// the script goes on.
+// the script goes on. After the game ends the app (the menu's EXIT) the runner prints
+// {"exit": true}; a later restart starts it again from the store.
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

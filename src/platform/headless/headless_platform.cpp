@@ -20,10 +20,11 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& opts) : random_(opts.s
   } else {
     storage_ = std::make_unique<FileStorage>(opts.dataDir);
   }
+  MakerData maker = opts.maker ? *opts.maker : loadMakerData(opts.makerFile);
   if (opts.ads != nullptr) {
     ads_ = opts.ads;
   } else {
-    houseAds_ = std::make_unique<HouseAds>(scheduler_, links_, opts.bannerAdUnit,
+    houseAds_ = std::make_unique<HouseAds>(scheduler_, links_, maker.apps, opts.bannerAdUnit,
                                            opts.interstitialAdUnit, false);
     ads_ = houseAds_.get();
   }
@@ -31,6 +32,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& opts) : random_(opts.s
   platform_ = std::make_unique<Platform>(Platform{scheduler_, *stage_, *tweens_, *input_, *sound_,
                                                   *storage_, *ads_, links_, app_, random_,
                                                   opts.bannerAdUnit, opts.interstitialAdUnit});
+  platform_->maker = std::move(maker);
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

@@ -12,6 +12,7 @@
 //  [x] Links and app exit: recorded (no browser is started, nothing exits).
 //  [ ] Rendering: none (the tree is there to read; screenshots need the SDL backend).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct HeadlessOptions {
   AdService* ads = nullptr;
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
+  /// The maker's data: given here, or read from the file (default: the build's assets/maker.json).
+  std::optional<MakerData> maker;
+  std::string makerFile = ZESTREL_ASSET_DIR "/maker.json";
 };
 
 /// Owns one of everything. Members are declared so that they outlive a game built on them.

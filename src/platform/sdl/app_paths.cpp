@@ -37,6 +37,13 @@ std::string assetFolder(const std::string& assetDir) {
   return assetDir.empty() ? std::string(ZESTREL_ASSET_DIR) : assetDir;
 }
 
+std::string makerFile(const std::string& assetDir) {
+  // An asset folder of art alone (a test's) still promotes the maker's own apps.
+  const std::string own = assetFolder(assetDir) + "/maker.json";
+  std::error_code ec;
+  return std::filesystem::exists(own, ec) ? own : std::string(ZESTREL_ASSET_DIR) + "/maker.json";
+}
+
 std::vector<std::string> artRoots(const std::string& assetDir) {
   std::vector<std::string> roots{assetFolder(assetDir) + "/art"};
   std::string builtIn = std::string(ZESTREL_ASSET_DIR) + "/art";

@@ -17,6 +17,8 @@ std::string assetFolder(const std::string& assetDir);
 /// Folders searched for art, in order: <assetFolder>/art, then the build's own assets/art (so a
 /// test asset folder still finds the house-ad art).
 std::vector<std::string> artRoots(const std::string& assetDir);
+/// The maker's data file (the social page and the more-apps list) in the asset folder.
+std::string makerFile(const std::string& assetDir);
 
 struct FontFiles {
   std::string regular;  ///< Empty when no font was found.

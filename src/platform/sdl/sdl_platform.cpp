@@ -97,6 +97,7 @@ struct SdlPlatform::Impl {
   FileStorage storage;
   SdlLinks links;
   ExitControl app;
+  MakerData maker;
   HouseAds ads;
   std::unique_ptr<MixerSound> mixer;
   std::unique_ptr<RecordingSound> recording;
@@ -148,7 +149,8 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
       storage(dataFolder(o.dataDir)),
       links(o.launchLinks),
       app([this] { requestExit(); }),
-      ads(scheduler, links, o.bannerAdUnit, o.interstitialAdUnit, !o.virtualClock),
+      maker(loadMakerData(makerFile(o.assetDir))),
+      ads(scheduler, links, maker.apps, o.bannerAdUnit, o.interstitialAdUnit, !o.virtualClock),
       video(Video::Config{o.width, o.height, !o.windowed, o.hiddenWindow}),
       art(video.renderer(), artRoots(o.assetDir), SDL_GetWindowPixelFormat(video.window())),
       text(video.renderer(), findFonts(o.assetDir)),
@@ -193,7 +195,7 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
   }
   platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
                                                  ads, links, app, *random, o.bannerAdUnit,
-                                                 o.interstitialAdUnit});
+                                                 o.interstitialAdUnit, maker});
   if (!text.hasFont()) std::fprintf(stderr, "zestrel: no DejaVu Sans font found: no text\n");
   SDL_SetEventFilter(&Impl::filter, this);
 }
@@ -480,6 +482,11 @@ bool SdlPlatform::screenshotWindow(const std::string& path) {
 
 bool SdlPlatform::exitRequested() const {
   return impl_->exitAsked;
+}
+
+void SdlPlatform::clearExitRequest() {
+  impl_->exitAsked = false;
+  impl_->exitListenersRan = false;
 }
 
 RecordingSound* SdlPlatform::recordingSound() {

@@ -120,6 +120,9 @@ class SdlPlatform {
   /// Whether the app was asked to exit (window close, quit event, AppControl::exit()); the exit
   /// listeners have run then.
   bool exitRequested() const;
+  /// Forgets a handled exit request, so that a game started again on this platform (a script's
+  /// restart after EXIT) runs and can exit once more.
+  void clearExitRequest();
 
   /// The silent sound stand-in (virtual-clock mode, mute, or no audio device), which records every
   /// play and stop; nullptr while SDL_mixer plays. In the real-time loop its log is trimmed now

@@ -1,0 +1,142 @@
+#include "screens/pays_window.hpp"
+
+#include "fx/global_functions.hpp"
+#include "rules/pay_table.hpp"
+#include "rules/shop.hpp"
+#include "screens/ui.hpp"
+
+namespace zestrel::screens {
+
+namespace {
+
+/// The shop item that opens each of lines 11 to 15.
+constexpr int kLineItems[5] = {0, 4, 9, 14, 21};
+
+std::string two(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+void heading(platform::Element& page, double x, double y, double w, const std::string& text) {
+  ui::text(page, "heading", x, y, w, 34, 22, ui::kGold, text, platform::TextAlign::Left);
+}
+
+void buildPays(platform::Element& page) {
+  // Ten cells, five to a row, the symbol drawn in the page art: the wild first, cherries last.
+  for (int b = 0; b < 10; ++b)
+    ui::paragraph(page, "textBox" + two(b + 1), 178 * (b % 5) + 12, 174 * (b / 5) + 90, 144, 70, 15,
+                  ui::kGold, "", platform::TextAlign::Center)
+        ->textStyle.bold = true;
+}
+
+void buildWilds(platform::Element& page) {
+  heading(page, 444, 18, 412, "WILDS");
+  ui::paragraph(page, "body", 444, 62, 412, 262, 17, ui::kWhite,
+                "The wild stands in for every symbol but the free-spin and bonus symbols, and "
+                "doubles the win for every wild it uses: one wild x2, two x4, three x6. Wilds in "
+                "a row from the first reel pay as wilds. Now and then a whole reel turns wild.");
+}
+
+void buildFreeSpins(platform::Element& page) {
+  heading(page, 30, 22, 360, "FREE SPINS");
+  // Three lines at 36 px, one on each row of three, four and five symbols in the art.
+  auto t = ui::paragraph(page, "textBox01", 400, 96, 460, 126, 36, ui::kWhite);
+  t->textStyle.bold = true;
+  ui::paragraph(page, "body", 30, 262, 820, 60, 16, ui::kCream,
+                "Three or more free-spin symbols anywhere on a line in play win free spins, which "
+                "play by themselves at the same bet. The counts include the shop's extra free "
+                "spins. No bonus symbols show during free spins.");
+}
+
+void buildBonus(platform::Element& page) {
+  heading(page, 30, 22, 360, "BONUS GAMES");
+  ui::paragraph(page, "body", 400, 96, 440, 126, 18, ui::kWhite,
+                "3, 4 or 5 bonus symbols on a line start a bonus game. More symbols, bigger "
+                "prizes. A spin may also start one at random.");
+}
+
+void buildLines(platform::Element& page) {
+  // The fifteen paylines drawn in the page art, five to a row, each with its number; lines 11 to
+  // 15 carry a padlock while they are locked.
+  for (int i = 0; i < 15; ++i)
+    ui::text(page, "lineNo" + two(i + 1), 180 * (i % 5) + 4, 116 * (i / 5) + 4, 28, 28, 14,
+             ui::kWhite, std::to_string(i + 1));
+  for (int k = 0; k < 5; ++k) {
+    auto lock = ui::box(page, "lock" + two(k + 1), 180 * k + 122, 236, 34, 42, "lock_icon");
+    lock->ignoresPresses = true;
+  }
+}
+
+}  // namespace
+
+PaysWindow::PaysWindow(platform::ElementPtr container, WindowHost& host, const state::Shop& shop)
+    : Window(std::move(container)), host_(host), shop_(shop) {
+  auto& c = *container_;
+  ui::frame(c, "PAYS");
+  contents_ = ui::contents(c, "paytable_page", kPages);
+  void (*const builders[kPages])(platform::Element&) = {buildPays, buildWilds, buildFreeSpins,
+                                                        buildBonus, buildLines};
+  for (int p = 0; p < kPages; ++p) {
+    auto page = ui::box(*contents_, "page" + std::to_string(p + 1), 0, 0, ui::kPageW, ui::kPageH);
+    page->childrenIgnorePresses = true;
+    builders[p](*page);
+    pages_.push_back(page);
+  }
+  ui::controls(c, true);
+}
+
+std::string PaysWindow::payText(int code) {
+  std::string text;
+  for (int j = 0; j < 4; ++j) {
+    const int pay = rules::payTableEntry(code, j);
+    if (pay <= 0) continue;
+    if (!text.empty()) text += "\n";
+    text += "x" + std::to_string(5 - j) + " - x" +
+            fx::GlobalFunctions::format(static_cast<double>(pay), false, false);
+  }
+  return text;
+}
+
+std::string PaysWindow::freeSpinsText(const rules::ShopLevels& levels) {
+  std::string text;
+  for (int n = 3; n <= 5; ++n) {
+    if (!text.empty()) text += "\n";
+    text += std::to_string(rules::freeSpinsAwarded(n, levels)) + " FREE SPINS";
+    if (n < 5) text += " ";
+  }
+  return text;
+}
+
+void PaysWindow::open() {
+  auto& c = *container_;
+  c.visible = true;
+  host_.wire(*this, "togglePays");
+}
+
+void PaysWindow::close() {
+  auto& c = *container_;
+  c.visible = false;
+  host_.unwire(*this, "togglePays");
+}
+
+void PaysWindow::showPage(int page) {
+  contents_->gotoAndStop(page);
+  for (std::size_t i = 0; i < pages_.size(); ++i)
+    pages_[i]->visible = static_cast<int>(i) == page - 1;
+  checkPays(page);
+}
+
+void PaysWindow::checkPays(int page) {
+  if (page < 1 || page > kPages) return;
+  auto& p = *pages_[static_cast<std::size_t>(page - 1)];
+  if (page == 1) {
+    for (int b = 1; b <= 10; ++b) p.child("textBox" + two(b))->setText(payText(11 - b));
+  } else if (page == 3) {
+    p.child("textBox01")->setText(freeSpinsText(shop_.levels));
+  } else if (page == 5) {
+    for (int i = 0; i < 5; ++i)
+      p.child("lock" + two(i + 1))->visible =
+          shop_.items[static_cast<std::size_t>(kLineItems[i])] != rules::kOwned;
+  }
+}
+
+}  // namespace zestrel::screens

@@ -1,0 +1,66 @@
+#include "screens/ui.hpp"
+
+namespace zestrel::screens::ui {
+
+ElementPtr box(Element& parent, const std::string& name, double x, double y, double w, double h,
+               const std::string& art) {
+  auto e = parent.stage().make(name, x, y, w, h, art);
+  parent.addChild(e);
+  return e;
+}
+
+ElementPtr text(Element& parent, const std::string& name, double x, double y, double w, double h,
+                double size, Rgb colour, const std::string& value, TextAlign align) {
+  auto e = box(parent, name, x, y, w, h);
+  e->setText(value);
+  e->textColor = colour;
+  e->textStyle.size = size < kMinText ? kMinText : size;
+  e->textStyle.align = align;
+  e->ignoresPresses = true;
+  return e;
+}
+
+ElementPtr paragraph(Element& parent, const std::string& name, double x, double y, double w,
+                     double h, double size, Rgb colour, const std::string& value, TextAlign align) {
+  auto e = text(parent, name, x, y, w, h, size, colour, value, align);
+  e->textStyle.multiline = true;
+  return e;
+}
+
+ElementPtr button(Element& parent, const std::string& name, double x, double y, double w, double h,
+                  const std::string& art, int looks) {
+  auto e = box(parent, name, x, y, w, h, art);
+  e->setTotalFrames(looks);
+  e->gotoAndStop(1);
+  return e;
+}
+
+ElementPtr labelledButton(Element& parent, const std::string& name, double x, double y, double w,
+                          double h, const std::string& art, const std::string& label, double size,
+                          int looks) {
+  auto b = button(parent, name, x, y, w, h, art, looks);
+  text(*b, "textBox", 0, 0, w, h, size, kWhite, label);
+  return b;
+}
+
+ElementPtr frame(Element& container, const std::string& title) {
+  box(container, "frame", 0, 0, 960, 540, "window_bg");
+  return text(container, "title", 290, 62, 380, 46, 26, kTitle, title);
+}
+
+void controls(Element& container, bool paged, bool closable) {
+  if (paged) {
+    button(container, "prevBtn", 24, 468, 64, 64, "btn_page_prev");
+    button(container, "nextBtn", 872, 468, 64, 64, "btn_page_next");
+  }
+  if (closable) button(container, "closeBtn", 884, 66, 56, 56, "btn_close");
+}
+
+ElementPtr contents(Element& container, const std::string& art, int frames) {
+  auto c = box(container, "contents", kPageX, kPageY, kPageW, kPageH, art);
+  c->setTotalFrames(frames);
+  c->ignoresPresses = true;
+  return c;
+}
+
+}  // namespace zestrel::screens::ui
