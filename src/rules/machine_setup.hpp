@@ -3,6 +3,7 @@
 // bet and lines in play, and how bonus games are played where the player decides.
 #include "rules/money.hpp"
 #include "rules/player_policy.hpp"
+#include "rules/shop.hpp"
 #include "rules/strips.hpp"
 
 namespace zestrel::rules {
@@ -20,5 +21,22 @@ struct MachineSetup {
   PlayerPolicy policy;
   Credits stake() const { return static_cast<Credits>(bet) * lines; }
 };
+
+/// What the machine reads from the shop's levels, at a bet and lines (the odds page's call).
+inline MachineSetup machineSetup(const ShopLevels& l, int bet, int lines,
+                                 const PlayerPolicy& policy = {}) {
+  MachineSetup m;
+  m.symbols = l.symbols;
+  m.wildReelPoints = l.wildReelPoints();
+  m.randomBonusOn = l.randomBonusOn;
+  m.randomBonusPoints = l.randomBonusPoints();
+  m.respinOn = l.respinOn;
+  m.respinPoints = l.respinPoints();
+  m.extraFreeSpins = l.extraFreeSpins;
+  m.bet = bet;
+  m.lines = lines;
+  m.policy = policy;
+  return m;
+}
 
 }  // namespace zestrel::rules

@@ -20,14 +20,6 @@ state::ShopLevels fullShop() {
   return ShopChoice::firstItems("full").levels;
 }
 
-bool same(const state::ShopLevels& a, const state::ShopLevels& b) {
-  return a.creditUnlocks == b.creditUnlocks && a.maxBetSteps == b.maxBetSteps &&
-         a.symbols.wilds == b.symbols.wilds && a.symbols.freeSpins == b.symbols.freeSpins &&
-         a.symbols.bonuses == b.symbols.bonuses && a.wildReel == b.wildReel &&
-         a.randomBonusOn == b.randomBonusOn && a.randomBonus == b.randomBonus &&
-         a.respinOn == b.respinOn && a.respin == b.respin && a.extraFreeSpins == b.extraFreeSpins;
-}
-
 TEST(Simulator, ShopLevelsOfTheFirstItemsOrAList) {
   // Every item owned: every level at its top.
   const state::ShopLevels full = fullShop();
@@ -39,11 +31,11 @@ TEST(Simulator, ShopLevelsOfTheFirstItemsOrAList) {
   EXPECT_TRUE(full.respinOn);
   EXPECT_EQ(full.respinPoints(), 2);
   EXPECT_EQ(full.extraFreeSpins, 2);
-  EXPECT_EQ(maxBet(full), 35);
-  EXPECT_TRUE(same(ShopChoice::firstItems("28").levels, full));
+  EXPECT_EQ(sim::maxBet(full), 35);
+  EXPECT_EQ(ShopChoice::firstItems("28").levels, full);
   // Nothing bought but what is owned from the first start: the machine as it starts.
-  EXPECT_TRUE(same(ShopChoice::firstItems("0").levels, state::ShopLevels{}));
-  EXPECT_EQ(maxBet(state::ShopLevels{}), 25);
+  EXPECT_EQ(ShopChoice::firstItems("0").levels, state::ShopLevels{});
+  EXPECT_EQ(sim::maxBet(state::ShopLevels{}), 25);
   // The first eleven items: one extra wild, free-spin and bonus symbol, a wild-reel point, a
   // random-bonus point, respins on.
   const state::ShopLevels eleven = ShopChoice::firstItems("11").levels;
@@ -54,7 +46,7 @@ TEST(Simulator, ShopLevelsOfTheFirstItemsOrAList) {
   EXPECT_EQ(eleven.randomBonusPoints(), 3);
   EXPECT_TRUE(eleven.respinOn);
   EXPECT_EQ(eleven.respinPoints(), 0);
-  EXPECT_TRUE(same(ShopChoice::list("0,1,2,3,4,5,6,7,8,9,10").levels, eleven));
+  EXPECT_EQ(ShopChoice::list("0,1,2,3,4,5,6,7,8,9,10").levels, eleven);
   // A list takes the items in any order; 24 raises wilds and bonus symbols to 3 at once.
   const state::ShopLevels some = ShopChoice::list("24,12").levels;
   EXPECT_EQ(some.symbols.wilds, 3);
@@ -64,9 +56,10 @@ TEST(Simulator, ShopLevelsOfTheFirstItemsOrAList) {
   for (const char* bad : {"29", "-1", "x", "3.5"})
     EXPECT_THROW(ShopChoice::firstItems(bad), std::invalid_argument) << bad;
   EXPECT_THROW(ShopChoice::list("3,28"), std::invalid_argument);
-  EXPECT_TRUE(creditValueOffered(state::ShopLevels{}, rules::Cents(2000)));
-  EXPECT_FALSE(creditValueOffered(state::ShopLevels{}, rules::Cents(500)));
-  EXPECT_TRUE(creditValueOffered(full, rules::Cents(500)));
+  EXPECT_TRUE(sim::creditValueOffered(state::ShopLevels{}, rules::Cents(2000)));
+  EXPECT_TRUE(sim::creditValueOffered(state::ShopLevels{}, rules::Cents(25)));
+  EXPECT_FALSE(sim::creditValueOffered(state::ShopLevels{}, rules::Cents(500)));
+  EXPECT_TRUE(sim::creditValueOffered(full, rules::Cents(500)));
 }
 
 struct Machine {
@@ -76,6 +69,7 @@ struct Machine {
 
 std::vector<Machine> machines() {
   GameSetup zero, full, small;
+  full.items = ShopChoice::firstItems("full").items;
   full.levels = fullShop();
   full.bet = 3;
   full.creditValue = rules::Cents(500);

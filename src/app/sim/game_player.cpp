@@ -33,6 +33,7 @@ GamePlayer::GamePlayer(const GameSetup& setup, std::uint64_t gameSeed, std::uint
   auto& g = host_->game();
   auto& st = g.state();
   st.audio.music = false;
+  st.shop.items = setup.items;
   st.shop.levels = setup.levels;
   g.bets().checkMax();
   if (setup.bet < 1 || setup.bet > st.bank.maxBet)

@@ -18,7 +18,8 @@
 namespace zestrel::sim {
 
 struct GameSetup {
-  state::ShopLevels levels;
+  rules::ShopStates items = state::Shop{}.items;  ///< the shop items owned, as the shop shows them
+  state::ShopLevels levels;                       ///< what they set on the machine
   int bet = 1, lines = 15;
   rules::Cents creditValue{1};
   rules::PlayerPolicy policy;

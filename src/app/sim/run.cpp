@@ -14,19 +14,7 @@
 namespace zestrel::sim {
 
 rules::MachineSetup machineSetup(const GameSetup& g) {
-  rules::MachineSetup m;
-  const auto& l = g.levels;
-  m.symbols = l.symbols;
-  m.wildReelPoints = l.wildReelPoints();
-  m.randomBonusOn = l.randomBonusOn;
-  m.randomBonusPoints = l.randomBonusPoints();
-  m.respinOn = l.respinOn;
-  m.respinPoints = l.respinPoints();
-  m.extraFreeSpins = l.extraFreeSpins;
-  m.bet = g.bet;
-  m.lines = g.lines;
-  m.policy = g.policy;
-  return m;
+  return rules::machineSetup(g.levels, g.bet, g.lines, g.policy);
 }
 
 std::int64_t chunkSpins(std::int64_t spins, Mode mode) {

@@ -7,6 +7,7 @@
 namespace zestrel::sim {
 
 struct ShopChoice {
+  rules::ShopStates items = state::Shop{}.items;  ///< the items owned (2) or not (1)
   state::ShopLevels levels;
   std::string text;  ///< for the head of the report
   /// "K": the first K items owned (0..28; the items owned from the first start count among

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   try {
     const sim::ShopChoice choice = items.empty() ? sim::ShopChoice::firstItems(shop)
                                                  : sim::ShopChoice::list(items);
+    o.game.items = choice.items;
     o.game.levels = choice.levels;
     machine = choice.text;
   } catch (const std::exception& e) {
