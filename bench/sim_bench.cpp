@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/sim/run.hpp"
 #include "app/sim/shop_choice.hpp"
@@ -57,7 +58,11 @@ void scaling(std::int64_t perCore) {
   std::printf("math-only run, shop level 0, %lld paid spins per core\n", static_cast<long long>(perCore));
   std::printf("%8s %16s %16s %12s\n", "threads", "paid spins/s", "per thread", "efficiency");
   double one = 0;
-  for (int t = 1; t <= cores; t = t < cores && t * 2 > cores ? cores : t * 2) {
+  std::vector<int> counts;
+  for (int t = 1; t < cores; t *= 2) counts.push_back(t);
+  if (cores > 4 && counts.back() < cores - 2) counts.push_back(cores - 2);
+  counts.push_back(cores);
+  for (int t : counts) {
     sim::Options o;
     o.mode = sim::Mode::MathOnly;
     o.spins = perCore * t;
@@ -67,7 +72,6 @@ void scaling(std::int64_t perCore) {
     if (t == 1) one = rate;
     std::printf("%8d %16.0f %16.0f %11.1f%%\n", t, rate, rate / t, 100 * rate / (t * one));
     std::fflush(stdout);
-    if (t == cores) break;
   }
 }
 
