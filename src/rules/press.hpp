@@ -52,8 +52,9 @@ class PressPlay {
   template <class PlayerRng>
   void play(Rng& game, PlayerRng& player, PressOutcome& out) {
     out = kNone;
+    // The chance tests: r = floor(u x n) <= t (randomBonusHit, respinHit).
     if (m_.randomBonusOn && m_.bet > 0 && m_.lines > 0 &&
-        randomBonusHit(game.next(), m_.randomBonusPoints)) {
+        uniformIndex(game, 200) <= 4 + m_.randomBonusPoints) {
       out.randomBonus = true;
       playBonus(game, player, out);
       return;
@@ -76,7 +77,7 @@ class PressPlay {
         multiplier_ = t.bonusPoints;
         bonus = true;
       }
-      if (!(m_.respinOn && !t.won && respinHit(game.next(), m_.respinPoints))) break;
+      if (!(m_.respinOn && !t.won && uniformIndex(game, 100) <= 2 + m_.respinPoints)) break;
       out.respins += 1;
     }
     if (bonus) {
