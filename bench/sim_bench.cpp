@@ -33,7 +33,11 @@ void BM_ExactAtShopLevel(benchmark::State& s) {
     benchmark::DoNotOptimize(rtp);
   }
 }
-BENCHMARK(BM_ExactAtShopLevel)->ArgName("shop")->DenseRange(0, 28)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExactAtShopLevel)
+    ->ArgName("shop")
+    ->DenseRange(0, 28)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// Presses of the full game on one core: argument 0 nothing bought, 1 every item.
 void BM_FullGamePress(benchmark::State& s) {
@@ -47,15 +51,18 @@ void BM_FullGamePress(benchmark::State& s) {
     paid += out.paid;
     bonuses += out.bonusKind >= 0;
   }
-  s.counters["paid spins/s"] = benchmark::Counter(static_cast<double>(paid), benchmark::Counter::kIsRate);
-  s.counters["bonus games/press"] = static_cast<double>(bonuses) / static_cast<double>(s.iterations());
+  s.counters["paid spins/s"] =
+      benchmark::Counter(static_cast<double>(paid), benchmark::Counter::kIsRate);
+  s.counters["bonus games/press"] =
+      static_cast<double>(bonuses) / static_cast<double>(s.iterations());
 }
 BENCHMARK(BM_FullGamePress)->ArgName("every item")->Arg(0)->Arg(1)->MinTime(3);
 
 /// The math-only run on 1, 2, 4 .. all cores, each core its share of paid spins.
 void scaling(std::int64_t perCore) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::printf("math-only run, shop level 0, %lld paid spins per core\n", static_cast<long long>(perCore));
+  std::printf("math-only run, shop level 0, %lld paid spins per core\n",
+              static_cast<long long>(perCore));
   std::printf("%8s %16s %16s %12s\n", "threads", "paid spins/s", "per thread", "efficiency");
   double one = 0;
   std::vector<int> counts;

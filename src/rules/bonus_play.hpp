@@ -15,8 +15,8 @@
 namespace zestrel::rules {
 
 struct BonusPlayed {
-  int kind = -1;        ///< the game played (BonusKind), -1 none
-  int multiplier = 1;   ///< the multiplier after the clamp (it stays in force)
+  int kind = -1;       ///< the game played (BonusKind), -1 none
+  int multiplier = 1;  ///< the multiplier after the clamp (it stays in force)
   Credits total = 0;
 };
 
@@ -36,7 +36,8 @@ inline int wheelTicks(const WheelSpinDraw& d) {
   }();
   const auto speed = static_cast<std::size_t>(d.speed);
   const auto r = static_cast<std::size_t>(d.reduction * 10 + 0.5);
-  if (speed < 6 || speed > 11 || r < 1 || r > 4 || speed != d.speed) return wheelSpinTicks(d.speed, d.reduction);
+  if (speed < 6 || speed > 11 || r < 1 || r > 4 || speed != d.speed)
+    return wheelSpinTicks(d.speed, d.reduction);
   return ticks[speed][r];
 }
 

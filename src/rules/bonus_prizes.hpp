@@ -108,8 +108,7 @@ inline constexpr Credits kWheelX = 0;
 /// The segments s1..s9: eight prizes step x (high + floor(u x (high - low))) (8 draws), then "X"
 /// after them, then the nine shuffled (a Fisher-Yates pass from the last entry down, 8 draws).
 template <class Rng>
-std::array<Credits, kWheelSegments> wheelValues(Credits low, Credits high, Credits step,
-                                                Rng& rng) {
+std::array<Credits, kWheelSegments> wheelValues(Credits low, Credits high, Credits step, Rng& rng) {
   std::array<Credits, kWheelSegments> v{};
   const int span = static_cast<int>(high - low);
   for (int i = 0; i < kWheelSegments - 1; ++i)
@@ -217,8 +216,7 @@ std::array<Credits, kRungs> ladderValues(Credits startTotal, int k0, int factor)
 /// rung 0 has more than 5 good, rung 2 more than 4, rung 4 more than 3, rung 5 or higher more
 /// than 2. Returns whether one was drawn.
 template <class Rng>
-bool chooseBadRoll(int rung, std::vector<int>& diceValues, std::vector<int>& badRolls,
-                   Rng& rng) {
+bool chooseBadRoll(int rung, std::vector<int>& diceValues, std::vector<int>& badRolls, Rng& rng) {
   const auto g = static_cast<int>(diceValues.size());
   const bool due =
       (rung == 0 && g > 5) || (rung == 2 && g > 4) || (rung == 4 && g > 3) || (rung >= 5 && g > 2);

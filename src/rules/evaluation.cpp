@@ -66,7 +66,8 @@ constexpr auto kLineCells = [] {
   std::array<std::array<std::uint8_t, 5>, kLines> t{};
   for (std::size_t line = 0; line < kLines; ++line)
     for (std::size_t k = 0; k < 5; ++k)
-      t[line][k] = static_cast<std::uint8_t>(k * kRows + static_cast<std::size_t>(kPaylines[line][k]));
+      t[line][k] =
+          static_cast<std::uint8_t>(k * kRows + static_cast<std::size_t>(kPaylines[line][k]));
   return t;
 }();
 
@@ -140,8 +141,7 @@ const ReadingTable& readingTable() {
 void ReadingTable::addScatterWins(const Grid& grid, int lines, int extraFreeSpins,
                                   LineTotals& t) const {
   for (int line = 0; line < lines; ++line) {
-    const unsigned s =
-        value[outcome[static_cast<std::size_t>(index(grid, line))]] >> kScatterShift;
+    const unsigned s = value[outcome[static_cast<std::size_t>(index(grid, line))]] >> kScatterShift;
     if (s == 0) continue;
     if (s <= 3)
       t.bonusPoints += static_cast<int>(s) + 2;

@@ -24,16 +24,16 @@ using Reading = std::array<int, 5>;
 int substituteWilds(Reading& reading);
 
 struct LineWin {
-  int line = 0;     ///< Payline 0..14.
-  int reading = 0;  ///< 0 forward, 1 reverse.
-  int code = 0;     ///< Winning symbol 1..12.
-  int column = 0;   ///< Pay-table column: 0 five of a kind .. 3 two.
-  int wilds = 0;    ///< Wilds that stood in on this reading.
-  int pay = 0;      ///< The table entry (credits per credit bet, or base free spins).
-  int multiplier = 1;  ///< Wild multiplier of a run: 1, or wilds x kWildValue.
-  Credits amount = 0;  ///< Line pay: pay x bet x multiplier (codes 1..10).
-  int freeSpins = 0;   ///< Free spins awarded (code 11).
-  int bonusPoints = 0; ///< Bonus points (code 12): 5 - column.
+  int line = 0;         ///< Payline 0..14.
+  int reading = 0;      ///< 0 forward, 1 reverse.
+  int code = 0;         ///< Winning symbol 1..12.
+  int column = 0;       ///< Pay-table column: 0 five of a kind .. 3 two.
+  int wilds = 0;        ///< Wilds that stood in on this reading.
+  int pay = 0;          ///< The table entry (credits per credit bet, or base free spins).
+  int multiplier = 1;   ///< Wild multiplier of a run: 1, or wilds x kWildValue.
+  Credits amount = 0;   ///< Line pay: pay x bet x multiplier (codes 1..10).
+  int freeSpins = 0;    ///< Free spins awarded (code 11).
+  int bonusPoints = 0;  ///< Bonus points (code 12): 5 - column.
   /// Symbol trophy index (code - 1) x 3 + column for runs of three or more, else -1.
   int trophy() const { return column <= 2 ? (code - 1) * 3 + column : -1; }
 };
@@ -89,8 +89,8 @@ struct ReadingTable {
     const auto& rows = kPaylines[static_cast<std::size_t>(line)];
     int at = 0;
     for (std::size_t k = 0; k < kReels; ++k)
-      at += kScaled.digit[k][static_cast<std::size_t>(
-          g.cells[k][static_cast<std::size_t>(rows[k])])];
+      at +=
+          kScaled.digit[k][static_cast<std::size_t>(g.cells[k][static_cast<std::size_t>(rows[k])])];
     return at;
   }
   /// The bonus points and free spins of the lines' scatter wins.
@@ -99,7 +99,7 @@ struct ReadingTable {
 const ReadingTable& readingTable();
 
 [[gnu::always_inline]] inline LineTotals evaluateTotals(const Grid& grid, int bet, int lines,
-                                                     int extraFreeSpins) {
+                                                        int extraFreeSpins) {
   static const ReadingTable& table = readingTable();
   const std::uint8_t* outcome = table.outcome.data();
   const auto& d = ReadingTable::kScaled.digit;

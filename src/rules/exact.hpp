@@ -76,8 +76,8 @@ struct ExactReport {
   double noWinChance = 0;  ///< the hit frequency is 1 - this
   double reelBonusChance = 0;
   std::array<double, 6> reelBonusMultiplier{};  ///< chance of each clamped multiplier (3..5)
-  double freeSpinChance = 0;  ///< free spins awarded
-  double freeSpinsAwarded = 0;  ///< expected free spins awarded per base spin
+  double freeSpinChance = 0;                    ///< free spins awarded
+  double freeSpinsAwarded = 0;                  ///< expected free spins awarded per base spin
   // A free spin (strips without bonus symbols).
   double freeLineReturn = 0;  ///< credits per credit of the stake that won the series
   double freeRetrigger = 0;   ///< expected free spins a free spin awards
@@ -96,9 +96,9 @@ struct ExactReport {
   std::vector<BonusGameOdds> games;
   double bonusMean = 0;  ///< mean credits of a bonus game as the machine brings them
   // Return per credit staked.
-  double lineRtp = 0;    ///< paid spins and respins
-  double freeRtp = 0;    ///< free-spin series
-  double bonusRtp = 0;   ///< reel and random bonuses
+  double lineRtp = 0;   ///< paid spins and respins
+  double freeRtp = 0;   ///< free-spin series
+  double bonusRtp = 0;  ///< reel and random bonuses
   double reelBonusRtp = 0, randomBonusRtp = 0;
   double totalRtp = 0;
   double hitChance() const { return 1 - noWinChance; }

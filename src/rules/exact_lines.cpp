@@ -60,8 +60,7 @@ double atLeast(const std::array<Dist, 5>& p, int code, int k, int from) {
 double scatterAfter(const std::array<Dist, 5>& p, int at, int breakCode) {
   if (at >= 5) return 0;
   double s = 0;
-  for (int code : {kFreeSpin, kBonus})
-    s += atLeast(p, code, breakCode == code ? 2 : 3, at + 1);
+  for (int code : {kFreeSpin, kBonus}) s += atLeast(p, code, breakCode == code ? 2 : 3, at + 1);
   return s;
 }
 
@@ -86,8 +85,8 @@ struct RunValue {
     double other = 1 - d[static_cast<std::size_t>(code)] - d[kWild];
     for (int s : {kFreeSpin, kBonus}) {
       other -= d[static_cast<std::size_t>(s)];
-      total += prob * d[static_cast<std::size_t>(s)] * pay *
-               (scatters ? 1 - scatterAfter(p, at, s) : 1);
+      total +=
+          prob * d[static_cast<std::size_t>(s)] * pay * (scatters ? 1 - scatterAfter(p, at, s) : 1);
     }
     total += prob * other * pay * (scatters ? 1 - scatterAfter(p, at, 0) : 1);
   }

@@ -45,7 +45,8 @@ struct Classes {
 Classes classesOf(const ReelCounts& r, int reel) {
   Classes c;
   const auto& counts = r.counts[static_cast<std::size_t>(reel)];
-  for (int code = 1; code <= 8; ++code) c.n[static_cast<std::size_t>(code - 1)] = counts[static_cast<std::size_t>(code)];
+  for (int code = 1; code <= 8; ++code)
+    c.n[static_cast<std::size_t>(code - 1)] = counts[static_cast<std::size_t>(code)];
   c.n[kNine] = counts[9];
   c.n[kW] = counts[kWild];
   c.n[kDead] = counts[kFreeSpin] + counts[kBonus];
@@ -319,7 +320,8 @@ std::vector<double> noScatterWin(const ReelCounts& r, int lines) {
   for (unsigned dead = 0; dead < kGrids; ++dead) {
     double norm = 1;
     for (std::size_t k = 0; k < kReels; ++k)
-      norm *= falling(r.counts[k][kBonus] + r.counts[k][kFreeSpin], rowsHeld[(dead >> (3 * k)) & 7u]);
+      norm *=
+          falling(r.counts[k][kBonus] + r.counts[k][kFreeSpin], rowsHeld[(dead >> (3 * k)) & 7u]);
     out[dead] = norm > 0 ? out[dead] / norm : 0;
   }
   return out;
@@ -383,8 +385,8 @@ double noWinChance(const ReelCounts& r, double wildReel, int lines) {
     for (unsigned a = 0; a < kMasks; ++a)
       for (unsigned b = 0; b < kMasks; ++b) {
         // left: reel 1's dead rows x 8 + reel 2's; right: reel 5's x 8 + reel 4's
-        const unsigned cells = (a >> 3) | ((a & 7u) << 3) | (mid << 6) | ((b & 7u) << 9) |
-                               ((b >> 3) << 12);
+        const unsigned cells =
+            (a >> 3) | ((a & 7u) << 3) | (mid << 6) | ((b & 7u) << 9) | ((b >> 3) << 12);
         q += psi[(mid * kMasks + a) * kMasks + b] * scatter[cells];
       }
   return q;

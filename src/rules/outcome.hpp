@@ -65,7 +65,7 @@ class OutcomeDraw {
   void prepare(const StripLevels& levels, bool freeSpins);
 
   Strips strips_;
-  std::array<int, kReels> sizes_{};                   ///< entries of each strip
+  std::array<int, kReels> sizes_{};                    ///< entries of each strip
   std::array<std::array<double, 3>, kReels> lefts_{};  ///< entries left before each draw
   StripLevels levels_;
   bool freeSpins_ = false;
@@ -76,7 +76,9 @@ class OutcomeDraw {
 /// A generator may also draw the three indexes of a reel at once (indexes3(n, a, b, c): a in
 /// 0..n-1, b in 0..n-2, c in 0..n-3, each floor(u x entries left)).
 template <class Rng>
-concept DrawsTriples = requires(Rng& rng, int n, int& i) { rng.indexes3(n, i, i, i); };
+concept DrawsTriples = requires(Rng& rng, int n, int& i) {
+  rng.indexes3(n, i, i, i);
+};
 
 template <class Rng>
 const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
@@ -88,8 +90,7 @@ const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints,
   using Local = std::conditional_t<kLocal, Rng, Rng&>;
   Local rng = source;
   // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
-  grid_.wildReel =
-      uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
+  grid_.wildReel = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
   for (int k = 0; k < kReels; ++k) {
     auto& cells = grid_.cells[static_cast<std::size_t>(k)];
     if (k == grid_.wildReel) {

@@ -20,8 +20,7 @@ bool PlayerPolicy::parse(const std::string& text, PlayerPolicy& out) {
   while (!digits.empty() && digits.front() == ' ') digits.erase(digits.begin());
   int rung = -1;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), rung);
-  if (ec != std::errc() || end != digits.data() + digits.size() || rung < 0 ||
-      rung >= kLadderRungs)
+  if (ec != std::errc() || end != digits.data() + digits.size() || rung < 0 || rung >= kLadderRungs)
     return false;
   out = PlayerPolicy{Ride::CollectAt, rung};
   return true;
@@ -42,7 +41,8 @@ int rideBadNumbers(int rung) {
     }
     return n;
   }();
-  return counts[static_cast<std::size_t>(rung < 0 ? 0 : (rung >= kLadderRungs ? kLadderRungs - 1 : rung))];
+  return counts[static_cast<std::size_t>(
+      rung < 0 ? 0 : (rung >= kLadderRungs ? kLadderRungs - 1 : rung))];
 }
 
 double rideGoodChance(int rung) {
@@ -59,8 +59,8 @@ RidePlan planRide(const PlayerPolicy& policy, const Ladder& rungs) {
     const double fall = static_cast<double>(rungs[static_cast<std::size_t>(i > 0 ? i - 1 : 0)]);
     const double roll = g * plan.value[static_cast<std::size_t>(i + 1)] + (1 - g) * fall;
     const double stay = static_cast<double>(rungs[static_cast<std::size_t>(i)]);
-    const bool collect = policy.ride == PlayerPolicy::Ride::Best ? stay >= roll
-                                                                 : i >= policy.collectRung;
+    const bool collect =
+        policy.ride == PlayerPolicy::Ride::Best ? stay >= roll : i >= policy.collectRung;
     plan.collect[static_cast<std::size_t>(i)] = collect;
     plan.value[static_cast<std::size_t>(i)] = collect ? stay : roll;
   }

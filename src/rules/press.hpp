@@ -21,22 +21,22 @@ namespace zestrel::rules {
 
 /// What one press brought. Base spins are the paid spin and its respins (normal strips).
 struct PressOutcome {
-  bool paid = false;      ///< a spin was bought (otherwise the random bonus came instead)
-  Credits stake = 0;      ///< bet x lines on a paid spin
-  Credits lineWin = 0;    ///< line pays of the base spins
-  Credits freeWin = 0;    ///< line pays of the free spins
-  Credits bonusWin = 0;   ///< the bonus game's total
+  bool paid = false;     ///< a spin was bought (otherwise the random bonus came instead)
+  Credits stake = 0;     ///< bet x lines on a paid spin
+  Credits lineWin = 0;   ///< line pays of the base spins
+  Credits freeWin = 0;   ///< line pays of the free spins
+  Credits bonusWin = 0;  ///< the bonus game's total
   int baseSpins = 0;
-  int baseHits = 0;       ///< base spins that won anything
+  int baseHits = 0;  ///< base spins that won anything
   int respins = 0;
-  int wildReels = 0;      ///< on base spins
-  int freeSpins = 0;      ///< free spins played
+  int wildReels = 0;  ///< on base spins
+  int freeSpins = 0;  ///< free spins played
   int freeWildReels = 0;
-  bool series = false;    ///< a free-spin series was won
+  bool series = false;  ///< a free-spin series was won
   bool reelBonus = false;
   bool randomBonus = false;
-  int bonusKind = -1;        ///< the game played (0..3 in the order of its draw), -1 none
-  int bonusMultiplier = 0;   ///< its multiplier after the clamp
+  int bonusKind = -1;       ///< the game played (0..3 in the order of its draw), -1 none
+  int bonusMultiplier = 0;  ///< its multiplier after the clamp
   Credits win() const { return lineWin + freeWin + bonusWin; }
   friend bool operator==(const PressOutcome&, const PressOutcome&) = default;
 };

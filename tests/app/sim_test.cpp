@@ -93,8 +93,7 @@ TEST(Simulator, TheRulesAlonePlayWhatTheGamePlaysFromTheSameDraws) {
     for (int i = 0; i < 4000; ++i) {
       game.press(a);
       rules.play(stream, player, b);
-      ASSERT_EQ(a, b) << "press " << i << ": the game won " << a.win() << ", the rules "
-                      << b.win();
+      ASSERT_EQ(a, b) << "press " << i << ": the game won " << a.win() << ", the rules " << b.win();
       bonuses += a.reelBonus || a.randomBonus;
       series += a.series;
       respins += a.respins;

@@ -16,7 +16,8 @@ TEST(BonusValue, ExactValuesAreWhatThePrizeRulesPayOnAverage) {
   // Games at the multiplier in force 0 (the fixed start) and 4 (a drawn start), each kind with
   // its mean and spread; the exact value lies within five standard errors of the mean. Both
   // let-it-ride policies.
-  for (const PlayerPolicy policy : {PlayerPolicy{}, PlayerPolicy{PlayerPolicy::Ride::CollectAt, 4}}) {
+  for (const PlayerPolicy policy :
+       {PlayerPolicy{}, PlayerPolicy{PlayerPolicy::Ride::CollectAt, 4}}) {
     const auto exact = bonusGameOdds(policy);
     for (int inForce : {0, 4}) {
       WyRand game(77 + static_cast<std::uint64_t>(inForce)), player(5);
@@ -51,7 +52,8 @@ TEST(RidePolicy, TheBestPolicyCollectsWhereRollingOnIsWorthLess) {
   ASSERT_EQ(rungs, (Ladder{250, 275, 325, 400, 500, 625, 775, 950, 1150}));
   const RidePlan best = planRide(PlayerPolicy{}, rungs);
   for (int r = 0; r < 5; ++r) EXPECT_FALSE(best.collect[static_cast<std::size_t>(r)]) << r;
-  for (int r = 5; r < kLadderRungs; ++r) EXPECT_TRUE(best.collect[static_cast<std::size_t>(r)]) << r;
+  for (int r = 5; r < kLadderRungs; ++r)
+    EXPECT_TRUE(best.collect[static_cast<std::size_t>(r)]) << r;
   EXPECT_DOUBLE_EQ(best.value[4], 512.5);
   // Collecting on rung 1: a roll from the bottom climbs with chance 5/6, else pays the start.
   const RidePlan one = planRide({PlayerPolicy::Ride::CollectAt, 1}, rungs);

@@ -73,10 +73,9 @@ std::vector<LineWin> plainEvaluate(const Grid& g, int bet, int lines, int extra)
 }
 
 bool same(const LineWin& a, const LineWin& b) {
-  return a.line == b.line && a.reading == b.reading && a.code == b.code &&
-         a.column == b.column && a.wilds == b.wilds && a.pay == b.pay &&
-         a.multiplier == b.multiplier && a.amount == b.amount && a.freeSpins == b.freeSpins &&
-         a.bonusPoints == b.bonusPoints;
+  return a.line == b.line && a.reading == b.reading && a.code == b.code && a.column == b.column &&
+         a.wilds == b.wilds && a.pay == b.pay && a.multiplier == b.multiplier &&
+         a.amount == b.amount && a.freeSpins == b.freeSpins && a.bonusPoints == b.bonusPoints;
 }
 
 TEST(Evaluation, AgreesWithThePlainReadingOfTheRules) {

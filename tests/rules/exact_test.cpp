@@ -40,7 +40,8 @@ Enumerated enumerate(const SmallStrips& s, double wildReel, int lines, int extra
       for (int b = 0; b < 4; ++b)
         for (int c = 0; c < 4; ++c)
           if (a != b && a != c && b != c)
-            draws[k].push_back({s[k][static_cast<std::size_t>(a)], s[k][static_cast<std::size_t>(b)],
+            draws[k].push_back({s[k][static_cast<std::size_t>(a)],
+                                s[k][static_cast<std::size_t>(b)],
                                 s[k][static_cast<std::size_t>(c)]});
   Enumerated e;
   auto add = [&](const Grid& g, long double p) {
@@ -70,8 +71,8 @@ Enumerated enumerate(const SmallStrips& s, double wildReel, int lines, int extra
             for (std::size_t i4 = 0; i4 < n[4]; ++i4) {
               const std::size_t i[kReels] = {i0, i1, i2, i3, i4};
               for (std::size_t k = 0; k < kReels; ++k)
-                g.cells[k] = static_cast<int>(k) == wild ? std::array<int, 3>{W, W, W}
-                                                          : draws[k][i[k]];
+                g.cells[k] =
+                    static_cast<int>(k) == wild ? std::array<int, 3>{W, W, W} : draws[k][i[k]];
               add(g, p);
             }
   }
@@ -89,9 +90,17 @@ TEST(Exact, ChancesOfShortStripsAgreeWithEveryOutcomeEvaluated) {
       // runs of a code with wilds and the 9 beside scatter symbols of both kinds
       {"mixed", {{{3, W, B, F}, {3, 9, F, B}, {3, B, W, 5}, {5, B, F, 4}, {3, 1, B, 9}}}, 0, 15, 0},
       // a symbol twice on a strip (drawn without replacement), a wild reel, fewer lines
-      {"repeats", {{{3, 3, W, B}, {B, 3, 9, F}, {F, B, 3, W}, {3, W, F, F}, {9, 3, B, B}}}, 0.2, 9, 1},
+      {"repeats",
+       {{{3, 3, W, B}, {B, 3, 9, F}, {F, B, 3, W}, {3, W, F, F}, {9, 3, B, B}}},
+       0.2,
+       9,
+       1},
       // scatter-heavy strips: wins of three to five bonus or free-spin symbols on many lines
-      {"scatters", {{{B, F, W, 1}, {B, F, B, 2}, {F, B, F, W}, {B, B, F, 1}, {F, B, W, 2}}}, 0.05, 15, 2},
+      {"scatters",
+       {{{B, F, W, 1}, {B, F, B, 2}, {F, B, F, W}, {B, B, F, 1}, {F, B, W, 2}}},
+       0.05,
+       15,
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,9 +139,9 @@ double everyReading(const ReelCounts& r, int wild) {
       rest /= 12;
       const auto kk = static_cast<std::size_t>(k);
       g.cells[kk][1] = code;
-      p *= k == wild ? (code == W ? 1.0 : 0.0)
-                     : static_cast<double>(r.counts[kk][static_cast<std::size_t>(code)]) /
-                           r.total[kk];
+      p *= k == wild
+               ? (code == W ? 1.0 : 0.0)
+               : static_cast<double>(r.counts[kk][static_cast<std::size_t>(code)]) / r.total[kk];
     }
     if (p > 0) value += p * static_cast<double>(evaluateTotals(g, 1, 1, 0).lineWin);
   }

@@ -4,7 +4,6 @@
 #include "bonus/let_it_ride.hpp"
 #include "engine/bets.hpp"
 #include "rules/bonus_play.hpp"
-#include "engine/reel_control.hpp"
 
 namespace zestrel::sim {
 
@@ -13,9 +12,6 @@ namespace {
 using rules::Credits;
 
 constexpr int kMaxSteps = 2'000'000;  // per press: far beyond any bonus or series
-/// Time the player takes before the next press: none, it presses as soon as the machine takes a
-/// press (the game's clock then moves only through its own waits: bonuses, free spins, notices).
-constexpr platform::TimeMs kBetweenPresses = 0;
 
 std::int64_t spinEnds(const state::GameState& s) {
   return s.stats.wins + s.stats.losses;
@@ -99,12 +95,12 @@ void GamePlayer::press(rules::PressOutcome& out) {
     bonusPending_ = true;
     bonusFrom_ = out.randomBonus ? winBefore : st.spin.win;
   }
-  inSeries_ = out.series;
   for (int i = 0; !idle(); ++i) {
     if (i > kMaxSteps) throw PlayerStuck("the press never came to its end");
     step(out);
   }
-  if (kBetweenPresses > 0) host_->headless().advance(kBetweenPresses);
+  // The next press comes as soon as the machine takes it: the clock moves only through the
+  // game's own waits (bonuses, free spins, notices).
 }
 
 void GamePlayer::step(rules::PressOutcome& out) {
@@ -169,8 +165,10 @@ bool GamePlayer::bonusMove() {
     std::array<platform::Element*, rules::kPickItems> items{};
     for (int i = 0; i < rules::kPickItems; ++i) {
       const std::string n = std::to_string(i + 1);
-      items[static_cast<std::size_t>(i)] = s.chooseTillCollect->child("item" + (i + 1 < 10 ? "0" + n : n));
-      closed[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(i)]->hasPressListener("chooseItem");
+      items[static_cast<std::size_t>(i)] =
+          s.chooseTillCollect->child("item" + (i + 1 < 10 ? "0" + n : n));
+      closed[static_cast<std::size_t>(i)] =
+          items[static_cast<std::size_t>(i)]->hasPressListener("chooseItem");
     }
     bool any = false;
     for (bool c : closed) any = any || c;

@@ -56,7 +56,6 @@ class GamePlayer {
   bool bonusPending_ = false;
   rules::Credits bonusFrom_ = 0;  ///< the spin's win before the bonus total is added
   std::int64_t spinEnds_ = 0;
-  bool inSeries_ = false;
 };
 
 }  // namespace zestrel::sim

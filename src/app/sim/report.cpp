@@ -11,8 +11,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kGameNames[kBonusKinds] = {"choose-till-collect", "wheel spin",
-                                                 "let-it-ride", "game board"};
+constexpr const char* kGameNames[kBonusKinds] = {"choose-till-collect", "wheel spin", "let-it-ride",
+                                                 "game board"};
 constexpr const char* kGameKeys[kBonusKinds] = {"chooseTillCollect", "wheelSpin", "letItRide",
                                                 "gameBoard"};
 
@@ -26,7 +26,8 @@ Estimate plain(double v) {
 
 std::string withCommas(std::int64_t n) {
   std::string s = std::to_string(n < 0 ? -n : n);
-  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
+  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+    s.insert(static_cast<std::size_t>(i), ",");
   return n < 0 ? "-" + s : s;
 }
 
@@ -75,23 +76,29 @@ Report makeReport(const Run& run, const rules::ExactReport* x) {
     Section s{"rtp", "Return to player, credits per credit staked", {}};
     auto stake = [](const Tally& c) { return c.stake; };
     s.rows.push_back({"lines", "line wins (paid spins and respins)",
-                      ratio(t, [](const Tally& c) { return c.lineWin; }, stake),
+                      ratio(
+                          t, [](const Tally& c) { return c.lineWin; }, stake),
                       ex(x ? x->lineRtp : 0)});
     s.rows.push_back({"freeSpins", "free spins",
-                      ratio(t, [](const Tally& c) { return c.freeWin; }, stake),
+                      ratio(
+                          t, [](const Tally& c) { return c.freeWin; }, stake),
                       ex(x ? x->freeRtp : 0)});
     s.rows.push_back({"reelBonus", "bonus games from the reels",
-                      ratio(t, [](const Tally& c) { return c.bonusWin - c.randomBonusWin; }, stake),
+                      ratio(
+                          t, [](const Tally& c) { return c.bonusWin - c.randomBonusWin; }, stake),
                       ex(x ? x->reelBonusRtp : 0)});
     s.rows.push_back({"randomBonus", "random bonus games",
-                      ratio(t, [](const Tally& c) { return c.randomBonusWin; }, stake),
+                      ratio(
+                          t, [](const Tally& c) { return c.randomBonusWin; }, stake),
                       ex(x ? x->randomBonusRtp : 0)});
     s.rows.push_back({"bonus", "bonus games",
-                      ratio(t, [](const Tally& c) { return c.bonusWin; }, stake),
+                      ratio(
+                          t, [](const Tally& c) { return c.bonusWin; }, stake),
                       ex(x ? x->bonusRtp : 0)});
     s.rows.push_back(
         {"total", "total",
-         ratio(t, [](const Tally& c) { return c.lineWin + c.freeWin + c.bonusWin; }, stake),
+         ratio(
+             t, [](const Tally& c) { return c.lineWin + c.freeWin + c.bonusWin; }, stake),
          ex(x ? x->totalRtp : 0)});
     r.sections.push_back(std::move(s));
   }
@@ -100,33 +107,42 @@ Report makeReport(const Run& run, const rules::ExactReport* x) {
     auto paid = [](const Tally& c) { return c.paid; };
     auto base = [](const Tally& c) { return c.baseSpins; };
     s.rows.push_back({"hit", "hit frequency (base spins that win anything)",
-                      ratio(t, [](const Tally& c) { return c.baseHits; }, base),
+                      ratio(
+                          t, [](const Tally& c) { return c.baseHits; }, base),
                       ex(x ? x->hitChance() : 0)});
     s.rows.push_back({"wildReel", "wild reels per base spin",
-                      ratio(t, [](const Tally& c) { return c.wildReels; }, base),
+                      ratio(
+                          t, [](const Tally& c) { return c.wildReels; }, base),
                       ex(x ? x->wildReelChance : 0)});
     s.rows.push_back({"freeWildReel", "wild reels per free spin",
-                      ratio(t, [](const Tally& c) { return c.freeWildReels; },
-                            [](const Tally& c) { return c.freeSpins; }),
+                      ratio(
+                          t, [](const Tally& c) { return c.freeWildReels; },
+                          [](const Tally& c) { return c.freeSpins; }),
                       ex(x ? x->wildReelChance : 0)});
     s.rows.push_back({"respins", "respins per paid spin",
-                      ratio(t, [](const Tally& c) { return c.respins; }, paid),
+                      ratio(
+                          t, [](const Tally& c) { return c.respins; }, paid),
                       ex(x ? x->respins : 0)});
     s.rows.push_back({"series", "free-spin series per paid spin",
-                      ratio(t, [](const Tally& c) { return c.series; }, paid),
+                      ratio(
+                          t, [](const Tally& c) { return c.series; }, paid),
                       ex(x ? x->freeSeries : 0)});
     s.rows.push_back({"freeSpins", "free spins per paid spin",
-                      ratio(t, [](const Tally& c) { return c.freeSpins; }, paid),
+                      ratio(
+                          t, [](const Tally& c) { return c.freeSpins; }, paid),
                       ex(x ? x->freeSpins : 0)});
     s.rows.push_back({"reelBonus", "reel bonuses per paid spin",
-                      ratio(t, [](const Tally& c) { return c.reelBonuses; }, paid),
+                      ratio(
+                          t, [](const Tally& c) { return c.reelBonuses; }, paid),
                       ex(x ? x->reelBonuses : 0)});
     s.rows.push_back({"randomBonus", "random bonuses per paid spin",
-                      ratio(t, [](const Tally& c) { return c.randomBonuses; }, paid),
+                      ratio(
+                          t, [](const Tally& c) { return c.randomBonuses; }, paid),
                       ex(x ? x->randomBonuses : 0)});
     s.rows.push_back({"randomBonusPress", "random bonus per press",
-                      ratio(t, [](const Tally& c) { return c.randomBonuses; },
-                            [](const Tally& c) { return c.presses; }),
+                      ratio(
+                          t, [](const Tally& c) { return c.randomBonuses; },
+                          [](const Tally& c) { return c.presses; }),
                       ex(x ? x->randomBonusChance : 0)});
     r.sections.push_back(std::move(s));
   }
@@ -136,23 +152,24 @@ Report makeReport(const Run& run, const rules::ExactReport* x) {
       const std::string key = kGameKeys[k], name = kGameNames[k];
       std::optional<double> mean;
       if (x && k < x->games.size()) mean = x->games[k].mean;
+      s.rows.push_back({key + "Mean", name + ": mean",
+                        ratio(
+                            t, [k](const Tally& c) { return c.games[k].total; },
+                            [k](const Tally& c) { return c.games[k].played; }),
+                        mean});
       s.rows.push_back(
-          {key + "Mean", name + ": mean",
-           ratio(t, [k](const Tally& c) { return c.games[k].total; },
-                 [k](const Tally& c) { return c.games[k].played; }),
-           mean});
-      s.rows.push_back({key + "Max", name + ": maximum", plain(d(total.games[k].max)),
-                        std::nullopt, false});
+          {key + "Max", name + ": maximum", plain(d(total.games[k].max)), std::nullopt, false});
       s.rows.push_back({key + "Played", name + ": played", plain(d(total.games[k].played)),
                         std::nullopt, false});
     }
     s.rows.push_back({"mean", "every game: mean",
-                      ratio(t, [](const Tally& c) { return c.bonusWin; },
-                            [](const Tally& c) {
-                              std::int64_t n = 0;
-                              for (const auto& g : c.games) n += g.played;
-                              return n;
-                            }),
+                      ratio(
+                          t, [](const Tally& c) { return c.bonusWin; },
+                          [](const Tally& c) {
+                            std::int64_t n = 0;
+                            for (const auto& g : c.games) n += g.played;
+                            return n;
+                          }),
                       ex(x ? x->bonusMean : 0)});
     r.sections.push_back(std::move(s));
   }
@@ -160,15 +177,17 @@ Report makeReport(const Run& run, const rules::ExactReport* x) {
     Section s{"series", "Free-spin series (a series runs on through its retriggers)", {}};
     auto series = [](const Tally& c) { return c.series; };
     s.rows.push_back({"length", "length, free spins: mean",
-                      ratio(t, [](const Tally& c) { return c.seriesSpins; }, series),
+                      ratio(
+                          t, [](const Tally& c) { return c.seriesSpins; }, series),
                       ex(x ? x->seriesLength : 0)});
-    s.rows.push_back({"lengthMax", "length: maximum", plain(d(total.seriesMaxSpins)),
-                      std::nullopt, false});
+    s.rows.push_back(
+        {"lengthMax", "length: maximum", plain(d(total.seriesMaxSpins)), std::nullopt, false});
     s.rows.push_back({"total", "total, credits: mean",
-                      ratio(t, [](const Tally& c) { return c.seriesTotal; }, series),
+                      ratio(
+                          t, [](const Tally& c) { return c.seriesTotal; }, series),
                       ex(x ? x->seriesTotal : 0)});
-    s.rows.push_back({"totalMax", "total: maximum", plain(d(total.seriesMaxTotal)),
-                      std::nullopt, false});
+    s.rows.push_back(
+        {"totalMax", "total: maximum", plain(d(total.seriesMaxTotal)), std::nullopt, false});
     r.sections.push_back(std::move(s));
   }
   {
@@ -179,8 +198,8 @@ Report makeReport(const Run& run, const rules::ExactReport* x) {
     s.rows.push_back({"mean", "mean", mean, std::nullopt});
     const double n = d(total.paid);
     const double sq = static_cast<double>(total.winSquares);
-    const double sd = n > 1 ? std::sqrt(std::max(0.0, (sq / n - mean.value * mean.value) * n / (n - 1)))
-                            : 0.0;
+    const double sd =
+        n > 1 ? std::sqrt(std::max(0.0, (sq / n - mean.value * mean.value) * n / (n - 1))) : 0.0;
     s.rows.push_back({"sd", "standard deviation", plain(sd), std::nullopt, false});
     s.rows.push_back({"max", "maximum", plain(d(total.maxWin)), std::nullopt, false});
     r.sections.push_back(std::move(s));
@@ -216,15 +235,18 @@ std::string textReport(const RunInfo& info, const Report& r, const Tally& total)
   const double n = static_cast<double>(total.paid);
   for (int b = 0; b < kBins; ++b) {
     std::string label;
-    if (b == 0) label = "0";
-    else if (b == 1) label = "under 1";
+    if (b == 0)
+      label = "0";
+    else if (b == 1)
+      label = "under 1";
     else if (b + 1 < kBins)
       label = std::to_string(kBinFloors[static_cast<std::size_t>(b)]) + " to under " +
               std::to_string(kBinFloors[static_cast<std::size_t>(b + 1)]);
-    else label = std::to_string(kBinFloors[static_cast<std::size_t>(b)]) + " and more";
+    else
+      label = std::to_string(kBinFloors[static_cast<std::size_t>(b)]) + " and more";
     const auto c = total.bins[static_cast<std::size_t>(b)];
-    std::snprintf(line, sizeof line, "  %-20s %16s %11.5f%%\n", label.c_str(), withCommas(c).c_str(),
-                  n > 0 ? 100.0 * static_cast<double>(c) / n : 0.0);
+    std::snprintf(line, sizeof line, "  %-20s %16s %11.5f%%\n", label.c_str(),
+                  withCommas(c).c_str(), n > 0 ? 100.0 * static_cast<double>(c) / n : 0.0);
     o << line;
   }
   if (info.exactMs > 0) o << "\nexact figures computed in " << fixed(info.exactMs, 1) << " ms\n";
@@ -262,14 +284,15 @@ Json exactJson(const rules::ExactReport& x) {
                    {"freeSpinsAwarded", x.freeSpinsAwarded}};
   j["freeSpin"] = {{"lineReturn", x.freeLineReturn}, {"retrigger", x.freeRetrigger}};
   j["press"] = {{"randomBonusChance", x.randomBonusChance}, {"respinChance", x.respinChance}};
-  j["perPaidSpin"] = {{"baseSpins", x.baseSpins},         {"respins", x.respins},
-                      {"freeSeries", x.freeSeries},       {"freeSpins", x.freeSpins},
-                      {"reelBonuses", x.reelBonuses},     {"randomBonuses", x.randomBonuses}};
+  j["perPaidSpin"] = {{"baseSpins", x.baseSpins},     {"respins", x.respins},
+                      {"freeSeries", x.freeSeries},   {"freeSpins", x.freeSpins},
+                      {"reelBonuses", x.reelBonuses}, {"randomBonuses", x.randomBonuses}};
   j["series"] = {{"length", x.seriesLength}, {"total", x.seriesTotal}};
   Json games = Json::array();
   for (const auto& g : x.games) {
     Json drawn = Json::object();
-    for (int m = 1; m <= 5; ++m) drawn[std::to_string(m)] = g.drawnStart[static_cast<std::size_t>(m)];
+    for (int m = 1; m <= 5; ++m)
+      drawn[std::to_string(m)] = g.drawnStart[static_cast<std::size_t>(m)];
     games.push_back({{"name", g.name},
                      {"mean", g.mean},
                      {"fixedStart", g.fixedStart},
@@ -279,9 +302,9 @@ Json exactJson(const rules::ExactReport& x) {
   }
   j["bonusGames"] = games;
   j["bonusMean"] = x.bonusMean;
-  j["rtp"] = {{"lines", x.lineRtp},        {"freeSpins", x.freeRtp},
+  j["rtp"] = {{"lines", x.lineRtp},          {"freeSpins", x.freeRtp},
               {"reelBonus", x.reelBonusRtp}, {"randomBonus", x.randomBonusRtp},
-              {"bonus", x.bonusRtp},        {"total", x.totalRtp}};
+              {"bonus", x.bonusRtp},         {"total", x.totalRtp}};
   return j;
 }
 

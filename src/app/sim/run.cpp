@@ -72,8 +72,8 @@ Run simulate(const Options& o, const Progress& progress) {
   const std::int64_t chunks = o.spins <= 0 ? 0 : (o.spins + run.chunkSpins - 1) / run.chunkSpins;
   run.tallies.chunks.assign(static_cast<std::size_t>(chunks), Tally{});
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  run.threads = static_cast<int>(std::min<std::int64_t>(o.threads > 0 ? o.threads : cores,
-                                                         std::max<std::int64_t>(chunks, 1)));
+  run.threads = static_cast<int>(
+      std::min<std::int64_t>(o.threads > 0 ? o.threads : cores, std::max<std::int64_t>(chunks, 1)));
   const rules::MachineSetup machine = machineSetup(o.game);
   std::atomic<std::int64_t> next{0}, done{0};
   std::atomic<bool> failed{false};

@@ -21,7 +21,7 @@ enum class Stream {
 };
 
 struct Options {
-  GameSetup game;  ///< the machine as the game is given it
+  GameSetup game;                  ///< the machine as the game is given it
   std::int64_t spins = 1'000'000;  ///< paid spins
   std::uint64_t seed = 1;
   int threads = 0;  ///< 0: every core

@@ -32,7 +32,7 @@ ShopChoice ShopChoice::firstItems(const std::string& k) {
   for (int i = 0; i < n; ++i) c.items[static_cast<std::size_t>(i)] = rules::kOwned;
   c.levels = rules::levelsThrough(n - 1);
   c.text = n == rules::kShopItems ? "the full shop (all 28 items owned)"
-           : n == 0 ? "shop level 0 (only the items owned from the first start)"
+           : n == 0               ? "shop level 0 (only the items owned from the first start)"
                     : "shop level " + std::to_string(n) + " (items 0.." + std::to_string(n - 1) +
                           " owned)";
   return c;

@@ -34,8 +34,8 @@ void drawProgress(std::int64_t done, std::int64_t total, double seconds) {
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(kWidth, '.');
   const double left = share > 0 ? seconds * (1 - share) / share : 0;
-  std::fprintf(stderr, "\r[%s] %5.1f%%  %.0f paid spins/s  %4.0f s left ", bar.c_str(),
-               100 * share, static_cast<double>(done) / seconds, left);
+  std::fprintf(stderr, "\r[%s] %5.1f%%  %.0f paid spins/s  %4.0f s left ", bar.c_str(), 100 * share,
+               static_cast<double>(done) / seconds, left);
   std::fflush(stderr);
 }
 
@@ -49,17 +49,24 @@ int main(int argc, char** argv) {
   std::int64_t credit = 1;
   std::string shop = "0", items, ride = "best", stream = "fast";
   bool mathOnly = false, exactOnly = false, json = false, noProgress = false;
-  cli.add_option("--spins", spins, "paid spins to play")->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 50));
+  cli.add_option("--spins", spins, "paid spins to play")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 50));
   cli.add_option("--seed", seed, "seed of the run (each chunk of spins draws from its own)");
   cli.add_option("--bet", bet, "credits per line")->check(CLI::Range(1, 100));
   cli.add_option("--lines", lines, "lines in play")->check(CLI::Range(1, 15));
-  cli.add_option("--credit", credit, "credit value in cents (1, 2, 5, 10, 25, 50, 100, 200, 300, 500, 1000, 2000)");
+  cli.add_option("--credit", credit,
+                 "credit value in cents (1, 2, 5, 10, 25, 50, 100, 200, 300, 500, 1000, 2000)");
   cli.add_option("--shop", shop, "shop level: the first K items owned (0..28), or 'full'");
   cli.add_option("--items", items, "items owned, a comma-separated list (instead of --shop)");
-  cli.add_option("--ride", ride, "let-it-ride's COLLECT: 'best' (the most on average) or a rung 0..8 to collect on (8: never)");
+  cli.add_option("--ride", ride,
+                 "let-it-ride's COLLECT: 'best' (the most on average) or a rung 0..8 to collect on "
+                 "(8: never)");
   cli.add_option("--threads", threads, "threads (default: every core)")->check(CLI::Range(0, 1024));
-  cli.add_flag("--math-only", mathOnly, "the rules alone: outcome draw, line evaluation and the bonus games' prize rules");
-  cli.add_option("--stream", stream, "math-only generator: 'fast' (WyRand, no timing draws) or 'game' (the game's own stream and draws)");
+  cli.add_flag("--math-only", mathOnly,
+               "the rules alone: outcome draw, line evaluation and the bonus games' prize rules");
+  cli.add_option("--stream", stream,
+                 "math-only generator: 'fast' (WyRand, no timing draws) or 'game' (the game's own "
+                 "stream and draws)");
   cli.add_flag("--exact", exactOnly, "print the exact figures only");
   cli.add_flag("--json", json, "JSON instead of the table");
   cli.add_flag("--no-progress", noProgress, "no progress bar");
@@ -68,8 +75,8 @@ int main(int argc, char** argv) {
   sim::Options o;
   std::string machine;
   try {
-    const sim::ShopChoice choice = items.empty() ? sim::ShopChoice::firstItems(shop)
-                                                 : sim::ShopChoice::list(items);
+    const sim::ShopChoice choice =
+        items.empty() ? sim::ShopChoice::firstItems(shop) : sim::ShopChoice::list(items);
     o.game.items = choice.items;
     o.game.levels = choice.levels;
     machine = choice.text;
@@ -130,9 +137,9 @@ int main(int argc, char** argv) {
   const sim::Tally total = run.tallies.total();
   const sim::Report report = sim::makeReport(run, &exact);
   sim::RunInfo info;
-  info.mode = mathOnly ? (o.stream == sim::Stream::Game ? "math-only (the game's stream)"
-                                                        : "math-only")
-                       : "full game (headless, virtual clock)";
+  info.mode = mathOnly
+                  ? (o.stream == sim::Stream::Game ? "math-only (the game's stream)" : "math-only")
+                  : "full game (headless, virtual clock)";
   info.machine = machine;
   info.spins = total.paid;
   info.presses = total.presses;
