@@ -19,12 +19,20 @@ std::int64_t spinEnds(const state::GameState& s) {
 
 }  // namespace
 
+SimHost::SimHost(const platform::headless::HeadlessOptions& opts) : hp_(opts) {
+  // The headless platform's pieces, the saves kept nowhere.
+  const platform::Platform& p = hp_.platform();
+  platform_ = std::make_unique<platform::Platform>(
+      platform::Platform{p.scheduler, p.stage, p.tweens, p.input, p.sound, storage_, p.ads, p.links,
+                         p.app, p.random, p.bannerAdUnit, p.interstitialAdUnit, p.maker});
+}
+
 GamePlayer::GamePlayer(const GameSetup& setup, std::uint64_t gameSeed, std::uint64_t playerSeed)
     : setup_(setup), player_(playerSeed) {
   platform::headless::HeadlessOptions o;
   o.seed = gameSeed;
   o.tweenSteps = false;  // nobody watches: tween values move at their completions
-  host_ = std::make_unique<app::HeadlessHost>(o);
+  host_ = std::make_unique<SimHost>(o);
   host_->startGame();
   auto& g = host_->game();
   auto& st = g.state();

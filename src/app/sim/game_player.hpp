@@ -5,7 +5,8 @@
 // interstitials and windows, and plays every bonus game: crates opened at random (from its own
 // stream, never the game's), the wheel and the die tapped, let-it-ride's COLLECT by its policy.
 // It reads what happened from the game's state and screens and reports each press as the
-// math-only simulation does. Sound is switched off (a player's choice; it draws nothing).
+// math-only simulation does. Sound is switched off (a player's choice; it draws nothing), and the
+// saves go to a storage that keeps nothing.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +32,33 @@ class PlayerStuck : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// The headless backend for the simulator: the headless platform with a storage that keeps
+/// nothing (a simulated game's saves would only be written and never read).
+class SimHost : public app::Host {
+ public:
+  explicit SimHost(const platform::headless::HeadlessOptions& opts);
+  ~SimHost() override { game_.reset(); }  // the game goes before its platform
+  platform::Platform& platform() override { return *platform_; }
+  platform::headless::HeadlessPlatform& headless() { return hp_; }
+  void advance(platform::TimeMs ms) override { hp_.advance(ms); }
+  bool screenshot(const std::string&, std::string& error) override {
+    error = "no screenshots in a simulation";
+    return false;
+  }
+  std::vector<platform::SoundRecord> takeSounds() override { return hp_.sound().takeLog(); }
+  platform::InputRouter& router() override { return hp_.router(); }
+
+ private:
+  class KeepNothing final : public platform::Storage {
+   public:
+    platform::Record load(const std::string&) override { return {}; }
+    bool save(const std::string&, const platform::Record&) override { return true; }
+  };
+  platform::headless::HeadlessPlatform hp_;
+  KeepNothing storage_;
+  std::unique_ptr<platform::Platform> platform_;
+};
+
 class GamePlayer {
  public:
   GamePlayer(const GameSetup& setup, std::uint64_t gameSeed, std::uint64_t playerSeed);
@@ -39,7 +67,7 @@ class GamePlayer {
   /// Presses SPIN and plays on until the machine takes the next press.
   void press(rules::PressOutcome& out);
 
-  app::HeadlessHost& host() { return *host_; }
+  SimHost& host() { return *host_; }
 
  private:
   bool idle() const;
@@ -51,7 +79,7 @@ class GamePlayer {
   void readBaseSpin(rules::PressOutcome& out);
 
   GameSetup setup_;
-  std::unique_ptr<app::HeadlessHost> host_;
+  std::unique_ptr<SimHost> host_;
   rules::WyRand player_;
   bool bonusPending_ = false;
   rules::Credits bonusFrom_ = 0;  ///< the spin's win before the bonus total is added
