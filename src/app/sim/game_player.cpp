@@ -12,6 +12,10 @@ namespace {
 using rules::Credits;
 
 constexpr int kMaxSteps = 2'000'000;  // per press: far beyond any bonus or series
+/// The player's pause before the next press, game time: what a stopped spin left on the clock
+/// (its reels' timers, the win display) runs meanwhile and leaves the queue short. No draw
+/// happens in it.
+constexpr platform::TimeMs kBetweenPresses = 2000;
 
 std::int64_t spinEnds(const state::GameState& s) {
   return s.stats.wins + s.stats.losses;
@@ -107,8 +111,7 @@ void GamePlayer::press(rules::PressOutcome& out) {
     if (i > kMaxSteps) throw PlayerStuck("the press never came to its end");
     step(out);
   }
-  // The next press comes as soon as the machine takes it: the clock moves only through the
-  // game's own waits (bonuses, free spins, notices).
+  host_->headless().advance(kBetweenPresses);
 }
 
 void GamePlayer::step(rules::PressOutcome& out) {
