@@ -48,6 +48,16 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
+/// "0", "under 1", "1 to under 2", .. "500 and more".
+std::string binLabel(int b) {
+  if (b == 0) return "0";
+  if (b == 1) return "under 1";
+  const std::string from = std::to_string(kBinFloors[static_cast<std::size_t>(b)]);
+  if (b + 1 < kBins)
+    return from + " to under " + std::to_string(kBinFloors[static_cast<std::size_t>(b + 1)]);
+  return from + " and more";
+}
+
 std::string exactText(double v) {
   char buf[64];
   if (std::fabs(v) >= 1000)
@@ -325,11 +335,21 @@ std::string jsonReport(const RunInfo& info, const Report& r, const Tally& total,
     }
     j[s.key] = sec;
   }
+  // Wins of paid spins in stakes: nothing won, then [from, below) (the first bin above 0).
   Json bins = Json::array();
-  for (int b = 0; b < kBins; ++b)
-    bins.push_back({{"fromStakes", kBinFloors[static_cast<std::size_t>(b)]},
-                    {"above", b > 0},
-                    {"paidSpins", total.bins[static_cast<std::size_t>(b)]}});
+  for (int b = 0; b < kBins; ++b) {
+    Json bin;
+    bin["label"] = binLabel(b);
+    bin["fromStakes"] = kBinFloors[static_cast<std::size_t>(b)];
+    if (b == 0)
+      bin["belowStakes"] = 0;
+    else if (b + 1 < kBins)
+      bin["belowStakes"] = kBinFloors[static_cast<std::size_t>(b + 1)];
+    else
+      bin["belowStakes"] = nullptr;
+    bin["paidSpins"] = total.bins[static_cast<std::size_t>(b)];
+    bins.push_back(bin);
+  }
   j["histogram"] = bins;
   if (exact) j["exact"] = exactJson(*exact);
   return j.dump(2) + "\n";
