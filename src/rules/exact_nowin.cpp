@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <future>
+#include <tuple>
 #include <map>
 #include <memory>
 #include <vector>
@@ -146,7 +147,10 @@ class Side {
     unsigned dead = 0;
     std::array<std::array<std::uint8_t, kMidClasses>, 3> reduce{};
     std::array<int, 3> size{};
-    friend auto operator<=>(const Reduction&, const Reduction&) = default;
+    // Written out: the web build's standard library has no three-way comparison of arrays.
+    friend bool operator<(const Reduction& a, const Reduction& b) {
+      return std::tie(a.dead, a.reduce, a.size) < std::tie(b.dead, b.reduce, b.size);
+    }
   };
   struct Group {
     std::vector<std::array<double, 8>> values;  // [reduced mid][second reel's dead rows]
