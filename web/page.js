@@ -238,6 +238,15 @@ var ZP = (function () {
     }
     var bold = (flags & 1) !== 0, align = (flags >> 1) & 3, multiline = (flags & 8) !== 0;
     measure.font = fontOf(px, bold);
+    // One line wider than its box (a huge amount of cash) is set smaller until it fits, as on
+    // the desktop.
+    for (var tries = 0; !multiline && boxW > 0 && tries < 4 && px > 1; ++tries) {
+      var widest = 0;
+      text.split('\n').forEach(function (l) { widest = Math.max(widest, width(l)); });
+      if (widest <= boxW) break;
+      px = Math.max(1, Math.floor(px * boxW / widest));
+      measure.font = fontOf(px, bold);
+    }
     var m = measure.measureText('Hg');
     var ascent = Math.ceil(m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : px * 0.928);
     var descent = Math.ceil(m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : px * 0.236);

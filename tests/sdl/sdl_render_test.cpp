@@ -251,6 +251,16 @@ TEST_F(SdlRender, TextAlignsAndCentresVertically) {
   }
 }
 
+TEST_F(SdlRender, OneLineTooWideForItsBoxIsSetSmallerToFitIt) {
+  ElementPtr label = add("label", 300, 100, 200, 60, "");
+  label->setText("$999,999,999,999.99");
+  label->textStyle.size = 30;  // some 330 px wide at its own size
+  auto img = shot();
+  EXPECT_EQ(count(*img, 0, 0, 299, 540, [](Rgb c) { return c != kBg; }), 0);
+  EXPECT_EQ(count(*img, 501, 0, 960, 540, [](Rgb c) { return c != kBg; }), 0);
+  EXPECT_GT(count(*img, 300, 100, 500, 160, [](Rgb c) { return isText(c, 0xFFFFFF); }), 300);
+}
+
 TEST_F(SdlRender, MultilineTextWrapsAtTheBoxWidth) {
   ElementPtr para = add("para", 100, 100, 200, 300, "");
   para->setText("one two three four five six seven eight nine ten");

@@ -96,6 +96,8 @@ class WindowLayout : public ::testing::Test {
       const auto* layout =
           text->layout(e->text(), px, st.bold, st.align, st.multiline, boxW, 0, 0xFFFFFF, 0);
       ASSERT_NE(layout, nullptr) << "no font";
+      // A line too wide for its box would be set smaller to fit: window texts fit as designed.
+      EXPECT_EQ(layout->px, px) << e->name << " is too wide for its box: \"" << e->text() << "\"";
       for (const auto& p : layout->pieces) {
         EXPECT_GE(p.x, 0) << e->name << " runs over its box: \"" << e->text() << "\"";
         EXPECT_LE(p.x + p.w, boxW + 1) << e->name << " runs over its box: \"" << e->text() << "\"";

@@ -182,9 +182,29 @@ const TextCache::Layout* TextCache::layout(const std::string& text, int px, bool
   if (Layout* hit = layouts_.get(key)) return hit;
   TTF_Font* f = font(bold, px);
   if (f == nullptr) return nullptr;
+  // One line wider than its box (a huge amount of cash) is set smaller until it fits, rather
+  // than running over the box's neighbours.
+  if (!multiline && boxW > 0) {
+    for (int tries = 0; tries < 4 && px > 1; ++tries) {
+      int widest = 0;
+      for (std::size_t b = 0; b <= text.size();) {
+        std::size_t e = text.find('\n', b);
+        if (e == std::string::npos) e = text.size();
+        int w = 0, h = 0;
+        if (e > b && TTF_SizeUTF8(f, text.substr(b, e - b).c_str(), &w, &h) == 0)
+          widest = std::max(widest, w);
+        b = e + 1;
+      }
+      if (widest <= boxW) break;
+      px = std::max(1, static_cast<int>(static_cast<long long>(px) * boxW / widest));
+      f = font(bold, px);
+      if (f == nullptr) return nullptr;
+    }
+  }
   if (renderLog_ != nullptr) renderLog_->push_back(std::to_string(px) + ":" + text);
   Layout built =
       build(f, text, align, multiline, boxW, utf8Prefix(text, leadCount), colour, leadColour);
+  built.px = px;
   std::size_t cost = 64;
   for (const Piece& p : built.pieces) cost += static_cast<std::size_t>(p.w) * p.h * 4;
   return &layouts_.put(key, std::move(built), cost);

@@ -41,6 +41,8 @@ class TextCache {
     std::vector<Piece> pieces;
     int lines = 0;
     int height = 0;  ///< Pixels from the first line's top to the last line's bottom.
+    /// The font size it was set at: smaller than asked when one line would not fit its box.
+    int px = 0;
   };
 
   TextCache(SDL_Renderer* renderer, FontFiles fonts);
