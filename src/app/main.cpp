@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/lib/config.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "rules/evaluation.hpp"
 
 namespace {
 
@@ -171,6 +173,9 @@ int main(int argc, char** argv) {
     if (!ok) std::cerr << "zestrel: " << why << "\n";
     return ok ? 0 : 1;
   }
+  // The line evaluation's table of readings takes a few milliseconds to make: it is made beside
+  // the window's start, not in the first spin's frame.
+  std::jthread readings([] { rules::readingTable(); });
   platform::sdl::SdlPlatform sp(o);
   game::SlotGame game(sp.platform());
   return sp.run();

@@ -1,6 +1,5 @@
 #include "rules/evaluation.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -48,18 +47,6 @@ ReadingWin run(const int* r) {
   if (len < (code == 9 ? 2 : 3)) return {};
   return {code, 5 - len, wilds};
 }
-
-/// For each pair of rows (first row x 3 + second row), the lines through it on reels 1 and 2
-/// ([0]) and on reels 5 and 4 ([1]), as bits of line numbers.
-constexpr auto kPairLines = [] {
-  std::array<std::array<unsigned, kRows * kRows>, 2> t{};
-  for (std::size_t line = 0; line < kLines; ++line) {
-    const auto& rows = kPaylines[line];
-    t[0][static_cast<std::size_t>(rows[0] * kRows + rows[1])] |= 1u << line;
-    t[1][static_cast<std::size_t>(rows[4] * kRows + rows[3])] |= 1u << line;
-  }
-  return t;
-}();
 
 /// For each payline, the cells it reads, as indexes into the grid's cells reel by reel.
 constexpr auto kLineCells = [] {
@@ -205,27 +192,31 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
     freeCells += c == kFreeSpin;
   }
   const bool scatters = bonusCells >= 3 || freeCells >= 3;
-  // A run needs its first two cells to match (or a wild). That is tested once for each pair of
-  // rows on reels 1 and 2 (forward) and on reels 5 and 4 (reverse); only the lines through a pair
-  // that may run are read (all of them when scatters may win).
-  auto mayRun = [](int a, int b) { return a == kWild || b == a || b == kWild; };
-  unsigned forward = 0, reverse = 0;
-  for (std::size_t a = 0; a < kRows; ++a) {
-    const int first = cells[a], last = cells[4 * kRows + a];
+  // Most lines win nothing: the table of every reading's outcome says so at the cost of a
+  // look-up, and only the lines that win are read. A line's index is the sum of its cells'
+  // digits; lines share the pairs of cells they read on reels 1-2 and 4-5, which are summed once.
+  static const ReadingTable& table = readingTable();
+  const std::uint8_t* outcome = table.outcome.data();
+  const auto& d = ReadingTable::kScaled.digit;
+  const auto& c = grid.cells;
+  int mid[kRows], front[kRows][kRows], back[kRows][kRows];
+  for (std::size_t r = 0; r < kRows; ++r) mid[r] = d[2][c[2][r]];
+  for (std::size_t a = 0; a < kRows; ++a)
     for (std::size_t b = 0; b < kRows; ++b) {
-      forward |= mayRun(first, cells[kRows + b]) ? kPairLines[0][a * kRows + b] : 0u;
-      reverse |= mayRun(last, cells[3 * kRows + b]) ? kPairLines[1][a * kRows + b] : 0u;
+      front[a][b] = d[0][c[0][a]] + d[1][c[1][b]];
+      back[a][b] = d[3][c[3][a]] + d[4][c[4][b]];
     }
-  }
+  // A run needs its first two cells to match (or a wild).
+  auto mayRun = [](int a, int b) { return a == kWild || b == a || b == kWild; };
   const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
-  const unsigned playing = (1u << inPlay) - 1;
-  unsigned candidates = (scatters ? playing : (forward | reverse)) & playing;
-  while (candidates != 0) {
-    const int line = std::countr_zero(candidates);
-    candidates &= candidates - 1;
-    const bool f = (forward >> line) & 1u, rv = (reverse >> line) & 1u;
+  for (int line = 0; line < inPlay; ++line) {
+    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
+    if (outcome[static_cast<std::size_t>(front[rows[0]][rows[1]] + mid[rows[2]] +
+                                         back[rows[3]][rows[4]])] == 0)
+      continue;
     const auto& at = kLineCells[static_cast<std::size_t>(line)];
     const int r[5] = {cells[at[0]], cells[at[1]], cells[at[2]], cells[at[3]], cells[at[4]]};
+    const bool f = mayRun(r[0], r[1]), rv = mayRun(r[4], r[3]);
     ReadingWin found[2];
     readLine(r, f, rv, scatters, found);
     if (found[0].code == 0 && found[1].code == 0) continue;

@@ -14,6 +14,7 @@
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
 #include "platform/web/web_platform.hpp"
+#include "rules/evaluation.hpp"
 
 namespace {
 
@@ -102,6 +103,9 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zestrel_start(const char* seed) {
   if (page.live || page.scripted) return;
   page.seedGiven = parseSeed(seed, page.seed);
+  // The line evaluation's table of readings takes some milliseconds to make: made before the
+  // first frame rather than in the first spin's.
+  rules::readingTable();
   platform::web::WebOptions o;
   o.seed = page.seed;
   o.seedGiven = page.seedGiven;
