@@ -102,6 +102,27 @@ void BonusDispatch::initiateBonus_ChooseTillCollect() {
             [this] { chooseTillCollect_endBonus(); });
 }
 
+template <class Callbacks>
+void BonusDispatch::commonCallbacks(Callbacks& calls, Callback end) {
+  calls.addCommas = [](rules::Credits v) {
+    return fx::GlobalFunctions::format(static_cast<double>(v), false, false);
+  };
+  calls.jump = [this](const std::vector<ElementPtr>& items, double amount) {
+    h_.tween.jump(items, amount);
+  };
+  calls.endBonus = std::move(end);
+}
+
+void BonusDispatch::bindDie(platform::Element& screen, std::function<void(int)> result,
+                            platform::Element* tip) {
+  RollingDice::DiceArgs d;
+  d.die.dice = ptr(*screen.child("dice"));
+  d.calls.result = std::move(result);
+  d.calls.playDiceRoll = [this] { h_.sounds.playDiceRoll(); };
+  if (tip != nullptr) d.calls.textBox = ptr(*tip);
+  roller_.initializeDice(std::move(d));
+}
+
 void BonusDispatch::playChooseTillCollect(const rules::BonusStart& start, Callback end) {
   const rules::Credits m = start.multiplier;
   const auto& screen = view_.screens.chooseTillCollect;
@@ -114,13 +135,7 @@ void BonusDispatch::playChooseTillCollect(const rules::BonusStart& start, Callba
                                     platform::Element*, const double* point) {
     h_.particles.addExplosion(colours, target, minScale, maxScale, point);
   };
-  a.callbacks.addCommas = [](rules::Credits v) {
-    return fx::GlobalFunctions::format(static_cast<double>(v), false, false);
-  };
-  a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
-    h_.tween.jump(items, amount);
-  };
-  a.callbacks.endBonus = std::move(end);
+  commonCallbacks(a.callbacks, std::move(end));
   a.callbacks.playPoof = [this] { h_.sounds.playPoof(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
   const auto items = a.elements.items;
@@ -149,13 +164,7 @@ void BonusDispatch::playWheelSpin(const rules::BonusStart& start, Callback end) 
         ptr(part(wheel, "s" + std::to_string(i + 1)));
   a.elements.wheel = ptr(wheel);
   a.elements.root = &pf_.stage.root();
-  a.callbacks.addCommas = [](rules::Credits v) {
-    return fx::GlobalFunctions::format(static_cast<double>(v), false, false);
-  };
-  a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
-    h_.tween.jump(items, amount);
-  };
-  a.callbacks.endBonus = std::move(end);
+  commonCallbacks(a.callbacks, std::move(end));
   a.callbacks.playWheelSnds = [this] { h_.sounds.playWheelSnds(); };
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
@@ -177,13 +186,7 @@ void BonusDispatch::playLetItRide(const rules::BonusStart& start, Callback end) 
   a.numbers.screen = screen;
   a.elements.boxes = numbered<rules::kRungs>(pyramid, "box");
   a.elements.gameToken = ptr(part(pyramid, "gameToken"));
-  a.callbacks.addCommas = [](rules::Credits v) {
-    return fx::GlobalFunctions::format(static_cast<double>(v), false, false);
-  };
-  a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
-    h_.tween.jump(items, amount);
-  };
-  a.callbacks.endBonus = std::move(end);
+  commonCallbacks(a.callbacks, std::move(end));
   a.callbacks.diceListeners = [this](bool on) { roller_.diceListeners(on); };
   a.callbacks.diceRolling = [this] { return roller_.rolling(); };
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
@@ -192,12 +195,7 @@ void BonusDispatch::playLetItRide(const rules::BonusStart& start, Callback end) 
   auto game = std::make_unique<Bonus_LetItRide>(pf_, std::move(a));
   auto* g = game.get();
   bonusGame_ = std::move(game);
-  RollingDice::DiceArgs d;
-  d.die.dice = ptr(*screen->child("dice"));
-  d.calls.result = [g](int face) { g->tweenToken(face); };
-  d.calls.playDiceRoll = [this] { h_.sounds.playDiceRoll(); };
-  if (auto* tip = screen->child("textBox")) d.calls.textBox = ptr(*tip);
-  roller_.initializeDice(std::move(d));
+  bindDie(*screen, [g](int face) { g->tweenToken(face); }, screen->child("textBox"));
 }
 
 void BonusDispatch::initiateBonus_GameBoard() {
@@ -211,13 +209,7 @@ void BonusDispatch::playGameBoard(const rules::BonusStart& start, Callback end) 
   a.numbers = {10 * m, 20 * m, 5, start.startTotal, screen, true};
   a.elements.spaces = numbered<rules::kBoardSpaces>(*screen, "sp");
   a.elements.gameToken = ptr(part(*screen, "gameToken"));
-  a.callbacks.addCommas = [](rules::Credits v) {
-    return fx::GlobalFunctions::format(static_cast<double>(v), false, false);
-  };
-  a.callbacks.jump = [this](const std::vector<ElementPtr>& items, double amount) {
-    h_.tween.jump(items, amount);
-  };
-  a.callbacks.endBonus = std::move(end);
+  commonCallbacks(a.callbacks, std::move(end));
   a.callbacks.diceListeners = [this](bool on) { roller_.diceListeners(on); };
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
@@ -225,11 +217,7 @@ void BonusDispatch::playGameBoard(const rules::BonusStart& start, Callback end) 
   auto game = std::make_unique<Bonus_GameBoard>(pf_, std::move(a));
   auto* g = game.get();
   bonusGame_ = std::move(game);
-  RollingDice::DiceArgs d;
-  d.die.dice = ptr(*screen->child("dice"));
-  d.calls.result = [g](int face) { g->tweenToken(face); };
-  d.calls.playDiceRoll = [this] { h_.sounds.playDiceRoll(); };
-  roller_.initializeDice(std::move(d));
+  bindDie(*screen, [g](int face) { g->tweenToken(face); });
 }
 
 void BonusDispatch::endBonus() {

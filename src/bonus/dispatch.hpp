@@ -84,6 +84,13 @@ class BonusDispatch {
   void playWheelSpin(const rules::BonusStart& start, Callback end);
   void playLetItRide(const rules::BonusStart& start, Callback end);
   void playGameBoard(const rules::BonusStart& start, Callback end);
+  /// The callbacks every game's record holds: the amount format, the pulse and the end.
+  template <class Callbacks>
+  void commonCallbacks(Callbacks& calls, Callback end);
+  /// Binds the die roller to the die on a dice game's screen, with the game's result callback
+  /// (and the tip it shows while the die waits).
+  void bindDie(platform::Element& screen, std::function<void(int)> result,
+               platform::Element* tip = nullptr);
   /// Pays the game now playing, once.
   void endBonus();
   /// The game that goes: its die is unbound and it is destroyed before the next is made (they

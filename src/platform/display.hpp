@@ -202,6 +202,9 @@ class Stage {
   void addPrepareHook(const std::string& key, std::function<void(TimeMs)> fn);
   void removePrepareHook(const std::string& key);
   void prepare();
+  /// Whether something worked out from the clock is in motion (a hook is registered): no event
+  /// marks its frames, so a renderer must keep drawing at its frame rate while this holds.
+  bool animating() const { return !prepare_.empty(); }
 
   /// Number of elements alive (for tests and benchmarks).
   std::size_t elementCount() const { return elementCount_; }

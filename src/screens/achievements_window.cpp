@@ -53,20 +53,13 @@ AchievementsWindow::AchievementsWindow(platform::ElementPtr container, WindowHos
 void AchievementsWindow::open() {
   auto& c = *container_;
   c.visible = true;
-  using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
-  for (auto* b : {nextBtn(), prevBtn()})
-    b->addPressListener("toggleAchievements",
-                        [this](const PressEvent& e) { host_.turnPage(*this, e); });
+  host_.wire(*this, "toggleAchievements");
 }
 
 void AchievementsWindow::close() {
   auto& c = *container_;
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
-  for (auto* b : {nextBtn(), prevBtn()}) b->removePressListener("toggleAchievements");
+  host_.unwire(*this, "toggleAchievements");
 }
 
 void AchievementsWindow::showPage(int page) {

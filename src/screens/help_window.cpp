@@ -51,19 +51,13 @@ HelpWindow::HelpWindow(platform::ElementPtr container, WindowHost& host)
 void HelpWindow::open() {
   auto& c = *container_;
   c.visible = true;
-  using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
-  for (auto* b : {nextBtn(), prevBtn()})
-    b->addPressListener("toggleHelp", [this](const PressEvent& e) { host_.turnPage(*this, e); });
+  host_.wire(*this, "toggleHelp");
 }
 
 void HelpWindow::close() {
   auto& c = *container_;
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
-  for (auto* b : {nextBtn(), prevBtn()}) b->removePressListener("toggleHelp");
+  host_.unwire(*this, "toggleHelp");
 }
 
 void HelpWindow::showPage(int page) {

@@ -28,15 +28,10 @@ void MoreAppsWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
+  host_.wire(*this, "toggleMoreApps");
   for (const auto& b : appBtns_)
     b->addPressListener("gotoApp",
                         [this](const PressEvent& e) { links_.gotoApp(*e.currentTarget); });
-  for (auto* b : {nextBtn(), prevBtn()})
-    b->addPressListener("toggleMoreApps",
-                        [this](const PressEvent& e) { host_.turnPage(*this, e); });
   // Every opening draws a new order; with no apps at all the buttons simply stay hidden.
   shuffle_ = true;
   if (pageCount() == 0) {
@@ -48,9 +43,8 @@ void MoreAppsWindow::open() {
 void MoreAppsWindow::close() {
   auto& c = *container_;
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
+  host_.unwire(*this, "toggleMoreApps");
   for (const auto& b : appBtns_) b->removePressListener("gotoApp");
-  for (auto* b : {nextBtn(), prevBtn()}) b->removePressListener("toggleMoreApps");
 }
 
 void MoreAppsWindow::showPage(int page) {

@@ -122,9 +122,7 @@ void OptionsWindow::open() {
                                 [this](const platform::DragEvent& e) { dragVolume(true, e); });
   effects_.track->addDragListener("dragVolume",
                                   [this](const platform::DragEvent& e) { dragVolume(false, e); });
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
+  host_.wire(*this);
   resetBtn_->child("textBox")->setText("RESET");
   resetBtn_->addPressListener("reset", [this](const PressEvent&) { reset(); });
 }
@@ -138,7 +136,7 @@ void OptionsWindow::unwirePages() {
 void OptionsWindow::close() {
   auto& c = *container_;
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
+  host_.unwire(*this);
   audioBtn_->removePressListener("toggleAudio");
   motionBtn_->removePressListener("toggleMotion");
   quickBtn_->removePressListener("toggleQuickSpin");

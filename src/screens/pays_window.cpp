@@ -109,19 +109,13 @@ std::string PaysWindow::freeSpinsText(const rules::ShopLevels& levels) {
 void PaysWindow::open() {
   auto& c = *container_;
   c.visible = true;
-  using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
-  for (auto* b : {nextBtn(), prevBtn()})
-    b->addPressListener("togglePays", [this](const PressEvent& e) { host_.turnPage(*this, e); });
+  host_.wire(*this, "togglePays");
 }
 
 void PaysWindow::close() {
   auto& c = *container_;
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
-  for (auto* b : {nextBtn(), prevBtn()}) b->removePressListener("togglePays");
+  host_.unwire(*this, "togglePays");
 }
 
 void PaysWindow::showPage(int page) {

@@ -42,25 +42,20 @@ void ShopWindow::open() {
   auto& c = *container_;
   c.visible = true;
   using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
+  host_.wire(*this, "toggleShop");
   cashBox_->textColor = kCashColour;
   showCash();
   for (const auto& b : buttons_)
     b->addPressListener("purchaseItem",
                         [this](const PressEvent& e) { purchaseItem(*e.currentTarget); });
-  for (auto* b : {nextBtn(), prevBtn()})
-    b->addPressListener("toggleShop", [this](const PressEvent& e) { host_.turnPage(*this, e); });
 }
 
 void ShopWindow::close() {
   auto& c = *container_;
   if (c.visible) flow_.pushCashCredits();
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
+  host_.unwire(*this, "toggleShop");
   for (const auto& b : buttons_) b->removePressListener("purchaseItem");
-  for (auto* b : {nextBtn(), prevBtn()}) b->removePressListener("toggleShop");
 }
 
 void ShopWindow::showPage(int page) {

@@ -54,19 +54,13 @@ StatisticsWindow::StatisticsWindow(platform::ElementPtr container, WindowHost& h
 void StatisticsWindow::open() {
   auto& c = *container_;
   c.visible = true;
-  using platform::PressEvent;
-  c.child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
-    host_.closeWindow();
-  });
-  for (auto* b : {nextBtn(), prevBtn()})
-    b->addPressListener("toggleStats", [this](const PressEvent& e) { host_.turnPage(*this, e); });
+  host_.wire(*this, "toggleStats");
 }
 
 void StatisticsWindow::close() {
   auto& c = *container_;
   c.visible = false;
-  c.child("closeBtn")->removePressListener("closeWindow");
-  for (auto* b : {nextBtn(), prevBtn()}) b->removePressListener("toggleStats");
+  host_.unwire(*this, "toggleStats");
 }
 
 void StatisticsWindow::showPage(int page) {

@@ -91,4 +91,20 @@ void WindowHost::showPaging(Window& window) {
   if (auto* prev = window.prevBtn()) prev->visible = p_ > first;
 }
 
+void WindowHost::wire(Window& window, const std::string& toggleKey) {
+  using platform::PressEvent;
+  window.container().child("closeBtn")->addPressListener(
+      "closeWindow", [this](const PressEvent&) { closeWindow(); });
+  if (toggleKey.empty()) return;
+  for (auto* b : {window.nextBtn(), window.prevBtn()})
+    b->addPressListener(toggleKey,
+                        [this, &window](const PressEvent& e) { turnPage(window, e); });
+}
+
+void WindowHost::unwire(Window& window, const std::string& toggleKey) {
+  window.container().child("closeBtn")->removePressListener("closeWindow");
+  if (toggleKey.empty()) return;
+  for (auto* b : {window.nextBtn(), window.prevBtn()}) b->removePressListener(toggleKey);
+}
+
 }  // namespace zestrel::screens

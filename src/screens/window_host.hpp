@@ -71,6 +71,12 @@ class WindowHost {
   /// The menu's social button: opens the maker's social page (when the maker's data has one).
   void gotoFB();
 
+  /// What every window's opening and closing share: its close button wired to closeWindow and,
+  /// under a toggle key (toggleHelp, toggleShop, ...), its next and previous buttons to the paging
+  /// rule; unwire takes them off again.
+  void wire(Window& window, const std::string& toggleKey = "");
+  void unwire(Window& window, const std::string& toggleKey = "");
+
   /// Opens a window, closing any other open one first, and shows its first page.
   void open(Window& window);
   /// The paging rule, for a press on a paged window's next or previous button: the button sound;

@@ -30,6 +30,31 @@ TEST(SdlLoop, NothingMovingMeansNoRedraws) {
   EXPECT_EQ(sdl.stats().frames, 2u);
 }
 
+TEST(SdlLoop, MotionWorkedOutFromTheClockIsDrawnAtTheDisplaysPace) {
+  // Turning reels and a rolling die place their elements from the clock when the tree is read,
+  // with no event of their own: the loop must still draw them as they move.
+  TempDir dir;
+  SdlPlatform sdl(realTime(dir.path()));
+  ElementPtr reel = sdl.stage().make("reel", 10, 10, 50, 50, "sdl_block");
+  sdl.stage().addOnTop(reel);
+  sdl.runFor(60);
+  const std::uint64_t still = sdl.stats().frames;
+  int reads = 0;
+  sdl.stage().addPrepareHook("reel", [&](TimeMs now) {
+    ++reads;
+    reel->y = static_cast<double>(now % 300);
+  });
+  sdl.runFor(500);
+  // Half a second at 60 frames a second is 30 frames; a loaded machine may draw fewer.
+  EXPECT_GT(sdl.stats().frames - still, 10u);
+  EXPECT_GT(reads, 10);
+  sdl.stage().removePrepareHook("reel");
+  sdl.runFor(40);
+  const std::uint64_t stopped = sdl.stats().frames;
+  sdl.runFor(200);
+  EXPECT_EQ(sdl.stats().frames, stopped);  // and stops drawing when the motion ends
+}
+
 TEST(SdlLoop, APlayingClipAdvancesWithTheClockAndIsDrawn) {
   TempDir dir;
   SdlPlatform sdl(realTime(dir.path()));

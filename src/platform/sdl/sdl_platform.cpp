@@ -62,6 +62,9 @@ class ExitControl : public AppControl {
   std::function<void()> fn_;
 };
 
+/// Frame interval while elements move by the clock alone (60 frames a second).
+constexpr std::int64_t kMotionFrameMs = 16;
+
 std::int64_t wallClockMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -381,7 +384,7 @@ void SdlPlatform::Impl::present() {
 }
 
 void SdlPlatform::Impl::drawIfNeeded() {
-  if (!dirty && scheduler.eventsRun() == lastEventsRun) return;
+  if (!dirty && scheduler.eventsRun() == lastEventsRun && !stage.animating()) return;
   drawFrame();
   present();
 }
@@ -399,6 +402,10 @@ void SdlPlatform::Impl::loop(std::uint64_t deadline) {
     // Sleep until the next input or the next due event; with neither, until input.
     TimeMs next = opts.virtualClock ? -1 : scheduler.nextDue();
     std::int64_t timeout = next < 0 || !clock ? -1 : clock->msUntil(ticks, next);
+    // Motion worked out from the clock (turning reels, a rolling die) has no events of its own:
+    // its frames come at the display's pace.
+    if (stage.animating() && !opts.virtualClock)
+      timeout = timeout < 0 ? kMotionFrameMs : std::min<std::int64_t>(timeout, kMotionFrameMs);
     if (deadline != 0) {
       std::int64_t left = static_cast<std::int64_t>(deadline - ticks);
       timeout = timeout < 0 ? left : std::min(timeout, left);

@@ -1,0 +1,62 @@
+#pragma once
+// The page's side of the web backend, in one place: every call from C++ into the page's script
+// (web/page.js, which owns the canvas, the art and text rasters, Web Audio and the browser's
+// storage). Everything else of the backend is plain C++ over these calls and html5.h.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zestrel::platform::web::browser {
+
+/// Monotonic time, ms (performance.now()).
+double monotonicMs();
+/// The wall clock, ms since 1970 (Date.now()).
+std::int64_t wallClockMs();
+
+// --- canvas ---
+/// The canvas's backing size in device pixels.
+void canvasPixels(int& w, int& h);
+/// The canvas's size on the page, CSS pixels (the letterboxed 16:9 box).
+void canvasCssSize(double& w, double& h);
+/// A point of the page (client CSS pixels) on the 960 x 540 canvas.
+void clientToCanvas(double clientX, double clientY, double& x, double& y);
+/// Names an art id for the page under a small number (sent once per id).
+void nameArt(int slot, const std::string& artId);
+/// Names a text under a small number; a reset forgets every number given before.
+void nameText(int slot, const std::string& text);
+void forgetTexts();
+/// Draws one frame's commands (see canvas_renderer.hpp for their layout); walkMs: the time it
+/// took to make them, for the page's figures. Returns whether anything on the canvas changed
+/// (the page draws again only what differs from the frame before).
+bool drawFrame(const double* commands, std::size_t count, double walkMs);
+/// Art files the page is still reading (a frame drawn meanwhile misses them).
+int artPending();
+
+// --- storage (localStorage) ---
+std::optional<std::string> storageGet(const std::string& key);
+/// false when the browser refuses (full, private mode, disabled).
+bool storageSet(const std::string& key, const std::string& value);
+void storageRemove(const std::string& key);
+
+// --- sound (Web Audio) ---
+/// The audio context's sample rate, or 0 when the page has no audio.
+int audioRate();
+/// Whether the audio context runs (browsers hold it until the player's first gesture).
+bool audioRunning();
+/// Hands the page a library sound's samples (mono, at audioRate()) under a small number.
+void audioUpload(int slot, const float* samples, std::size_t count);
+/// Starts sound slot from offsetMs as playback id; stops a playback.
+void audioPlay(std::uint32_t id, int slot, double offsetMs);
+void audioStop(std::uint32_t id);
+/// Holds or resumes the audio context (the page hidden or back).
+void audioSuspend(bool suspend);
+
+// --- the rest ---
+/// Opens an https link in a new tab (callers check it against the maker's links).
+void openLink(const std::string& url);
+/// Toggles the page's full screen (from a key press: the browser wants a gesture).
+void toggleFullScreen();
+/// The game has ended (its exit listeners ran): the page says so.
+void showEnded();
+
+}  // namespace zestrel::platform::web::browser

@@ -1,0 +1,201 @@
+#include "platform/web/canvas_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/web/browser.hpp"
+
+namespace zestrel::platform::web {
+
+namespace {
+
+double alphaByte(double a) {
+  return std::clamp(std::round(a * 255.0), 0.0, 255.0);
+}
+
+double pixels(double v) {
+  return std::round(std::abs(v));
+}
+
+}  // namespace
+
+Viewport Viewport::fit(int pixelsW, int pixelsH) {
+  Viewport vp;
+  vp.scale = std::min(pixelsW / Stage::kWidth, pixelsH / Stage::kHeight);
+  if (!(vp.scale > 0)) vp.scale = 1;
+  vp.w = std::round(Stage::kWidth * vp.scale);
+  vp.h = std::round(Stage::kHeight * vp.scale);
+  vp.x = std::round((pixelsW - vp.w) / 2);
+  vp.y = std::round((pixelsH - vp.h) / 2);
+  return vp;
+}
+
+double rasterScale(double s) {
+  s = std::abs(s);
+  if (s > 0.7 && s < 1.45) return 1;
+  return std::max(0.125, std::round(s * 8) / 8);
+}
+
+void CanvasRenderer::begin(const Viewport& vp) {
+  vp_ = vp;
+  cmds_.clear();
+  draws_ = 0;
+  clip_ = Rect{0, 0, 0, 0};
+}
+
+void CanvasRenderer::add(const Element& root) {
+  Xform xf;
+  xf.ox = vp_.x;
+  xf.oy = vp_.y;
+  xf.sx = xf.sy = vp_.scale;
+  Rect canvas{vp_.x, vp_.y, vp_.x + vp_.w, vp_.y + vp_.h};
+  element(root, xf, canvas);
+}
+
+bool CanvasRenderer::finish(double walkMs) {
+  if (draws_ == 0) cmds_.push_back(kClear);
+  return browser::drawFrame(cmds_.data(), cmds_.size(), walkMs);
+}
+
+CanvasRenderer::Rect CanvasRenderer::bounds(double lw, double lh, const Xform& xf) const {
+  double xs[4], ys[4];
+  xf.apply(0, 0, xs[0], ys[0]);
+  xf.apply(lw, 0, xs[1], ys[1]);
+  xf.apply(0, lh, xs[2], ys[2]);
+  xf.apply(lw, lh, xs[3], ys[3]);
+  return Rect{std::floor(*std::min_element(xs, xs + 4)), std::floor(*std::min_element(ys, ys + 4)),
+              std::ceil(*std::max_element(xs, xs + 4)), std::ceil(*std::max_element(ys, ys + 4))};
+}
+
+CanvasRenderer::Rect CanvasRenderer::intersect(const Rect& a, const Rect& b) {
+  return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+              std::min(a.y1, b.y1)};
+}
+
+CanvasRenderer::Xform CanvasRenderer::compose(const Xform& parent, const Element& e) {
+  Xform xf;
+  parent.apply(e.x, e.y, xf.ox, xf.oy);
+  xf.sx = parent.sx * e.scaleX;
+  xf.sy = parent.sy * e.scaleY;
+  xf.rot = parent.rot + e.rotation;
+  if (xf.rot != 0) {
+    double rad = xf.rot * std::numbers::pi / 180.0;
+    xf.cs = std::cos(rad);
+    xf.sn = std::sin(rad);
+  }
+  xf.alpha = parent.alpha * std::min(e.alpha, 1.0);
+  return xf;
+}
+
+void CanvasRenderer::setClip(const Rect& r) {
+  if (r.x0 == clip_.x0 && r.y0 == clip_.y0 && r.x1 == clip_.x1 && r.y1 == clip_.y1) return;
+  clip_ = r;
+  cmds_.insert(cmds_.end(), {static_cast<double>(kClip), r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+}
+
+int CanvasRenderer::artSlot(const std::string& id) {
+  auto it = arts_.find(id);
+  if (it != arts_.end()) return it->second;
+  int slot = static_cast<int>(arts_.size());
+  arts_.emplace(id, slot);
+  browser::nameArt(slot, id);
+  return slot;
+}
+
+int CanvasRenderer::textSlot(const std::string& text) {
+  auto it = texts_.find(text);
+  if (it != texts_.end()) return it->second;
+  if (texts_.size() >= kMaxTexts) {
+    texts_.clear();
+    browser::forgetTexts();
+  }
+  int slot = static_cast<int>(texts_.size());
+  texts_.emplace(text, slot);
+  browser::nameText(slot, text);
+  return slot;
+}
+
+void CanvasRenderer::art(const Element& e, const Xform& xf, double alpha) {
+  const double rw = pixels(e.width * vp_.scale * rasterScale(xf.sx / vp_.scale));
+  const double rh = pixels(e.height * vp_.scale * rasterScale(xf.sy / vp_.scale));
+  if (rw <= 0 || rh <= 0) return;
+  const double kx = e.width / rw, ky = e.height / rh;
+  double m[6];
+  if (xf.rot == 0 && xf.sx > 0 && xf.sy > 0) {
+    // Both edges on whole pixels: neighbouring pieces meet without seams.
+    const double x0 = std::round(xf.ox), y0 = std::round(xf.oy);
+    double w = std::round(xf.ox + e.width * xf.sx) - x0;
+    double h = std::round(xf.oy + e.height * xf.sy) - y0;
+    if (w <= 0 || h <= 0) return;
+    // A raster a pixel off its box is copied 1:1: a plain copy, not a resampling.
+    if (std::abs(w - rw) <= 1) w = rw;
+    if (std::abs(h - rh) <= 1) h = rh;
+    m[0] = w / rw, m[1] = 0, m[2] = 0, m[3] = h / rh, m[4] = x0, m[5] = y0;
+  } else {
+    m[0] = kx * xf.sx * xf.cs, m[1] = kx * xf.sx * xf.sn;
+    m[2] = -ky * xf.sy * xf.sn, m[3] = ky * xf.sy * xf.cs;
+    m[4] = xf.ox, m[5] = xf.oy;
+  }
+  // The bottom-most drawing: a background over the whole canvas replaces what was there, and
+  // nothing needs clearing first; anything else is drawn over black.
+  Op op = kArt;
+  if (draws_++ == 0) {
+    const bool covers = xf.rot == 0 && m[1] == 0 && alpha == 255 && !e.tint && m[4] <= vp_.x &&
+                        m[5] <= vp_.y && m[4] + m[0] * rw >= vp_.x + vp_.w &&
+                        m[5] + m[3] * rh >= vp_.y + vp_.h;
+    if (covers)
+      op = kCover;
+    else
+      cmds_.push_back(kClear);
+  }
+  cmds_.insert(cmds_.end(), {static_cast<double>(op), static_cast<double>(artSlot(e.artId)),
+                             static_cast<double>(e.currentFrame()),
+                             e.tint ? static_cast<double>(*e.tint & 0xFFFFFFu) : -1.0,
+                             alpha / 255.0, rw, rh, m[0], m[1], m[2], m[3], m[4], m[5]});
+}
+
+void CanvasRenderer::text(const Element& e, const Xform& xf, double alpha) {
+  const TextStyle& st = e.textStyle;
+  const double q = rasterScale(xf.sy / vp_.scale);
+  const double unit = vp_.scale * q;  // raster pixels per local unit
+  const double px = std::round(st.size * unit);
+  if (px < 1 || e.text().empty()) return;
+  const double boxW = std::round(e.width * unit);
+  const int flags = (st.bold ? 1 : 0) | (static_cast<int>(st.align) << 1) | (st.multiline ? 8 : 0);
+  if (draws_++ == 0) cmds_.push_back(kClear);
+  cmds_.insert(
+      cmds_.end(),
+      {static_cast<double>(kText), static_cast<double>(textSlot(e.text())), std::min(px, 2048.0),
+       static_cast<double>(flags), boxW, static_cast<double>(e.leadCount),
+       static_cast<double>(e.textColor & 0xFFFFFFu), static_cast<double>(e.leadColor & 0xFFFFFFu),
+       alpha / 255.0, e.height * unit, xf.sx * xf.cs / unit, xf.sx * xf.sn / unit,
+       -xf.sy * xf.sn / unit, xf.sy * xf.cs / unit, xf.ox, xf.oy});
+}
+
+void CanvasRenderer::element(const Element& e, const Xform& parent, const Rect& clip) {
+  if (!e.visible || !(e.alpha > 0)) return;
+  Xform xf = compose(parent, e);
+  const double alpha = alphaByte(xf.alpha);
+  if (alpha == 0) return;
+
+  if (!e.artId.empty() && e.width > 0 && e.height > 0) {
+    if (!intersect(bounds(e.width, e.height, xf), clip).empty()) {
+      setClip(clip);
+      art(e, xf, alpha);
+    }
+  }
+  if (e.hasText()) {
+    setClip(clip);
+    text(e, xf, alpha);
+  }
+  if (e.children().empty()) return;
+  Rect inner = clip;
+  if (e.clipsChildren) {
+    inner = intersect(bounds(e.width, e.height, xf), clip);
+    if (inner.empty()) return;
+  }
+  for (const ElementPtr& child : e.children()) element(*child, xf, inner);
+}
+
+}  // namespace zestrel::platform::web

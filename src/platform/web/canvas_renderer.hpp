@@ -1,0 +1,94 @@
+#pragma once
+// Turns display trees into one frame of drawing commands for the page's canvas (web/page.js),
+// which keeps the rasters: art rasterised by the browser from our SVG at the pixel size it is
+// shown at, text laid out and filled by the browser in DejaVu Sans. The rules are the window
+// backend's: each visible element (visible and alpha above 0, with every ancestor), bottom child
+// first, as its art for its current frame, then its text, then its children; positions, scales
+// and rotations compose down the tree, alpha multiplies; clipsChildren clips the children to the
+// element's box (its axis-aligned bounds when rotated) inside the parent's clip, and everything is
+// clipped to the canvas. A scale between 0.7 and 1.45 reuses the 1:1 raster, other scales snap
+// to eighths; unrotated art lands on whole pixels, so 1:1 rasters stay sharp.
+//
+// Commands, as doubles (m = a b c d e f, the canvas transform from raster pixels to canvas
+// pixels):
+//   1 ART   slot frame tint alpha rasterW rasterH m       (tint -1: none)
+//   2 TEXT  slot px flags boxW lead colour leadColour alpha boxH m
+//           (flags: bold 1, align << 1 (0 left, 1 centre, 2 right), multiline 8; boxW and boxH in
+//           raster pixels)
+//   3 CLIP  x y w h                                        (canvas pixels; replaces the clip)
+//   4 CLEAR                                                (the clip to black)
+//   5 COVER as ART, for art over the whole canvas at the bottom of the frame: rasterised over
+//           black into an opaque canvas, it is drawn as a plain copy, with nothing cleared first
+// A frame begins with CLEAR or COVER.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+
+namespace zestrel::platform::web {
+
+/// Where the 960 x 540 canvas lies on the page's canvas, in its pixels.
+struct Viewport {
+  double x = 0, y = 0, w = Stage::kWidth, h = Stage::kHeight;
+  double scale = 1;  ///< Canvas pixels per canvas unit.
+  static Viewport fit(int pixelsW, int pixelsH);
+};
+
+/// The raster scale for an element shown at scale s (see above).
+double rasterScale(double s);
+
+class CanvasRenderer {
+ public:
+  enum Op { kArt = 1, kText = 2, kClip = 3, kClear = 4, kCover = 5 };
+  static constexpr std::size_t kMaxTexts = 4096;  ///< Named texts kept before starting afresh.
+
+  /// Starts a frame for a viewport.
+  void begin(const Viewport& vp);
+  /// Adds root and its subtree on top of what the frame has.
+  void add(const Element& root);
+  /// Hands the frame to the page. Returns whether anything on the canvas changed. walkMs: the
+  /// time spent making the frame, for the page's figures.
+  bool finish(double walkMs = 0);
+  /// Art and text draws in the frame.
+  std::size_t draws() const { return draws_; }
+
+  const std::vector<double>& commands() const { return cmds_; }
+
+ private:
+  struct Xform {
+    double ox = 0, oy = 0;
+    double sx = 1, sy = 1;
+    double rot = 0;
+    double cs = 1, sn = 0;
+    double alpha = 1;
+    void apply(double lx, double ly, double& px, double& py) const {
+      double ax = lx * sx, ay = ly * sy;
+      px = ox + ax * cs - ay * sn;
+      py = oy + ax * sn + ay * cs;
+    }
+  };
+  struct Rect {
+    double x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+
+  static Xform compose(const Xform& parent, const Element& e);
+  Rect bounds(double lw, double lh, const Xform& xf) const;
+  static Rect intersect(const Rect& a, const Rect& b);
+  void element(const Element& e, const Xform& parent, const Rect& clip);
+  void art(const Element& e, const Xform& xf, double alpha);
+  void text(const Element& e, const Xform& xf, double alpha);
+  void setClip(const Rect& r);
+  int artSlot(const std::string& id);
+  int textSlot(const std::string& text);
+
+  Viewport vp_;
+  std::vector<double> cmds_;
+  std::size_t draws_ = 0;
+  Rect clip_{0, 0, 0, 0};
+  std::map<std::string, int> arts_;
+  std::map<std::string, int> texts_;
+};
+
+}  // namespace zestrel::platform::web

@@ -1,0 +1,738 @@
+// The page's side of the web backend (joined to zestrel.js before the runtime): the letterboxed
+// canvas and its rasters (our SVG art and DejaVu Sans text, rasterised by the browser at the size
+// they are shown at), Web Audio, the browser's storage, the gestures browsers want before sound,
+// full screen and motion, and window.zestrel for the page's scripts and tests.
+//
+// Nothing from the address but a seed number is used (?seed=N); the only links opened are the
+// maker's own (assets/maker.json), which the game checks, and only https ones.
+var ZP = (function () {
+  'use strict';
+  var ZP = {};
+  var W = 960, H = 540;
+  var canvas = document.getElementById('canvas');
+  var ctx = canvas.getContext('2d', { alpha: false });
+  ZP.canvas = canvas;
+
+  // --- layout: the 16:9 canvas letterboxed in the window, backed by device pixels ---
+  var MAX_BACKING = 4096;
+  function layout() {
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var s = Math.min(vw / W, vh / H);
+    var cw = Math.max(1, Math.floor(W * s)), ch = Math.max(1, Math.floor(H * s));
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    canvas.style.left = Math.floor((vw - cw) / 2) + 'px';
+    canvas.style.top = Math.floor((vh - ch) / 2) + 'px';
+    var dpr = window.devicePixelRatio || 1;
+    var bw = Math.min(MAX_BACKING, Math.round(cw * dpr));
+    var bh = Math.min(MAX_BACKING, Math.round(ch * dpr));
+    if (canvas.width !== bw || canvas.height !== bh) {
+      canvas.width = bw;
+      canvas.height = bh;
+      rasters.forEach(drop);
+      rasters.clear();
+      rasterPixels = 0;
+      textRasters.forEach(function (t) { drop(t.img); });
+      textRasters.clear();
+      textPixels = 0;
+      invalidate();
+    }
+  }
+  function invalidate() {
+    if (ZP.running) Module._zestrel_invalidate();
+  }
+
+  // --- art: assets/art/<id>/<frame>.svg from the package, as images the canvas can draw ---
+  var artNames = [];
+  var images = new Map(); // "id/frame" -> {img, state: 0 loading, 1 ready, 2 missing}
+  var pending = 0;
+  var warned = new Set();
+  ZP.nameArt = function (slot, id) { artNames[slot] = id; };
+
+  // The root element stretched to whatever box it is drawn into, with its viewBox kept (or made
+  // from its width and height), as the desktop's rasteriser has it.
+  function stretchable(svg) {
+    var open = svg.search(/<svg[\s>]/);
+    if (open < 0) return svg;
+    var close = open + 4, quote = '';
+    for (; close < svg.length; ++close) {
+      var c = svg[close];
+      if (quote) { if (c === quote) quote = ''; }
+      else if (c === '"' || c === "'") quote = c;
+      else if (c === '>') break;
+    }
+    var body = svg.slice(open + 4, close);
+    var selfClosing = /\/\s*$/.test(body);
+    var attrs = {}, order = [], re = /([^\s=\/]+)\s*=\s*("[^"]*"|'[^']*')/g, m;
+    while ((m = re.exec(body)) !== null) {
+      attrs[m[1]] = m[2].slice(1, -1);
+      order.push(m[1]);
+    }
+    var w = parseFloat(attrs.width), h = parseFloat(attrs.height);
+    if (!attrs.viewBox) {
+      if (!(w > 0 && h > 0)) return svg;
+      attrs.viewBox = '0 0 ' + w + ' ' + h;
+      order.push('viewBox');
+    }
+    var vb = attrs.viewBox.split(/[\s,]+/).map(Number);
+    if (!(w > 0 && h > 0)) { w = vb[2]; h = vb[3]; }
+    var tag = '<svg';
+    order.forEach(function (k) {
+      if (k !== 'width' && k !== 'height' && k !== 'preserveAspectRatio')
+        tag += ' ' + k + '="' + attrs[k] + '"';
+    });
+    tag += ' width="' + w + '" height="' + h + '" preserveAspectRatio="none"' +
+      (selfClosing ? '/' : '');
+    return svg.slice(0, open) + tag + svg.slice(close);
+  }
+
+  function readArt(id, frame) {
+    if (!id || id.indexOf('..') >= 0 || id[0] === '/') return null;
+    try { return FS.readFile('/art/' + id + '/' + frame + '.svg', { encoding: 'utf8' }); }
+    catch (e) { return frame !== 1 ? readArt(id, 1) : null; }
+  }
+
+  function image(slot, frame) {
+    var id = artNames[slot], key = id + '/' + frame;
+    var entry = images.get(key);
+    if (entry) return entry;
+    entry = { img: null, state: 0 };
+    images.set(key, entry);
+    var svg = readArt(id, frame);
+    if (svg === null) {
+      entry.state = 2;
+      if (!warned.has(id)) { warned.add(id); console.warn('zestrel: no art for ' + key); }
+      return entry;
+    }
+    var img = new Image();
+    img.src = URL.createObjectURL(new Blob([stretchable(svg)], { type: 'image/svg+xml' }));
+    entry.img = img;
+    ++pending;
+    img.decode().then(function () { entry.state = 1; }, function () {
+      entry.state = 2;
+      console.warn('zestrel: cannot draw art ' + key);
+    }).then(function () { --pending; invalidate(); });
+    return entry;
+  }
+  ZP.artPending = function () { return pending; };
+
+  // Rasters: one canvas per (art, frame, pixel size, tint), least recently drawn dropped first.
+  var RASTER_BUDGET = 48 << 20; // pixels (192 MB, as the desktop's)
+  var rasters = new Map();
+  var rasterPixels = 0;
+  function hex(rgb) { return '#' + (0x1000000 + rgb).toString(16).slice(1); }
+  function makeCanvas(w, h) {
+    var c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    return c;
+  }
+  // A raster is painted on a scratch canvas and kept as an image bitmap where the browser has
+  // them: drawing a bitmap is several times cheaper than drawing another canvas.
+  var offscreen = typeof OffscreenCanvas !== 'undefined';
+  function paint(w, h, opaque, fn) {
+    var c = offscreen ? new OffscreenCanvas(w, h) : makeCanvas(w, h);
+    var g = c.getContext('2d', { alpha: !opaque });
+    if (!g) { c = makeCanvas(w, h); g = c.getContext('2d', { alpha: !opaque }); }
+    fn(g);
+    return c.transferToImageBitmap ? c.transferToImageBitmap() : c;
+  }
+  // A raster let go is closed once the frame that let it go is drawn (that frame may still draw
+  // it).
+  var retired = [];
+  function drop(img) { if (img.close) retired.push(img); }
+  function closeRetired() {
+    for (var i = 0; i < retired.length; ++i) retired[i].close();
+    retired.length = 0;
+  }
+  // opaque: art at the bottom of the frame, over the whole canvas, rasterised over black into an
+  // opaque canvas (then drawing it is a plain copy, and nothing needs clearing first).
+  function raster(slot, frame, w, h, tint, opaque) {
+    var key = slot + '|' + frame + '|' + w + '|' + h + '|' + tint + (opaque ? '|o' : '');
+    var r = rasters.get(key);
+    if (r) {
+      rasters.delete(key);
+      rasters.set(key, r);
+      return r;
+    }
+    var entry = image(slot, frame);
+    if (entry.state !== 1) {
+      if (entry.state === 0) ++frameMissing;
+      return null;
+    }
+    r = paint(w, h, opaque, function (g) {
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(entry.img, 0, 0, w, h);
+      if (tint >= 0) {
+        g.globalCompositeOperation = 'source-in';
+        g.fillStyle = hex(tint);
+        g.fillRect(0, 0, w, h);
+      }
+    });
+    rasters.set(key, r);
+    rasterPixels += w * h;
+    ++ZP.rasterCount;
+    for (var it = rasters.keys(); rasterPixels > RASTER_BUDGET && rasters.size > 1;) {
+      var old = it.next().value, oc = rasters.get(old);
+      rasterPixels -= oc.width * oc.height;
+      rasters.delete(old);
+      drop(oc);
+    }
+    return r;
+  }
+  ZP.rasterCount = 0;
+
+  // --- text: laid out as the desktop lays it out, in DejaVu Sans ---
+  var FACE = '"DejaVu Sans", "Verdana", sans-serif';
+  var texts = [];
+  ZP.nameText = function (slot, text) { texts[slot] = text; };
+  ZP.forgetTexts = function () { texts = []; last = null; };
+  var measure = makeCanvas(1, 1).getContext('2d');
+  var TEXT_BUDGET = 8 << 20;
+  var textRasters = new Map();
+  var textPixels = 0;
+
+  function fontOf(px, bold) { return (bold ? 'bold ' : '') + px + 'px ' + FACE; }
+  function width(s) { return s ? measure.measureText(s).width : 0; }
+  function codePoints(s) { return Array.from(s); }
+
+  // Lines of text: one per '\n', and when multiline, wrapped at word ends to fit maxW (a word wider
+  // than the box broken where it overflows).
+  function breakLines(text, multiline, maxW) {
+    var lines = [];
+    text.split('\n').forEach(function (para) {
+      if (!multiline || maxW <= 0) { lines.push(para); return; }
+      var start = 0, first = true;
+      while (first || start < para.length) {
+        first = false;
+        var fit = start, pos = start;
+        while (pos < para.length) {
+          var wordEnd = para.indexOf(' ', pos + 1);
+          if (wordEnd < 0) wordEnd = para.length;
+          if (width(para.slice(start, wordEnd)) > maxW) break;
+          fit = pos = wordEnd;
+        }
+        if (fit === start && start < para.length) {
+          var cps = codePoints(para.slice(start)), take = 1, acc = cps[0];
+          while (take < cps.length && width(acc + cps[take]) <= maxW) acc += cps[take++];
+          fit = start + acc.length;
+        }
+        var end = fit;
+        while (end > start && para[end - 1] === ' ') --end;
+        lines.push(para.slice(start, end));
+        start = fit;
+        while (start < para.length && para[start] === ' ') ++start;
+      }
+    });
+    return lines;
+  }
+
+  function textRaster(text, px, flags, boxW, lead, colour, leadColour) {
+    var key = text + '\u001f' + px + '|' + flags + '|' + boxW + '|' + lead + '|' + colour + '|' +
+      (lead > 0 ? leadColour : '');
+    var r = textRasters.get(key);
+    if (r) {
+      textRasters.delete(key);
+      textRasters.set(key, r);
+      return r;
+    }
+    var bold = (flags & 1) !== 0, align = (flags >> 1) & 3, multiline = (flags & 8) !== 0;
+    measure.font = fontOf(px, bold);
+    var m = measure.measureText('Hg');
+    var ascent = Math.ceil(m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : px * 0.928);
+    var descent = Math.ceil(m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : px * 0.236);
+    var lineH = ascent + descent;
+    var lines = breakLines(text, multiline, boxW);
+    // The leading range, in code points over the whole text.
+    var leadLeft = lead, pieces = [], minX = 0, maxX = boxW;
+    lines.forEach(function (line, i) {
+      var cps = codePoints(line), n = Math.min(leadLeft, cps.length);
+      var a = cps.slice(0, n).join(''), b = cps.slice(n).join('');
+      leadLeft -= n;
+      var wa = width(a), wb = width(b), total = wa + wb;
+      var x = align === 0 ? 0 : align === 1 ? Math.trunc((boxW - total) / 2) : boxW - total;
+      if (a) pieces.push({ s: a, x: x, y: i * lineH, c: leadColour });
+      if (b) pieces.push({ s: b, x: x + wa, y: i * lineH, c: colour });
+      minX = Math.min(minX, Math.floor(x));
+      maxX = Math.max(maxX, Math.ceil(x + total));
+    });
+    var h = lines.length * lineH;
+    var cw = Math.max(1, maxX - minX), ch = Math.max(1, h);
+    r = {
+      img: paint(cw, ch, false, function (g) {
+        g.font = fontOf(px, bold);
+        g.textBaseline = 'alphabetic';
+        pieces.forEach(function (p) {
+          g.fillStyle = hex(p.c);
+          g.fillText(p.s, p.x - minX, p.y + ascent);
+        });
+      }),
+      ox: minX, th: h, px: cw * ch
+    };
+    textRasters.set(key, r);
+    textPixels += r.px;
+    for (var it = textRasters.keys(); textPixels > TEXT_BUDGET && textRasters.size > 1;) {
+      var old = it.next().value, oc = textRasters.get(old);
+      textPixels -= oc.px;
+      textRasters.delete(old);
+      drop(oc.img);
+    }
+    return r;
+  }
+
+  // --- one frame of commands (platform/web/canvas_renderer.hpp) ---
+  // A frame is a list of drawings, each with its clip and the box of canvas pixels it can touch.
+  // Only what changed since the frame before is drawn again: the boxes of the drawings that
+  // differ (where they were and where they are) make the damage, at most a few rectangles, and
+  // every drawing that meets the damage is drawn again, in order, clipped to it. Any pixel
+  // outside it has the same drawings over it as before, so it stays as it is. A frame that
+  // missed art, a new canvas size or texts named afresh draw everything.
+  var frameMissing = 0;
+  ZP.frames = 0;
+  ZP.completeFrames = 0;
+  ZP.partialFrames = 0;
+  ZP.firstFrameMs = -1;
+  ZP.lastDrawMs = 0;
+  ZP.checkDamage = false; // tests: each partial frame compared with the whole frame drawn afresh
+  ZP.damageMismatches = 0;
+  var last = null; // the frame before: {cmds, items, complete, w, h}
+  var MAX_RECTS = 4, MAX_DAMAGE = 0.6;
+
+  function mapped(a, b, c, d, e, f, x0, y0, x1, y1) {
+    var xs = [a * x0 + c * y0 + e, a * x1 + c * y0 + e, a * x0 + c * y1 + e, a * x1 + c * y1 + e];
+    var ys = [b * x0 + d * y0 + f, b * x1 + d * y0 + f, b * x0 + d * y1 + f, b * x1 + d * y1 + f];
+    // a pixel more on each side: filtering may reach it
+    return [Math.floor(Math.min.apply(null, xs)) - 1, Math.floor(Math.min.apply(null, ys)) - 1,
+      Math.ceil(Math.max.apply(null, xs)) + 1, Math.ceil(Math.max.apply(null, ys)) + 1];
+  }
+  function meet(r, c) {
+    return [Math.max(r[0], c[0]), Math.max(r[1], c[1]), Math.min(r[2], c[2]), Math.min(r[3], c[3])];
+  }
+  function empty(r) { return r[2] <= r[0] || r[3] <= r[1]; }
+  function parse(F, at, end) {
+    var items = [], clip = [0, 0, canvas.width, canvas.height], clipAt = -1;
+    while (at < end) {
+      var op = F[at], it = { at: at, op: op, clip: clip, clipAt: clipAt, box: null, img: null };
+      if (op === 1 || op === 5) {
+        it.len = 13;
+        it.img = raster(F[at + 1], F[at + 2], F[at + 5], F[at + 6], F[at + 3], op === 5);
+        it.box = !it.img && op === 5 ? clip : mapped(F[at + 7], F[at + 8], F[at + 9], F[at + 10],
+          F[at + 11], F[at + 12], 0, 0, F[at + 5], F[at + 6]);
+      } else if (op === 2) {
+        it.len = 16;
+        var text = texts[F[at + 1]];
+        if (text !== undefined) {
+          var tr = textRaster(text, F[at + 2], F[at + 3], F[at + 4], F[at + 5], F[at + 6], F[at + 7]);
+          it.img = tr;
+          it.top = (F[at + 3] & 8) !== 0 ? 0 : (F[at + 9] - tr.th) / 2;
+          it.box = mapped(F[at + 10], F[at + 11], F[at + 12], F[at + 13], F[at + 14], F[at + 15],
+            tr.ox, it.top, tr.ox + tr.img.width, it.top + tr.img.height);
+        }
+      } else if (op === 3) {
+        clip = [F[at + 1], F[at + 2], F[at + 1] + F[at + 3], F[at + 2] + F[at + 4]];
+        clipAt = at;
+        at += 5;
+        continue;
+      } else if (op === 4) {
+        it.len = 1;
+        it.box = clip;
+      } else {
+        break;
+      }
+      if (it.box) it.box = meet(it.box, clip);
+      items.push(it);
+      at += it.len;
+    }
+    return items;
+  }
+  function same(F, a, G, b) {
+    if (a.op !== b.op || a.len !== b.len) return false;
+    for (var i = 0; i < a.len; ++i) if (F[a.at + i] !== G[b.at + i]) return false;
+    var c = a.clip, d = b.clip;
+    return c[0] === d[0] && c[1] === d[1] && c[2] === d[2] && c[3] === d[3];
+  }
+  function area(r) { return (r[2] - r[0]) * (r[3] - r[1]); }
+  function union(r, q) {
+    return [Math.min(r[0], q[0]), Math.min(r[1], q[1]), Math.max(r[2], q[2]), Math.max(r[3], q[3])];
+  }
+  function addRect(rects, r) {
+    if (!r || empty(r)) return;
+    rects.push(r.slice());
+    for (var merged = true; merged;) {
+      merged = false;
+      for (var i = 0; i < rects.length && !merged; ++i) {
+        for (var j = i + 1; j < rects.length && !merged; ++j) {
+          if (!empty(meet(rects[i], rects[j])) || rects.length > MAX_RECTS) {
+            var best = [i, j];
+            if (rects.length > MAX_RECTS) {
+              // the pair whose union grows least
+              var grow = Infinity;
+              for (var x = 0; x < rects.length; ++x) for (var y = x + 1; y < rects.length; ++y) {
+                var g = area(union(rects[x], rects[y])) - area(rects[x]) - area(rects[y]);
+                if (g < grow) { grow = g; best = [x, y]; }
+              }
+            }
+            rects[best[0]] = union(rects[best[0]], rects[best[1]]);
+            rects.splice(best[1], 1);
+            merged = true;
+          }
+        }
+      }
+    }
+  }
+  // The damage between the frame before and this one, or null: draw everything.
+  function damage(F, items) {
+    if (!last || !last.complete || last.w !== canvas.width || last.h !== canvas.height) return null;
+    var G = last.cmds, old = last.items, rects = [], n = Math.max(items.length, old.length);
+    for (var i = 0; i < n; ++i) {
+      var a = items[i], b = old[i];
+      if (a && b && same(F, a, G, b)) continue;
+      if (a) addRect(rects, a.box);
+      if (b) addRect(rects, b.box);
+    }
+    var total = 0;
+    rects.forEach(function (r) { total += area(r); });
+    return total > MAX_DAMAGE * canvas.width * canvas.height ? null : rects;
+  }
+  function place(g, a, b, c, d, e, f, x, y) {
+    if (b === 0 && c === 0 && Math.abs(a - 1) < 1e-9 && Math.abs(d - 1) < 1e-9) {
+      g.setTransform(1, 0, 0, 1, Math.round(e + x), Math.round(f + y));
+    } else {
+      g.setTransform(a, b, c, d, e + a * x + c * y, f + b * x + d * y);
+    }
+  }
+  function render(g, F, items, rects) {
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'low';
+    g.globalAlpha = 1;
+    if (rects) {
+      g.save();
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.beginPath();
+      rects.forEach(function (r) { g.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]); });
+      g.clip();
+    }
+    var clipAt = -2, inner = false;
+    for (var i = 0; i < items.length; ++i) {
+      var it = items[i], at = it.at;
+      if (!it.box || empty(it.box)) continue;
+      if (rects && !rects.some(function (r) { return !empty(meet(r, it.box)); })) continue;
+      if (it.clipAt !== clipAt) {
+        if (inner) g.restore();
+        g.save();
+        inner = true;
+        clipAt = it.clipAt;
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.beginPath();
+        g.rect(it.clip[0], it.clip[1], it.clip[2] - it.clip[0], it.clip[3] - it.clip[1]);
+        g.clip();
+      }
+      if (it.op === 1 || it.op === 5) {
+        if (it.img) {
+          g.globalAlpha = F[at + 4];
+          place(g, F[at + 7], F[at + 8], F[at + 9], F[at + 10], F[at + 11], F[at + 12], 0, 0);
+          g.drawImage(it.img, 0, 0);
+        } else if (it.op === 5) {
+          // a background still on its way: black, as a cleared canvas
+          g.setTransform(1, 0, 0, 1, 0, 0);
+          g.globalAlpha = 1;
+          g.fillStyle = '#000';
+          g.fillRect(0, 0, canvas.width, canvas.height);
+        }
+      } else if (it.op === 2) {
+        g.globalAlpha = F[at + 8];
+        place(g, F[at + 10], F[at + 11], F[at + 12], F[at + 13], F[at + 14], F[at + 15], it.img.ox,
+          it.top);
+        g.drawImage(it.img.img, 0, 0);
+      } else if (it.op === 4) {
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.globalAlpha = 1;
+        g.fillStyle = '#000';
+        g.fillRect(0, 0, canvas.width, canvas.height);
+      }
+    }
+    if (inner) g.restore();
+    if (rects) g.restore();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+  }
+  var checkCanvas = null;
+  function check(F, items, rects) {
+    var w = canvas.width, h = canvas.height;
+    if (!checkCanvas || checkCanvas.width !== w || checkCanvas.height !== h) checkCanvas = makeCanvas(w, h);
+    var g = checkCanvas.getContext('2d', { alpha: false });
+    render(g, F, items, null);
+    var a = g.getImageData(0, 0, w, h).data, b = ctx.getImageData(0, 0, w, h).data;
+    for (var i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) {
+        ++ZP.damageMismatches;
+        var px = (i >> 2) % w, py = Math.floor((i >> 2) / w);
+        ZP.lastMismatch = { x: px, y: py, fresh: Array.from(a.slice(i & ~3, (i & ~3) + 4)),
+          kept: Array.from(b.slice(i & ~3, (i & ~3) + 4)), rects: rects };
+        return;
+      }
+    }
+  }
+  ZP.drawFrame = function (at, count, walkMs) {
+    var t0 = performance.now();
+    var F = HEAPF64;
+    frameMissing = 0;
+    var items = parse(F, at, at + count);
+    var rects = damage(F, items);
+    var changed = !rects || rects.length > 0;
+    if (changed) render(ctx, F, items, rects);
+    if (rects) ++ZP.partialFrames;
+    if (rects && rects.length > 0 && ZP.checkDamage) check(F, items, rects);
+    // Items point into this copy from now on.
+    var cmds = F.slice(at, at + count);
+    items.forEach(function (it) {
+      it.at -= at;
+      if (it.clipAt >= 0) it.clipAt -= at;
+    });
+    last = { cmds: cmds, items: items, complete: frameMissing === 0, w: canvas.width, h: canvas.height };
+    closeRetired();
+    ++ZP.frames;
+    mark('firstDraw');
+    if (frameMissing === 0) {
+      ++ZP.completeFrames;
+      if (ZP.firstFrameMs < 0) {
+        ZP.firstFrameMs = performance.now();
+        document.body.classList.add('drawn');
+      }
+    }
+    if (ZP.flushEachFrame) ctx.getImageData(0, 0, 1, 1); // the canvas rasterised now, for figures
+    ZP.lastDrawMs = performance.now() - t0;
+    if (recording) recording.push([performance.now(), walkMs, ZP.lastDrawMs, rects ? 1 : 0]);
+    return changed;
+  };
+  var recording = null;
+
+  // --- storage ---
+  ZP.storageGet = function (k) { try { return window.localStorage.getItem(k); } catch (e) { return null; } };
+  ZP.storageSet = function (k, v) { try { window.localStorage.setItem(k, v); return true; } catch (e) { return false; } };
+  ZP.storageRemove = function (k) { try { window.localStorage.removeItem(k); } catch (e) { } };
+
+  // --- sound ---
+  var audio = null, out = null, buffers = [], nodes = new Map();
+  try {
+    var AC = window.AudioContext || window.webkitAudioContext;
+    if (AC) {
+      audio = new AC();
+      out = audio.createGain();
+      out.connect(audio.destination);
+    }
+  } catch (e) { audio = null; }
+  ZP.audioRate = function () { return audio ? audio.sampleRate : 0; };
+  ZP.audioRunning = function () { return !!audio && audio.state === 'running'; };
+  ZP.audioUpload = function (slot, samples) {
+    var b = audio.createBuffer(1, Math.max(1, samples.length), audio.sampleRate);
+    if (b.copyToChannel) b.copyToChannel(samples, 0);
+    else b.getChannelData(0).set(samples);
+    buffers[slot] = b;
+  };
+  ZP.audioPlay = function (id, slot, offsetMs) {
+    var b = buffers[slot];
+    if (!b) return;
+    var src = audio.createBufferSource();
+    src.buffer = b;
+    src.connect(out);
+    src.onended = function () { if (nodes.get(id) === src) nodes.delete(id); };
+    nodes.set(id, src);
+    src.start(0, Math.min(offsetMs / 1000, b.duration));
+  };
+  ZP.audioStop = function (id) {
+    var src = nodes.get(id);
+    if (!src) return;
+    nodes.delete(id);
+    try { src.stop(); } catch (e) { }
+  };
+  var hidden = false;
+  ZP.audioSuspend = function (suspend) {
+    hidden = suspend;
+    if (!audio) return;
+    if (suspend) audio.suspend().catch(function () { });
+    else resumeAudio();
+  };
+  function resumeAudio() {
+    if (!audio || hidden || audio.state === 'running') return;
+    audio.resume().then(function () {
+      if (audio.state !== 'running') return;
+      document.body.classList.add('sound');
+      if (ZP.running) {
+        Module._zestrel_audio_started();
+        prepareSounds();
+      }
+    }, function () { });
+  }
+  // The rest of the sounds are synthesised a little at a time once sound can be heard.
+  var preparing = false;
+  function prepareSounds() {
+    if (preparing) return;
+    preparing = true;
+    (function step() {
+      if (ZP.running && Module._zestrel_idle()) setTimeout(step, 50);
+      else preparing = false;
+    })();
+  }
+
+  // --- what wants the player's gesture: sound, full screen on a phone, motion permission ---
+  var motionAsked = false;
+  var phone = window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches;
+  function gesture() {
+    resumeAudio();
+    if (phone && !document.fullscreenElement && document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock)
+          screen.orientation.lock('landscape').catch(function () { });
+      }, function () { });
+    }
+    if (!motionAsked && ZP.running && typeof DeviceMotionEvent !== 'undefined' &&
+      typeof DeviceMotionEvent.requestPermission === 'function' && Module._zestrel_wants_motion()) {
+      // Without it the die is tapped, as on a desktop.
+      motionAsked = true;
+      DeviceMotionEvent.requestPermission().catch(function () { });
+    }
+  }
+  ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, gesture, true);
+  });
+
+  ZP.openLink = function (url) {
+    if (typeof url === 'string' && url.indexOf('https://') === 0)
+      window.open(url, '_blank', 'noopener,noreferrer');
+  };
+  ZP.toggleFullScreen = function () {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () { });
+    else if (document.documentElement.requestFullscreen)
+      document.documentElement.requestFullscreen().catch(function () { });
+  };
+  ZP.showEnded = function () { document.body.classList.add('ended'); };
+  // A page that cannot start (no WebAssembly, its files not there) says so instead of loading on.
+  Module.onAbort = function (what) {
+    var note = document.getElementById('loading');
+    if (note) note.textContent = 'The game cannot start in this browser (' + what + ').';
+    document.body.classList.remove('drawn');
+  };
+
+  // --- start-up: the package read, the faces loaded, then the game ---
+  function seedFromAddress() {
+    var m = /^\d{1,20}$/.exec(new URLSearchParams(window.location.search).get('seed') || '');
+    return m ? m[0] : '';
+  }
+  ZP.seed = seedFromAddress();
+  function loadFaces() {
+    if (typeof FontFace === 'undefined' || !document.fonts) return Promise.resolve();
+    var faces = [['DejaVuSans.ttf', 'normal'], ['DejaVuSans-Bold.ttf', 'bold']];
+    return Promise.all(faces.map(function (f) {
+      var face = new FontFace('DejaVu Sans', FS.readFile('/fonts/' + f[0]), { weight: f[1] });
+      document.fonts.add(face);
+      return face.load();
+    })).catch(function (e) { console.warn('zestrel: no DejaVu Sans (' + e + ')'); });
+  }
+  function startGame() {
+    Module.ccall('zestrel_start', null, ['string'], [ZP.seed]);
+    document.body.classList.add('live');
+  }
+  var resolveReady;
+  ZP.ready = new Promise(function (r) { resolveReady = r; });
+  ZP.marks = {};
+  function mark(name) { if (ZP.marks[name] === undefined) ZP.marks[name] = performance.now(); }
+  ZP.mark = mark;
+  Module.onRuntimeInitialized = function () {
+    mark('runtime');
+    loadFaces().then(function () {
+      mark('faces');
+      ZP.running = true;
+      if (ZP.audioRunning()) document.body.classList.add('sound');
+      var options = window.zestrelOptions || {};
+      if (options.autostart !== false) startGame();
+      resolveReady();
+    });
+  };
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  layout();
+
+  // --- window.zestrel: the page's game for scripts and tests ---
+  function withString(s, fn) {
+    var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
+    stringToUTF8(s, p, n);
+    try { return fn(p); } finally { _free(p); }
+  }
+  function seedText(seed) {
+    if (seed === undefined || seed === null) return '';
+    var s = String(seed);
+    if (!/^\d{1,20}$/.test(s)) throw new RangeError('seed: a whole number from 0 up');
+    return s;
+  }
+  window.zestrel = {
+    ready: ZP.ready,
+    /// Starts the page's game (when the page was told not to: window.zestrelOptions.autostart).
+    start: function () { startGame(); },
+    /// Runs a script as `zestrel --headless --seed N --script` does; returns its output.
+    runScript: function (text, opts) {
+      if (!ZP.running) throw new Error('zestrel: not ready yet (await zestrel.ready)');
+      var seed = seedText(opts && opts.seed);
+      document.body.classList.remove('live');
+      return withString(String(text), function (t) {
+        return withString(seed, function (s) {
+          return UTF8ToString(Module._zestrel_run_script(t, s));
+        });
+      });
+    },
+    /// Resolves once a frame has been drawn with all of its art.
+    frameReady: function () {
+      var seen = ZP.completeFrames;
+      invalidate();
+      return new Promise(function (resolve) {
+        (function poll() {
+          if (ZP.completeFrames > seen && pending === 0) resolve();
+          else requestAnimationFrame(poll);
+        })();
+      });
+    },
+    /// Runs a reading command (show, tree, store) on the page's game; returns its output.
+    query: function (line) {
+      if (!ZP.running) throw new Error('zestrel: not ready yet (await zestrel.ready)');
+      return withString(String(line), function (l) { return UTF8ToString(Module._zestrel_query(l)); });
+    },
+    stats: function () {
+      var p = _malloc(56);
+      Module._zestrel_stats(p);
+      var v = HEAPF64.subarray(p >> 3, (p >> 3) + 7);
+      var s = {
+        frames: v[0], draws: v[1], frameMs: v[2], synthMs: v[3], elements: v[4],
+        accelerometer: v[5] === 1, started: v[6] === 1, pageFrames: ZP.frames, drawMs: ZP.lastDrawMs,
+        firstFrameMs: ZP.firstFrameMs, rasters: ZP.rasterCount, marks: ZP.marks,
+        canvas: [canvas.width, canvas.height], audio: audio ? audio.state : 'none'
+      };
+      _free(p);
+      return s;
+    },
+    /// Benchmarks: n moving sprites over the game, a frame at every animation frame.
+    benchSprites: function (n) { Module._zestrel_bench_sprites(n | 0); },
+    /// Benchmarks: the next count frames drawn, each [the game's time making it (tree walk and
+    /// commands), ms; the canvas calls drawing it, ms; ms since the frame before; 1 when drawn
+    /// only where it changed]. flush: each frame's canvas rasterised before its drawing time is
+    /// taken.
+    benchFrames: function (count, flush) {
+      ZP.flushEachFrame = !!flush;
+      recording = [];
+      return new Promise(function (resolve) {
+        (function poll() {
+          if (recording.length >= count) {
+            var r = recording.slice(0, count).map(function (e, i, a) {
+              return [e[1], e[2], i > 0 ? e[0] - a[i - 1][0] : 0, e[3]];
+            });
+            recording = null;
+            ZP.flushEachFrame = false;
+            resolve(r);
+          } else {
+            requestAnimationFrame(poll);
+          }
+        })();
+      });
+    }
+  };
+  return ZP;
+})();
