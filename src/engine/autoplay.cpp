@@ -167,7 +167,7 @@ void Autoplay::start() {
   });
   pf_.input.addDeactivateListener("stopAutoplay", [this] { stop(Stop::Focus); });
   showSpinsLeft();
-  schedule(0, &Autoplay::step);
+  step();
 }
 
 void Autoplay::stop(Stop why) {

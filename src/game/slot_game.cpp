@@ -138,7 +138,7 @@ SlotGame::SlotGame(platform::Platform& platform)
   celebration_ = std::make_unique<fx::Celebration>(
       pf.scheduler, pf.tweens, fx::Celebration::Clips{bw.root, bw.banner, bw.title, bw.amount},
       *particles_, *sounds_, *notices_, st.prefs.reducedMotion);
-  notices_->setInputHooks([this] { removeMainListeners(); }, [this] { addMainListeners(); });
+  notices_->setInputHooks([this] { removeMainListeners(); }, [this] { flow_->takeInput(); });
   notices_->wireNotifiers();
   savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, st);
   statistics_ = std::make_unique<progress::Statistics>(
