@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <vector>
 
 #include "rules/pay_table.hpp"
 
@@ -64,11 +66,89 @@ constexpr auto kLineCells = [] {
   std::array<std::array<std::uint8_t, 5>, kLines> t{};
   for (std::size_t line = 0; line < kLines; ++line)
     for (std::size_t k = 0; k < 5; ++k)
-      t[line][k] = static_cast<std::uint8_t>(k * kRows + static_cast<std::size_t>(kPaylines[line][k]));
+      t[line][k] =
+          static_cast<std::uint8_t>(k * kRows + static_cast<std::size_t>(kPaylines[line][k]));
   return t;
 }();
 
+/// The wins of one line's two readings (r: its five codes, reel 1 first): forward (found[0]) and
+/// reverse (found[1]). forward / reverse: whether that reading may run (its first two cells may
+/// start a run); scatters: whether bonus or free-spin symbols may win (the grid holds three).
+void readLine(const int* r, bool forward, bool reverse, bool scatters, ReadingWin* found) {
+  // Two matching ordinary symbols other than the 9 need a third (or a wild) to pay.
+  auto third = [](int a, int b, int c) {
+    return a == kWild || b == kWild || a == 9 || c == a || c == kWild;
+  };
+  found[0] = found[1] = ReadingWin{};
+  if (forward && third(r[0], r[1], r[2])) found[0] = run<1>(r);
+  if (reverse && third(r[4], r[3], r[2])) found[1] = run<-1>(r + 4);
+  if (scatters) {
+    int bonus = 0, free = 0;
+    for (int i = 0; i < 5; ++i) {
+      bonus += r[i] == kBonus;
+      free += r[i] == kFreeSpin;
+    }
+    if (bonus >= 3)
+      found[0] = {kBonus, 5 - bonus, 0};
+    else if (free >= 3)
+      found[0] = {kFreeSpin, 5 - free, 0};
+  }
+}
+
+/// Pay of a run reading per credit bet, wild multiplier included.
+int readingPay(const ReadingWin& w) {
+  if (w.code == 0 || w.code > kWild) return 0;
+  return payTableEntry(w.code, w.column) * (w.wilds == 0 ? 1 : w.wilds * kWildValue);
+}
+
 }  // namespace
+
+const ReadingTable& readingTable() {
+  static const ReadingTable table = [] {
+    ReadingTable t;
+    t.outcome.assign(12 * 12 * 12 * 12 * 12, 0);
+    int distinct = 1;  // outcome 0: nothing won
+    int r[5];
+    for (int i = 0; i < 12 * 12 * 12 * 12 * 12; ++i) {
+      int rest = i;
+      for (int k = 4; k >= 0; --k) {
+        r[k] = rest % 12 + 1;
+        rest /= 12;
+      }
+      ReadingWin found[2];
+      readLine(r, true, true, true, found);
+      unsigned v = static_cast<unsigned>(readingPay(found[0]) + readingPay(found[1]));
+      if (found[0].code == kBonus)
+        v |= static_cast<unsigned>(3 - found[0].column) << ReadingTable::kScatterShift;
+      if (found[0].code == kFreeSpin)
+        v |= static_cast<unsigned>(6 - found[0].column) << ReadingTable::kScatterShift;
+      int n = 0;
+      while (n < distinct && t.value[static_cast<std::size_t>(n)] != v) ++n;
+      if (n == distinct) {
+        if (distinct == 256) throw std::logic_error("more than 256 line outcomes");
+        t.value[static_cast<std::size_t>(distinct++)] = static_cast<std::uint16_t>(v);
+      }
+      int at = 0;
+      for (std::size_t k = 0; k < 5; ++k)
+        at += ReadingTable::kScaled.digit[k][static_cast<std::size_t>(r[k])];
+      t.outcome[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(n);
+    }
+    return t;
+  }();
+  return table;
+}
+
+void ReadingTable::addScatterWins(const Grid& grid, int lines, int extraFreeSpins,
+                                  LineTotals& t) const {
+  for (int line = 0; line < lines; ++line) {
+    const unsigned s = value[outcome[static_cast<std::size_t>(index(grid, line))]] >> kScatterShift;
+    if (s == 0) continue;
+    if (s <= 3)
+      t.bonusPoints += static_cast<int>(s) + 2;
+    else
+      t.freeSpins += payTableEntry(kFreeSpin, 6 - static_cast<int>(s)) + extraFreeSpins + 1;
+  }
+}
 
 int substituteWilds(Reading& r) {
   int n = 0;
@@ -146,24 +226,8 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
     const bool f = (forward >> line) & 1u, rv = (reverse >> line) & 1u;
     const auto& at = kLineCells[static_cast<std::size_t>(line)];
     const int r[5] = {cells[at[0]], cells[at[1]], cells[at[2]], cells[at[3]], cells[at[4]]};
-    // Two matching ordinary symbols other than the 9 need a third (or a wild) to pay.
-    auto third = [](int a, int b, int c) {
-      return a == kWild || b == kWild || a == 9 || c == a || c == kWild;
-    };
     ReadingWin found[2];
-    if (f && third(r[0], r[1], r[2])) found[0] = run<1>(r);
-    if (rv && third(r[4], r[3], r[2])) found[1] = run<-1>(r + 4);
-    if (scatters) {
-      int bonus = 0, free = 0;
-      for (int c : r) {
-        bonus += c == kBonus;
-        free += c == kFreeSpin;
-      }
-      if (bonus >= 3)
-        found[0] = {kBonus, 5 - bonus, 0};
-      else if (free >= 3)
-        found[0] = {kFreeSpin, 5 - free, 0};
-    }
+    readLine(r, f, rv, scatters, found);
     if (found[0].code == 0 && found[1].code == 0) continue;
     const bool reverseFirst = found[1].code > found[0].code;
     for (int pass = 0; pass < 2; ++pass) {

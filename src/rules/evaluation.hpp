@@ -8,10 +8,12 @@
 // No text and no state: the result says what won; the machine turns it into messages, cash,
 // free spins, bonus points and trophies.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "rules/money.hpp"
 #include "rules/outcome.hpp"
+#include "rules/pay_table.hpp"
 
 namespace zestrel::rules {
 
@@ -22,16 +24,16 @@ using Reading = std::array<int, 5>;
 int substituteWilds(Reading& reading);
 
 struct LineWin {
-  int line = 0;     ///< Payline 0..14.
-  int reading = 0;  ///< 0 forward, 1 reverse.
-  int code = 0;     ///< Winning symbol 1..12.
-  int column = 0;   ///< Pay-table column: 0 five of a kind .. 3 two.
-  int wilds = 0;    ///< Wilds that stood in on this reading.
-  int pay = 0;      ///< The table entry (credits per credit bet, or base free spins).
-  int multiplier = 1;  ///< Wild multiplier of a run: 1, or wilds x kWildValue.
-  Credits amount = 0;  ///< Line pay: pay x bet x multiplier (codes 1..10).
-  int freeSpins = 0;   ///< Free spins awarded (code 11).
-  int bonusPoints = 0; ///< Bonus points (code 12): 5 - column.
+  int line = 0;         ///< Payline 0..14.
+  int reading = 0;      ///< 0 forward, 1 reverse.
+  int code = 0;         ///< Winning symbol 1..12.
+  int column = 0;       ///< Pay-table column: 0 five of a kind .. 3 two.
+  int wilds = 0;        ///< Wilds that stood in on this reading.
+  int pay = 0;          ///< The table entry (credits per credit bet, or base free spins).
+  int multiplier = 1;   ///< Wild multiplier of a run: 1, or wilds x kWildValue.
+  Credits amount = 0;   ///< Line pay: pay x bet x multiplier (codes 1..10).
+  int freeSpins = 0;    ///< Free spins awarded (code 11).
+  int bonusPoints = 0;  ///< Bonus points (code 12): 5 - column.
   /// Symbol trophy index (code - 1) x 3 + column for runs of three or more, else -1.
   int trophy() const { return column <= 2 ? (code - 1) * 3 + column : -1; }
 };
@@ -49,5 +51,98 @@ struct Evaluation {
 /// Evaluates lines 1..lines of a grid at a bet (credits per line). extraFreeSpins: the shop's
 /// extra free spins per award (0..2). Reuses out's storage.
 void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluation& out);
+
+/// What the lines of a spin award in all, as evaluate() finds it, without the list of wins: the
+/// simulator's evaluation. Each line is one look-up in a table of the outcome of every reading of
+/// five codes, made once by the same reading of the rules as evaluate().
+struct LineTotals {
+  Credits lineWin = 0;
+  int bonusPoints = 0;  ///< > 0: a bonus game was won
+  int freeSpins = 0;
+  bool won = false;  ///< some line awarded anything
+};
+
+/// The outcome of every reading of five codes: outcome[index] names one of the few outcomes
+/// (about 130), value[outcome] holds it: bits 0-10 the pay of both readings per credit bet, bits
+/// 11-13 a scatter win of the forward reading (1..3: three to five bonus symbols, 4..6: three to
+/// five free-spin symbols). The index is the five codes less one as base-12 digits, reel 1
+/// first.
+/// (code - 1) x 12^(4 - reel): a cell's digit of a reading's index.
+struct ReadingDigits {
+  int digit[5][13];
+  constexpr ReadingDigits() : digit{} {
+    int p = 1;
+    for (int k = 4; k >= 0; --k) {
+      for (int c = 1; c < 13; ++c) digit[k][c] = (c - 1) * p;
+      p *= 12;
+    }
+  }
+};
+
+struct ReadingTable {
+  static constexpr unsigned kPay = 0x7FF, kScatterShift = 11;
+  static constexpr ReadingDigits kScaled{};
+  std::vector<std::uint8_t> outcome;
+  std::array<std::uint16_t, 256> value{};
+
+  static int index(const Grid& g, int line) {
+    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
+    int at = 0;
+    for (std::size_t k = 0; k < kReels; ++k)
+      at +=
+          kScaled.digit[k][static_cast<std::size_t>(g.cells[k][static_cast<std::size_t>(rows[k])])];
+    return at;
+  }
+  /// The bonus points and free spins of the lines' scatter wins.
+  void addScatterWins(const Grid& grid, int lines, int extraFreeSpins, LineTotals& t) const;
+};
+const ReadingTable& readingTable();
+
+[[gnu::always_inline]] inline LineTotals evaluateTotals(const Grid& grid, int bet, int lines,
+                                                        int extraFreeSpins) {
+  static const ReadingTable& table = readingTable();
+  const std::uint8_t* outcome = table.outcome.data();
+  const auto& d = ReadingTable::kScaled.digit;
+  const auto& c = grid.cells;
+  // A line's index is the sum of its cells' digits; lines share the pairs of cells they read on
+  // reels 1-2 and 4-5, which are summed once.
+  int mid[kRows], front[kRows][kRows], back[kRows][kRows];
+  for (std::size_t r = 0; r < kRows; ++r) mid[r] = d[2][c[2][r]];
+  for (std::size_t a = 0; a < kRows; ++a)
+    for (std::size_t b = 0; b < kRows; ++b) {
+      front[a][b] = d[0][c[0][a]] + d[1][c[1][b]];
+      back[a][b] = d[3][c[3][a]] + d[4][c[4][b]];
+    }
+  auto at = [&](int line) {
+    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
+    return static_cast<std::size_t>(front[rows[0]][rows[1]] + mid[rows[2]] +
+                                    back[rows[3]][rows[4]]);
+  };
+  unsigned any = 0, pay = 0, scatter = 0;
+  if (lines >= kLines) {
+#pragma GCC unroll 15
+    for (int line = 0; line < kLines; ++line) {
+      const unsigned o = outcome[at(line)];
+      const unsigned v = table.value[o];
+      any |= o;
+      pay += v & ReadingTable::kPay;
+      scatter |= v;
+    }
+  } else {
+    for (int line = 0; line < lines; ++line) {
+      const unsigned o = outcome[at(line)];
+      const unsigned v = table.value[o];
+      any |= o;
+      pay += v & ReadingTable::kPay;
+      scatter |= v;
+    }
+  }
+  LineTotals t;
+  t.lineWin = static_cast<Credits>(pay) * bet;
+  t.won = any != 0;
+  if ((scatter >> ReadingTable::kScatterShift) != 0)
+    table.addScatterWins(grid, lines < kLines ? lines : kLines, extraFreeSpins, t);
+  return t;
+}
 
 }  // namespace zestrel::rules

@@ -2,8 +2,11 @@
 // The drawn outcome of a spin, and the chance rules of the machine. Every draw is a uniform u in
 // [0, 1) from the game stream, taken in a fixed order, so that a seed replays the same game.
 #include <array>
+#include <concepts>
+#include <type_traits>
 
 #include "platform/random_source.hpp"
+#include "rules/draw_index.hpp"
 #include "rules/strips.hpp"
 
 namespace zestrel::rules {
@@ -62,22 +65,32 @@ class OutcomeDraw {
   void prepare(const StripLevels& levels, bool freeSpins);
 
   Strips strips_;
+  std::array<int, kReels> sizes_{};                    ///< entries of each strip
+  std::array<std::array<double, 3>, kReels> lefts_{};  ///< entries left before each draw
   StripLevels levels_;
   bool freeSpins_ = false;
   bool built_ = false;
   Grid grid_;
 };
 
+/// A generator may also draw the three indexes of a reel at once (indexes3(n, a, b, c): a in
+/// 0..n-1, b in 0..n-2, c in 0..n-3, each floor(u x entries left)).
+template <class Rng>
+concept DrawsTriples = requires(Rng& rng, int n, int& i) {
+  rng.indexes3(n, i, i, i);
+};
+
 template <class Rng>
 const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
-                                  Rng& rng) {
+                                  Rng& source) {
   prepare(levels, freeSpins);
-  // Index j (0 .. size - 1) of a uniform draw over size entries.
-  auto index = [](double u, std::size_t size) {
-    auto j = static_cast<std::size_t>(u * static_cast<double>(size));
-    return j >= size ? size - 1 : j;
-  };
-  grid_.wildReel = wildReelHit(rng.next(), wildReelPoints) ? static_cast<int>(rng.next() * 5) : -1;
+  // A generator that is a plain value is drawn from a copy held in registers, so that its state
+  // does not wait on the stores of the grid.
+  constexpr bool kLocal = std::is_trivially_copyable_v<Rng> && !std::is_polymorphic_v<Rng>;
+  using Local = std::conditional_t<kLocal, Rng, Rng&>;
+  Local rng = source;
+  // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
+  grid_.wildReel = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
   for (int k = 0; k < kReels; ++k) {
     auto& cells = grid_.cells[static_cast<std::size_t>(k)];
     if (k == grid_.wildReel) {
@@ -85,18 +98,35 @@ const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints,
       continue;
     }
     // Three draws without replacement: each draw indexes the strip with the symbols drawn before
-    // taken out; the index is mapped back onto the whole strip, which is never changed.
+    // taken out (j = floor(u x entries left), never past the last); the index is mapped back onto
+    // the whole strip, which is never changed.
     const Strip& strip = strips_[static_cast<std::size_t>(k)];
-    const std::size_t n = strip.size();
-    const std::size_t a = index(rng.next(), n);
-    std::size_t b = index(rng.next(), n - 1);
-    if (b >= a) ++b;
-    std::size_t c = index(rng.next(), n - 2);
-    const std::size_t lo = a < b ? a : b, hi = a < b ? b : a;
-    if (c >= lo) ++c;
-    if (c >= hi) ++c;
-    cells = {strip[a], strip[b], strip[c]};
+    const int n = sizes_[static_cast<std::size_t>(k)];
+    int a, b, c;
+    if constexpr (DrawsTriples<Rng>) {
+      rng.indexes3(n, a, b, c);
+    } else if constexpr (DrawsIndexes<Rng>) {
+      a = rng.index(n);
+      b = rng.index(n - 1);
+      c = rng.index(n - 2);
+    } else {
+      // The entries left as doubles, converted once per strip.
+      const double* left = lefts_[static_cast<std::size_t>(k)].data();
+      a = static_cast<int>(rng.next() * left[0]);
+      a = a >= n ? n - 1 : a;
+      b = static_cast<int>(rng.next() * left[1]);
+      b = b >= n - 1 ? n - 2 : b;
+      c = static_cast<int>(rng.next() * left[2]);
+      c = c >= n - 2 ? n - 3 : c;
+    }
+    b += b >= a;
+    const int lo = a < b ? a : b, hi = a < b ? b : a;
+    c += c >= lo;
+    c += c >= hi;
+    cells = {strip[static_cast<std::size_t>(a)], strip[static_cast<std::size_t>(b)],
+             strip[static_cast<std::size_t>(c)]};
   }
+  if constexpr (kLocal) source = rng;
   return grid_;
 }
 

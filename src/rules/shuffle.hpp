@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "platform/random_source.hpp"
+#include "rules/draw_index.hpp"
 
 namespace zestrel::rules {
 
 /// Fisher-Yates from the last entry down: for i = n .. 2, entry i - 1 swaps with entry
 /// floor(u x i) (n - 1 draws; a draw that rounds u x i up to i counts as i - 1).
-template <class It>
-void shuffle(It first, It last, platform::RandomSource& rng) {
+template <class It, class Rng>
+void shuffle(It first, It last, Rng& rng) {
   const auto n = std::distance(first, last);
   for (auto i = n; i > 1; --i) {
-    auto j = static_cast<decltype(i)>(rng.next() * static_cast<double>(i));
-    if (j >= i) j = i - 1;
+    const auto j = static_cast<decltype(i)>(uniformIndex(rng, static_cast<int>(i)));
     std::swap(*(first + (i - 1)), *(first + j));
   }
 }

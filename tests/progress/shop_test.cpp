@@ -270,7 +270,6 @@ const std::vector<Expected> kAfterEachItem = {
 
 class ShopItems : public Shop {
  protected:
-  static constexpr int kFreeSpin = 11;
   /// Per reel, how many wilds, free-spin and bonus symbols the next spin's strips hold: a spin
   /// whose every draw takes a strip's first symbol (a 1), counted from what is left of the strips.
   std::array<std::array<long, 3>, 5> nextStrips() {

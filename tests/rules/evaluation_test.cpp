@@ -4,9 +4,12 @@
 // for win.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/random_source.hpp"
 #include "rules/evaluation.hpp"
 #include "rules/pay_table.hpp"
+#include "rules/sim_random.hpp"
 
 namespace zestrel::rules {
 namespace {
@@ -70,10 +73,9 @@ std::vector<LineWin> plainEvaluate(const Grid& g, int bet, int lines, int extra)
 }
 
 bool same(const LineWin& a, const LineWin& b) {
-  return a.line == b.line && a.reading == b.reading && a.code == b.code &&
-         a.column == b.column && a.wilds == b.wilds && a.pay == b.pay &&
-         a.multiplier == b.multiplier && a.amount == b.amount && a.freeSpins == b.freeSpins &&
-         a.bonusPoints == b.bonusPoints;
+  return a.line == b.line && a.reading == b.reading && a.code == b.code && a.column == b.column &&
+         a.wilds == b.wilds && a.pay == b.pay && a.multiplier == b.multiplier &&
+         a.amount == b.amount && a.freeSpins == b.freeSpins && a.bonusPoints == b.bonusPoints;
 }
 
 TEST(Evaluation, AgreesWithThePlainReadingOfTheRules) {
@@ -120,6 +122,111 @@ TEST(Evaluation, AgreesWithThePlainReadingOfTheRules) {
     wins += static_cast<std::int64_t>(want.size());
   }
   EXPECT_GT(wins, 300000);  // the grids really won, often
+}
+
+TEST(Evaluation, TotalsAreWhatTheWinsAddUpTo) {
+  // Every reading of five codes on line 1 (the other rows hold nothing that wins), then grids
+  // drawn as the machine draws them and full of wilds and scatters, at every count of lines.
+  Evaluation eval;
+  auto check = [&](const Grid& g, int bet, int lines, int extra) {
+    evaluate(g, bet, lines, extra, eval);
+    const LineTotals t = evaluateTotals(g, bet, lines, extra);
+    ASSERT_EQ(t.lineWin, eval.lineWin);
+    ASSERT_EQ(t.bonusPoints, eval.bonusPoints);
+    ASSERT_EQ(t.freeSpins, eval.freeSpins);
+    ASSERT_EQ(t.won, !eval.wins.empty());
+  };
+  Grid g;
+  for (auto& reel : g.cells) reel = {1, 2, 1};
+  for (int i = 0; i < 12 * 12 * 12 * 12 * 12; ++i) {
+    int rest = i;
+    for (int k = 4; k >= 0; --k) {
+      g.cells[static_cast<std::size_t>(k)][1] = rest % 12 + 1;
+      rest /= 12;
+    }
+    ASSERT_NO_FATAL_FAILURE(check(g, 1 + i % 3, 1, i % 3)) << "reading " << i;
+  }
+  platform::Xoshiro256 rng(99);
+  OutcomeDraw draw;
+  for (int i = 0; i < 200000; ++i) {
+    if (i % 2 == 0) {
+      g = draw.draw({i % 4, i % 3, i % 4}, i % 3, i % 10 == 0, rng);
+    } else {
+      const int pool[] = {1, 9, 4, kWild, kWild, kFreeSpin, kBonus, kBonus};
+      for (auto& reel : g.cells)
+        for (int& c : reel) c = pool[static_cast<int>(rng.next() * 8)];
+    }
+    ASSERT_NO_FATAL_FAILURE(check(g, 1 + i % 5, 1 + i % 15, i % 3)) << "grid " << i;
+  }
+}
+
+TEST(Outcome, TheGameStreamOfTheSimulatorDrawsTheGamesGrids) {
+  // Same seed, same numbers, same grids: the simulator's copy of the generator against the one
+  // the game draws from (through its virtual interface).
+  for (std::uint64_t seed : {1ull, 7ull, 2026ull, 0xFFFFFFFFFFFFFFFFull}) {
+    platform::Xoshiro256 game(seed);
+    GameStream sim(seed);
+    OutcomeDraw a, b;
+    for (int i = 0; i < 20000; ++i) {
+      const StripLevels levels{i % 4, i % 3, i % 4};
+      const bool free = i % 7 == 0;
+      const Grid& ga = a.draw(levels, i % 3, free, game);
+      const Grid& gb = b.drawWith(levels, i % 3, free, sim);
+      ASSERT_EQ(ga.cells, gb.cells) << "seed " << seed << " spin " << i;
+      ASSERT_EQ(ga.wildReel, gb.wildReel);
+    }
+    ASSERT_EQ(game.next(), sim.next());
+  }
+}
+
+TEST(Outcome, IndexesOfTheFastGeneratorAreUniform) {
+  // floor(u x n) over 32 random bits: every index as often as the others, within a chi-square
+  // bound that a fault in the halves of a step (a skipped, repeated or biased half) breaks.
+  WyRand rng(5);
+  for (int n : {3, 55, 57, 58, 61, 200}) {
+    std::vector<double> seen(static_cast<std::size_t>(n));
+    const int draws = 400 * n;
+    for (int i = 0; i < draws; ++i) {
+      const int j = uniformIndex(rng, n);
+      ASSERT_GE(j, 0);
+      ASSERT_LT(j, n);
+      seen[static_cast<std::size_t>(j)] += 1;
+    }
+    double chi = 0;
+    for (double s : seen) chi += (s - 400) * (s - 400) / 400;
+    // chi-square with n - 1 degrees of freedom: mean n - 1, sd sqrt(2 (n - 1)); 6 sd
+    EXPECT_LT(chi, (n - 1) + 6 * std::sqrt(2.0 * (n - 1))) << n;
+  }
+  // Three draws without replacement from one step: every ordered triple of 6 entries (120) as
+  // often as the others.
+  {
+    std::array<double, 216> triples{};
+    const int draws = 120 * 500;
+    for (int i = 0; i < draws; ++i) {
+      int a, b, c;
+      rng.indexes3(6, a, b, c);
+      ASSERT_TRUE(a >= 0 && a < 6 && b >= 0 && b < 5 && c >= 0 && c < 4);
+      triples[static_cast<std::size_t>((a * 6 + b) * 6 + c)] += 1;
+    }
+    double chi = 0;
+    int cells = 0;
+    for (int a = 0; a < 6; ++a)
+      for (int b = 0; b < 5; ++b)
+        for (int c = 0; c < 4; ++c, ++cells) {
+          const double s = triples[static_cast<std::size_t>((a * 6 + b) * 6 + c)];
+          chi += (s - 500) * (s - 500) / 500;
+        }
+    EXPECT_LT(chi, (cells - 1) + 6 * std::sqrt(2.0 * (cells - 1)));
+  }
+  // Successive indexes are independent: pairs of draws over 8 x 8 cells.
+  std::array<double, 64> pairs{};
+  for (int i = 0; i < 64000; ++i) {
+    const int a = uniformIndex(rng, 8), b = uniformIndex(rng, 8);
+    pairs[static_cast<std::size_t>(a * 8 + b)] += 1;
+  }
+  double chi = 0;
+  for (double s : pairs) chi += (s - 1000) * (s - 1000) / 1000;
+  EXPECT_LT(chi, 63 + 6 * std::sqrt(2.0 * 63));
 }
 
 TEST(Outcome, DrawsWithoutReplacementExactlyAsTakingSymbolsOffTheStrip) {

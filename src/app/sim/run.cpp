@@ -1,0 +1,115 @@
+#include "app/sim/run.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "platform/random_source.hpp"
+#include "rules/press.hpp"
+#include "rules/sim_random.hpp"
+
+namespace zestrel::sim {
+
+rules::MachineSetup machineSetup(const GameSetup& g) {
+  return rules::machineSetup(g.levels, g.bet, g.lines, g.policy);
+}
+
+std::int64_t chunkSpins(std::int64_t spins, Mode mode) {
+  const std::int64_t most = mode == Mode::Game ? 16384 : 65536;
+  return std::clamp<std::int64_t>((spins + 63) / 64, 1, most);
+}
+
+Seeds chunkSeeds(std::uint64_t seed, std::int64_t chunk) {
+  std::uint64_t s = seed ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(chunk + 1));
+  Seeds out;
+  out.game = platform::splitmix64(s);
+  out.player = platform::splitmix64(s);
+  return out;
+}
+
+namespace {
+
+template <class Rng, rules::Timings kTimings>
+Tally playChunk(const rules::MachineSetup& m, Seeds seeds, std::int64_t spins) {
+  Rng game(seeds.game);
+  rules::WyRand player(seeds.player);
+  rules::PressPlay<Rng, kTimings> play(m);
+  rules::PressOutcome out;
+  Tally t;
+  while (t.paid < spins) {
+    play.play(game, player, out);
+    t.add(out);
+  }
+  return t;
+}
+
+}  // namespace
+
+Tally playMathChunk(const rules::MachineSetup& m, Stream stream, Seeds seeds, std::int64_t spins) {
+  if (stream == Stream::Game)
+    return playChunk<rules::GameStream, rules::Timings::Drawn>(m, seeds, spins);
+  return playChunk<rules::WyRand, rules::Timings::Skipped>(m, seeds, spins);
+}
+
+Tally playGameChunk(const GameSetup& g, Seeds seeds, std::int64_t spins) {
+  GamePlayer player(g, seeds.game, seeds.player);
+  rules::PressOutcome out;
+  Tally t;
+  while (t.paid < spins) {
+    player.press(out);
+    t.add(out);
+  }
+  return t;
+}
+
+Run simulate(const Options& o, const Progress& progress) {
+  Run run;
+  const auto start = std::chrono::steady_clock::now();
+  run.chunkSpins = chunkSpins(o.spins, o.mode);
+  const std::int64_t chunks = o.spins <= 0 ? 0 : (o.spins + run.chunkSpins - 1) / run.chunkSpins;
+  run.tallies.chunks.assign(static_cast<std::size_t>(chunks), Tally{});
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  run.threads = static_cast<int>(
+      std::min<std::int64_t>(o.threads > 0 ? o.threads : cores, std::max<std::int64_t>(chunks, 1)));
+  const rules::MachineSetup machine = machineSetup(o.game);
+  std::atomic<std::int64_t> next{0}, done{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr error;
+  std::mutex errorLock;
+  auto work = [&] {
+    try {
+      for (std::int64_t c = next++; c < chunks && !failed; c = next++) {
+        const std::int64_t spins = std::min(run.chunkSpins, o.spins - c * run.chunkSpins);
+        const Seeds seeds = chunkSeeds(o.seed, c);
+        run.tallies.chunks[static_cast<std::size_t>(c)] =
+            o.mode == Mode::Game ? playGameChunk(o.game, seeds, spins)
+                                 : playMathChunk(machine, o.stream, seeds, spins);
+        done += spins;
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(errorLock);
+      if (!error) error = std::current_exception();
+      failed = true;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < run.threads; ++i) threads.emplace_back(work);
+  auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  if (progress) {
+    while (done < o.spins && !failed) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      progress(done, o.spins, seconds());
+    }
+  }
+  for (auto& t : threads) t.join();
+  if (error) std::rethrow_exception(error);
+  run.seconds = seconds();
+  return run;
+}
+
+}  // namespace zestrel::sim

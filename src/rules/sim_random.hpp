@@ -1,0 +1,97 @@
+#pragma once
+// Generators for simulations of the rules, with the interface the draws take (next(): uniform in
+// [0, 1)) and no virtual call:
+//  - GameStream: the game's own stream, xoshiro256** seeded as platform::Xoshiro256 is, giving
+//    exactly its numbers (so a simulation can replay what the game draws);
+//  - SplitMix64: a counter-based generator whose draws do not wait on each other, for runs where
+//    only the chances matter (it passes the usual test batteries; period 2^64).
+// Both turn 53 random bits into a double the same way.
+#include <cstdint>
+
+#include "platform/random_source.hpp"
+
+namespace zestrel::rules {
+
+inline double unitDouble(std::uint64_t bits) {
+  // The top 53 bits, exactly representable; converted as a signed number (one instruction).
+  return static_cast<double>(static_cast<std::int64_t>(bits >> 11)) * 0x1.0p-53;
+}
+
+class GameStream {
+ public:
+  explicit GameStream(std::uint64_t seed) {
+    std::uint64_t sm = seed;
+    for (auto& word : s_) word = platform::splitmix64(sm);
+  }
+  double next() { return unitDouble(nextU64()); }
+  std::uint64_t nextU64() {
+    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+  }
+
+ private:
+  static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  std::uint64_t s_[4];
+};
+
+class SplitMix64 {
+ public:
+  explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+  double next() { return unitDouble(platform::splitmix64(state_)); }
+
+ private:
+  std::uint64_t state_;
+};
+
+/// wyrand (Wang Yi): a counter stepped by an odd constant, mixed by one 64 x 64 -> 128-bit
+/// multiply. Uniform doubles take one step each (53 bits); uniform indexes take half a step:
+/// index(n) = floor(u x n) for u of 32 random bits, computed exactly as (bits x n) >> 32. Three
+/// draws without replacement from n entries (indexes3) take one step: a = floor(u x n), then
+/// b = floor(u' x (n - 1)) and c = floor(u'' x (n - 2)) where u' and u'' are the fractions
+/// left over (u x n - a, and so on), each still uniform with over 40 random bits.
+class WyRand {
+ public:
+  explicit WyRand(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t nextU64() {
+    state_ += 0xA0761D6478BD642Full;
+    __extension__ using U128 = unsigned __int128;
+    const U128 t = static_cast<U128>(state_) * (state_ ^ 0xE7037ED1A0B428DBull);
+    return static_cast<std::uint64_t>(t >> 64) ^ static_cast<std::uint64_t>(t);
+  }
+  double next() { return unitDouble(nextU64()); }
+  int index(int n) {
+    std::uint64_t bits;
+    if (half_) {
+      bits = spare_ >> 32;
+      half_ = false;
+    } else {
+      spare_ = nextU64();
+      bits = spare_ & 0xFFFFFFFFull;
+      half_ = true;
+    }
+    return static_cast<int>((bits * static_cast<std::uint64_t>(n)) >> 32);
+  }
+  void indexes3(int n, int& a, int& b, int& c) {
+    __extension__ using U128 = unsigned __int128;
+    U128 t = static_cast<U128>(nextU64()) * static_cast<std::uint64_t>(n);
+    a = static_cast<int>(t >> 64);
+    t = static_cast<U128>(static_cast<std::uint64_t>(t)) * static_cast<std::uint64_t>(n - 1);
+    b = static_cast<int>(t >> 64);
+    t = static_cast<U128>(static_cast<std::uint64_t>(t)) * static_cast<std::uint64_t>(n - 2);
+    c = static_cast<int>(t >> 64);
+  }
+
+ private:
+  std::uint64_t state_;
+  std::uint64_t spare_ = 0;
+  bool half_ = false;
+};
+
+}  // namespace zestrel::rules

@@ -1,0 +1,100 @@
+// The bonus games' exact values against the games played by their own prize rules, and the
+// let-it-ride policy the player follows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "rules/bonus_play.hpp"
+#include "rules/exact.hpp"
+#include "rules/player_policy.hpp"
+#include "rules/sim_random.hpp"
+
+namespace zestrel::rules {
+namespace {
+
+TEST(BonusValue, ExactValuesAreWhatThePrizeRulesPayOnAverage) {
+  // Games at the multiplier in force 0 (the fixed start) and 4 (a drawn start), each kind with
+  // its mean and spread; the exact value lies within five standard errors of the mean. Both
+  // let-it-ride policies.
+  for (const PlayerPolicy policy :
+       {PlayerPolicy{}, PlayerPolicy{PlayerPolicy::Ride::CollectAt, 4}}) {
+    const auto exact = bonusGameOdds(policy);
+    for (int inForce : {0, 4}) {
+      WyRand game(77 + static_cast<std::uint64_t>(inForce)), player(5);
+      std::array<double, kBonusKinds> n{}, sum{}, squares{};
+      for (int i = 0; i < 400000; ++i) {
+        const BonusPlayed b = playBonusGame(policy, inForce, game, player, false);
+        ASSERT_GE(b.kind, 0);
+        ASSERT_EQ(b.multiplier, inForce == 0 ? 1 : inForce);
+        const auto k = static_cast<std::size_t>(b.kind);
+        const auto t = static_cast<double>(b.total);
+        n[k] += 1;
+        sum[k] += t;
+        squares[k] += t * t;
+      }
+      for (std::size_t k = 0; k < kBonusKinds; ++k) {
+        const double mean = sum[k] / n[k];
+        const double sd = std::sqrt(squares[k] / n[k] - mean * mean);
+        const double want = inForce == 0 ? exact[k].fixedStart
+                                         : exact[k].drawnStart[static_cast<std::size_t>(inForce)];
+        EXPECT_NEAR(mean, want, 5 * sd / std::sqrt(n[k]))
+            << exact[k].name << ", multiplier in force " << inForce << ", " << policy.text();
+      }
+    }
+  }
+}
+
+TEST(RidePolicy, TheBestPolicyCollectsWhereRollingOnIsWorthLess) {
+  // The ladder from 250 with a first step of 1: 250, 275, 325, 400, 500, 625, 775, 950, 1150. On
+  // rung 4 a roll (good half the time) is worth (625 + 400) / 2 = 512.5 > 500; on rung 5 (good a
+  // third of the time) it is worth at most (775 + 2 x 500) / 3 = 591.7 < 625.
+  const Ladder rungs = ladderValues(250, 1, kRungFactor);
+  ASSERT_EQ(rungs, (Ladder{250, 275, 325, 400, 500, 625, 775, 950, 1150}));
+  const RidePlan best = planRide(PlayerPolicy{}, rungs);
+  for (int r = 0; r < 5; ++r) EXPECT_FALSE(best.collect[static_cast<std::size_t>(r)]) << r;
+  for (int r = 5; r < kLadderRungs; ++r)
+    EXPECT_TRUE(best.collect[static_cast<std::size_t>(r)]) << r;
+  EXPECT_DOUBLE_EQ(best.value[4], 512.5);
+  // Collecting on rung 1: a roll from the bottom climbs with chance 5/6, else pays the start.
+  const RidePlan one = planRide({PlayerPolicy::Ride::CollectAt, 1}, rungs);
+  EXPECT_DOUBLE_EQ(one.value[0], 5.0 / 6 * 275 + 1.0 / 6 * 250);
+  // No policy that collects on a fixed rung does better than the best, on any ladder.
+  for (Credits start : {250, 60, 500})
+    for (int k0 = 1; k0 <= 6; ++k0) {
+      const Ladder l = ladderValues(start, k0, kRungFactor);
+      const double top = planRide(PlayerPolicy{}, l).value[0];
+      for (int r = 0; r < kLadderRungs; ++r)
+        EXPECT_GE(top + 1e-9, planRide({PlayerPolicy::Ride::CollectAt, r}, l).value[0]);
+    }
+}
+
+TEST(RidePolicy, BadNumbersAndTheWrittenPolicies) {
+  const int bad[kLadderRungs] = {1, 1, 2, 2, 3, 4, 4, 4, 4};
+  for (int r = 0; r < kLadderRungs; ++r) EXPECT_EQ(rideBadNumbers(r), bad[r]) << r;
+  struct Case {
+    const char* text;
+    bool ok;
+    PlayerPolicy want;
+  };
+  const Case cases[] = {{"best", true, {}},
+                        {"rung 3", true, {PlayerPolicy::Ride::CollectAt, 3}},
+                        {"8", true, {PlayerPolicy::Ride::CollectAt, 8}},
+                        {"0", true, {PlayerPolicy::Ride::CollectAt, 0}},
+                        {"9", false, {}},
+                        {"rung", false, {}},
+                        {"-1", false, {}},
+                        {"bestest", false, {}}};
+  for (const auto& c : cases) {
+    PlayerPolicy p;
+    EXPECT_EQ(PlayerPolicy::parse(c.text, p), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(p, c.want) << c.text;
+      PlayerPolicy again;
+      ASSERT_TRUE(PlayerPolicy::parse(p.text(), again));
+      EXPECT_EQ(again, p);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zestrel::rules
