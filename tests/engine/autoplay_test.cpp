@@ -304,7 +304,6 @@ void untilIdle(app::HeadlessHost& host, std::vector<rules::Grid>& grids, std::ui
     if (g.spinCycle().spinsStarted() == seen) return;
     seen = g.spinCycle().spinsStarted();
     grids.push_back(g.state().spin.grid);
-    std::printf("spin %d drawn %llu free %d t %lld\n", (int)seen, (unsigned long long)host.headless().random().game().drawn(), g.state().freeSpins.total, (long long)host.headless().scheduler().now());
   };
   note();
   for (int k = 0; k < 2000 && !g.view().controls.spinBtn->hasPressListener("spinReels"); ++k) {
@@ -322,11 +321,11 @@ struct Played {
   std::string record;
 };
 
-/// seed 31, one credit on one line: `spins` presses on SPIN, each when the machine is idle, or
+/// seed 6, one credit on 15 lines: `spins` presses on SPIN, each when the machine is idle, or
 /// AUTO for that many spins with the feature rule off.
 Played play(int spins, bool autoplay) {
   FakeAds ads;
-  auto o = GameTest::withSeed(40);
+  auto o = GameTest::withSeed(6);
   o.ads = &ads;
   app::HeadlessHost host(o);
   host.startGame();
@@ -336,7 +335,7 @@ Played play(int spins, bool autoplay) {
   auto& stage = host.headless().stage();
   const auto& c = g.view().controls;
   stage.press(*c.betBtn);
-  stage.press(*c.linesBtn);
+  for (int i = 0; i < 15; ++i) stage.press(*c.linesBtn);
   Played p;
   std::uint64_t seen = 0;
   if (autoplay) {
@@ -344,7 +343,7 @@ Played play(int spins, bool autoplay) {
     stage.press(*g.view().autoplay.spins[1]);  // 25
     stage.press(*g.view().autoplay.feature);   // off
     stage.press(*g.view().autoplay.startBtn);
-    for (int i = 0; i < 200 && g.autoplay().running(); ++i) {
+    for (int i = 0; i < 20000 && g.autoplay().running(); ++i) {
       host.advance(50);
       untilIdle(host, p.grids, seen);
     }
@@ -364,7 +363,8 @@ Played play(int spins, bool autoplay) {
 
 TEST(AutoplayGame, PlaysTheGameThePressesPlay) {
   const Played byHand = play(25, false), byAutoplay = play(25, true);
-  ASSERT_GE(byHand.grids.size(), 25u);
+  // 25 paid spins and a free-spin series that autoplay played on.
+  ASSERT_GT(byHand.grids.size(), 25u) << "no free spins: this seed no longer shows what it should";
   for (std::size_t i = 0; i < std::min(byHand.grids.size(), byAutoplay.grids.size()); ++i)
     EXPECT_EQ(byAutoplay.grids[i].cells, byHand.grids[i].cells) << "spin " << i;
   ASSERT_EQ(byAutoplay.grids.size(), byHand.grids.size());
