@@ -180,6 +180,10 @@ SlotGame::SlotGame(platform::Platform& platform)
   root.gotoAndPlay(1);
 }
 
+rules::MachineOdds SlotGame::machineOdds() {
+  return odds_.odds(state_.shop.levels, state_.bank.bet, state_.bank.lines);
+}
+
 void SlotGame::buildWindows() {
   auto& st = state_;
   auto& flow = *flow_;
@@ -196,9 +200,9 @@ void SlotGame::buildWindows() {
   w.statistics = std::make_unique<screens::StatisticsWindow>(s.statistics, host, st.stats);
   w.shop = std::make_unique<screens::ShopWindow>(
       s.shop, host, screens::ShopWindow::Parts{st.shop, st.bank},
-      screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens}, flow);
+      screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens, odds_}, flow);
   w.moreApps = std::make_unique<screens::MoreAppsWindow>(s.moreApps, host, *links_, *global_);
-  w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop);
+  w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop, st.bank, odds_);
   w.rewards =
       std::make_unique<screens::RewardWindow>(s.rewards, st.daily, st.shop.levels, *sounds_, flow);
   // The order in which a close button looks for the open window.

@@ -10,6 +10,7 @@
 
 #include "machine/machine_view.hpp"
 #include "platform/platform.hpp"
+#include "rules/odds.hpp"
 #include "state/game_state.hpp"
 
 namespace zestrel::fx {
@@ -127,6 +128,10 @@ class SlotGame {
   };
   const WindowSet& windowSet() const { return windowSet_; }
   bonus::BonusDispatch& bonus() { return *bonus_; }
+  /// The odds of the machine as the pays table's odds page shows them: the shop's levels, the bet
+  /// and the lines in play (worked out once per machine).
+  rules::MachineOdds machineOdds();
+  rules::OddsCache& oddsCache() { return odds_; }
 
  private:
   class Flow;
@@ -134,6 +139,7 @@ class SlotGame {
   platform::Settings& settings() { return pf.settings != nullptr ? *pf.settings : sessionSettings_; }
 
   state::GameState state_;
+  rules::OddsCache odds_;
   platform::MemorySettings sessionSettings_;  ///< When the platform keeps no settings.
   machine::MachineView view_;
   std::unique_ptr<Flow> flow_;

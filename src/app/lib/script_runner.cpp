@@ -267,6 +267,15 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
     json j;
     j["sounds"] = list;
     print(j);
+  } else if (cmd == "odds") {
+    if (w.size() != 1) return error("usage: odds", lineNo);
+    if (!host_.running()) return error("no game (it has ended)", lineNo);
+    const rules::MachineOdds o = host_.game().machineOdds();
+    print(json{{"rtp", o.rtp},
+               {"hitFrequency", o.hitFrequency},
+               {"freeSpinChance", o.freeSpinChance},
+               {"bonusChance", o.bonusChance},
+               {"volatility", o.volatility}});
   } else if (cmd == "screenshot") {
     if (w.size() != 2) return error("usage: screenshot FILE", lineNo);
     std::string why;
