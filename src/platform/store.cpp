@@ -1,5 +1,7 @@
 #include "platform/store.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <type_traits>
@@ -16,15 +18,154 @@ bool isNull(const Value& v) {
   return a != nullptr && !*a;
 }
 
-json toJson(const Value& v) {
-  if (isNull(v)) return nullptr;
-  if (const auto* d = std::get_if<double>(&v)) return *d;  // NaN and infinities dump as null
-  if (const auto* b = std::get_if<bool>(&v)) return *b;
-  if (const auto* date = std::get_if<Date>(&v)) return json{{"$date", date->ms}};
-  json out = json::array();
-  for (const Value& item : std::get<ArrayPtr>(v)->items) out.push_back(toJson(item));
-  return out;
-}
+// The writer below produces exactly what nlohmann::json::dump writes for the same document (numbers
+// in its shortest round-trip form with ".0" on integral values, its escapes, its indentation), so
+// saves written before and after read the same, but builds the text in one pass without a document
+// tree: the game writes its record once a second while playing.
+class JsonWriter {
+ public:
+  JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
+
+  void record(const Record& r) {
+    if (r.empty()) {
+      out_ += "{}";
+      return;
+    }
+    out_ += '{';
+    ++depth_;
+    bool first = true;
+    for (const auto& [key, value] : r) {
+      if (!first) out_ += ',';
+      first = false;
+      newline();
+      string(key);
+      out_ += pretty_ ? ": " : ":";
+      this->value(value);
+    }
+    --depth_;
+    newline();
+    out_ += '}';
+  }
+
+ private:
+  void value(const Value& v) {
+    if (isNull(v)) {
+      out_ += "null";
+    } else if (const auto* d = std::get_if<double>(&v)) {
+      number(*d);
+    } else if (const auto* b = std::get_if<bool>(&v)) {
+      out_ += *b ? "true" : "false";
+    } else if (const auto* date = std::get_if<Date>(&v)) {
+      out_ += '{';
+      ++depth_;
+      newline();
+      out_ += pretty_ ? "\"$date\": " : "\"$date\":";
+      char buf[24];
+      const auto res = std::to_chars(buf, buf + sizeof buf, date->ms);
+      out_.append(buf, res.ptr);
+      --depth_;
+      newline();
+      out_ += '}';
+    } else {
+      const auto& items = std::get<ArrayPtr>(v)->items;
+      if (items.empty()) {
+        out_ += "[]";
+        return;
+      }
+      out_ += '[';
+      ++depth_;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out_ += ',';
+        newline();
+        value(items[i]);
+      }
+      --depth_;
+      newline();
+      out_ += ']';
+    }
+  }
+
+  void newline() {
+    if (!pretty_) return;
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+  }
+
+  // Shortest digits that read back as the same double, laid out as nlohmann lays them out:
+  // plain notation for decimal exponents from -4 to 15 (with ".0" on whole numbers), otherwise
+  // d.ddde+XX with at least two exponent digits.
+  void number(double d) {
+    if (!std::isfinite(d)) {
+      out_ += "null";
+      return;
+    }
+    if (d == 0) {
+      out_ += std::signbit(d) ? "-0.0" : "0.0";
+      return;
+    }
+    char sci[32];
+    const auto res = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
+    const char* p = sci;
+    if (*p == '-') {
+      out_ += '-';
+      ++p;
+    }
+    const char* e = std::find(p, static_cast<const char*>(res.ptr), 'e');
+    char digits[24];
+    int k = 0;
+    for (const char* q = p; q < e; ++q) {
+      if (*q != '.') digits[k++] = *q;
+    }
+    int exp10 = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exp10);
+    const int n = exp10 + 1;  // position of the decimal point after the first n digits
+    if (k <= n && n <= 15) {
+      out_.append(digits, static_cast<std::size_t>(k));
+      out_.append(static_cast<std::size_t>(n - k), '0');
+      out_ += ".0";
+    } else if (0 < n && n <= 15) {
+      out_.append(digits, static_cast<std::size_t>(n));
+      out_ += '.';
+      out_.append(digits + n, static_cast<std::size_t>(k - n));
+    } else if (-4 < n && n <= 0) {
+      out_ += "0.";
+      out_.append(static_cast<std::size_t>(-n), '0');
+      out_.append(digits, static_cast<std::size_t>(k));
+    } else {
+      out_ += digits[0];
+      if (k > 1) {
+        out_ += '.';
+        out_.append(digits + 1, static_cast<std::size_t>(k - 1));
+      }
+      const int x = n - 1;
+      out_ += x < 0 ? "e-" : "e+";
+      const int ax = x < 0 ? -x : x;
+      if (ax < 10) out_ += '0';
+      out_ += std::to_string(ax);
+    }
+  }
+
+  // Keys are plain ASCII in practice; anything else (control characters, quotes, other bytes,
+  // including ones that are not valid UTF-8 and get replacement characters) goes through the
+  // JSON library's own escaping.
+  void string(const std::string& s) {
+    const bool plain = std::all_of(s.begin(), s.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    });
+    if (plain) {
+      out_ += '"';
+      out_ += s;
+      out_ += '"';
+      return;
+    }
+    out_ += json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+
+  std::string& out_;
+  bool pretty_;
+  int depth_ = 0;
+};
 
 }  // namespace
 
@@ -76,11 +217,10 @@ Value deepCopy(const Value& v) {
 }
 
 std::string recordToJson(const Record& r, bool pretty) {
-  json out = json::object();
-  for (const auto& [key, value] : r) out[key] = toJson(value);
-  // Keys come from the game; a key that is not valid UTF-8 is written with replacement characters
-  // rather than failing the whole save.
-  return out.dump(pretty ? 2 : -1, ' ', false, json::error_handler_t::replace);
+  std::string out;
+  out.reserve(4096);
+  JsonWriter(out, pretty).record(r);
+  return out;
 }
 
 namespace {

@@ -8,7 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -77,6 +82,72 @@ TEST(StoreJson, EveryKindRoundTripsExactly) {
     expectSameRecord(*back, r);
   }
   EXPECT_NE(recordToJson(r).find(R"("lastPlayed":{"$date":1767268800123})"), std::string::npos);
+}
+
+// The writer builds its text directly; saves written by the JSON library before it must look the
+// same, byte for byte, so that nothing reads a save differently after an update.
+TEST(StoreJson, WritesWhatTheJsonLibraryWrites) {
+  const double numbers[] = {0.0, -0.0, 1.0, -1.0, 0.1, 1.0 / 3, 2.5, 100.0, 1234.56, 0.001,
+                            0.0001, 0.00001, 1.5e-7, 1e15, 1e16, 123456789012345.0,
+                            1234567890123456.0, 12345678901234567.0, 9007199254740993.0, 1e21,
+                            -2.5e-8, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                            1e100, 1e-100, 999999999999.99, std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+  auto expected = [](const Record& r, bool pretty) {
+    nlohmann::json doc = nlohmann::json::object();
+    std::function<nlohmann::json(const Value&)> conv = [&](const Value& v) -> nlohmann::json {
+      if (std::holds_alternative<Null>(v)) return nullptr;
+      if (const auto* d = std::get_if<double>(&v)) return *d;
+      if (const auto* b = std::get_if<bool>(&v)) return *b;
+      if (const auto* date = std::get_if<Date>(&v)) return nlohmann::json{{"$date", date->ms}};
+      const auto& a = std::get<ArrayPtr>(v);
+      if (!a) return nullptr;
+      nlohmann::json out = nlohmann::json::array();
+      for (const Value& item : a->items) out.push_back(conv(item));
+      return out;
+    };
+    for (const auto& [key, value] : r) doc[key] = conv(value);
+    return doc.dump(pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+
+  Record fixed = everyKind();
+  fixed["empty"] = Array::make();
+  fixed["hole"] = ArrayPtr{};
+  fixed["nested"] = Array::make({Array::make(), Array::make({Array::make({Date{-3}})}), Null{}});
+  fixed["quote\"back\\slash\ttab\x01"] = true;
+  fixed["caf\xc3\xa9"] = 1.0;
+  fixed["bad\xff\xfeutf8"] = 2.0;
+  auto all = Array::make();
+  for (double d : numbers) all->push(d);
+  fixed["numbers"] = all;
+
+  // Amounts as the game keeps them (dollars on whole cents, counts) match byte for byte. For
+  // arbitrary doubles the library's digits are not always the shortest; ours are, and read back
+  // as the very same double.
+  std::mt19937_64 rng(7);
+  std::vector<Record> records{Record{}, fixed};
+  auto arbitrary = Array::make();
+  for (int i = 0; i < 200; ++i) {
+    Record r;
+    auto a = Array::make();
+    for (int j = 0; j < 20; ++j) {
+      a->push(static_cast<double>(static_cast<std::int64_t>(rng() % 200000000000)) / 100);
+      a->push(static_cast<double>(rng() % 1000));
+      const auto bits = rng();
+      double d = 0;
+      std::memcpy(&d, &bits, sizeof d);
+      if (std::isfinite(d)) arbitrary->push(d);
+    }
+    r["k" + std::to_string(i)] = a;
+    records.push_back(r);
+  }
+  const auto back = recordFromJson(recordToJson(Record{{"a", arbitrary}}));
+  ASSERT_TRUE(back.has_value());
+  expectSameRecord(*back, Record{{"a", arbitrary}});
+  for (const Record& r : records) {
+    for (bool pretty : {false, true}) EXPECT_EQ(recordToJson(r, pretty), expected(r, pretty));
+  }
 }
 
 TEST(StoreJson, RejectsNonObjectsAndNullsUnknownShapes) {

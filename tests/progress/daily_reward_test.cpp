@@ -24,6 +24,12 @@ TEST(DailyRule, HoursSinceTheRunStartDecide) {
       {48.01, 0, DailyCheck::Reset}, {50, 0, DailyCheck::Reset},      {40, 1, DailyCheck::Nothing},
       {50, 1, DailyCheck::Offer},    {72, 1, DailyCheck::Nothing},    {100, 3, DailyCheck::Offer},
       {-30, 0, DailyCheck::Nothing}, {-500, 4, DailyCheck::Nothing},
+      // The run counts hours that passed, not calendar days: a night with a daylight-saving
+      // change is 23 or 25 hours like any other span, and a clock set forward by years breaks
+      // the run like any long absence.
+      {23, 0, DailyCheck::Nothing},  {25, 0, DailyCheck::Offer},      {47, 0, DailyCheck::Offer},
+      {49, 0, DailyCheck::Reset},    {24.0 * 365 * 40, 0, DailyCheck::Reset},
+      {24.0 * 365 * 40, 5, DailyCheck::Reset},
   };
   for (const auto& c : cases) {
     const auto ms = static_cast<std::int64_t>(c.hours * static_cast<double>(kHour));
@@ -110,7 +116,15 @@ TEST_F(DailyReward, ExactlyFortyEightHoursOffersNothingAndChangesNothing) {
   EXPECT_EQ(storedDate(), kRunStart);
 }
 
-TEST_F(DailyReward, FiftyHoursBreaksTheRunAndStartsANewOne) {
+TEST_F(DailyReward, FiftyHoursOrYearsBreakTheRunAndStartANewOne) {
+  for (const double hours : {130.0, 24.0 * 365 * 30}) {  // day 4 of the run closed at 120 h
+    SCOPED_TRACE(hours);
+    startAt(hours, 3);
+    EXPECT_FALSE(shows("rewards"));
+    EXPECT_EQ(st().daily.consecutive, 0);
+    EXPECT_EQ(storedDate(), st().daily.currentDate.ms);
+    EXPECT_EQ(stored()["consecutive"], 0);
+  }
   startAt(50, 0);
   EXPECT_FALSE(shows("rewards"));
   EXPECT_EQ(st().daily.consecutive, 0);
