@@ -2,9 +2,10 @@
 // renderer at 960 x 540, the virtual clock stepped a display frame (1/60 s) at a time, and a frame
 // drawn whenever something happened in the step, as the real-time loop draws them. The script
 // runner drives the game: 200 spins at the full bet, among them wins on every line (each line
-// shown on its own as the win display cycles), a wild reel, a free-spin series, a bonus from three
-// bonus symbols and a random one, the notices that come with them, the interstitial the bonus
-// brings, and the menu and pays presses.
+// shown on its own as the win display cycles), a wild reel, a free-spin series, each of the four
+// bonus games from three bonus symbols and a random one, played by taps, the notices that come
+// with them, the interstitial the bonus brings, and every window of the menu and the pays table
+// opened and paged through.
 //
 // Each virtual frame step stands for 1/60 s of real time: the benchmark gives the art loader the
 // part of it that the frame did not use, as the real-time loop would by sleeping.
@@ -28,9 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/bonus_player.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
 #include "engine/reel_control.hpp"
+#include "rules/bonus_prizes.hpp"
 #include "rules/strips.hpp"
 #include "platform/sdl/frame_recorder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -171,6 +174,8 @@ class Session {
 
   void run(const std::string& line) {
     runner_.runLine(line);
+    if (out_.str().find("error") != std::string::npos)
+      std::fprintf(stderr, "%s: %s", line.c_str(), out_.str().c_str());
     out_.str("");
   }
   /// Plays on until the machine waits for a press: notice buttons are pressed once the notice
@@ -193,6 +198,10 @@ class Session {
         run("press bonusNotifier.btn");
         continue;
       }
+      if (app::playBonusMove(g)) {  // a crate, the wheel or the die, at a player's pace
+        run("wait 700");
+        continue;
+      }
       if (v.controls.spinBtn->hasPressListener("spinReels") && !g.reels().reelsTurning() &&
           v.notices.achievement->currentFrame() == 1 && v.notices.feature->currentFrame() == 1)
         return;
@@ -205,6 +214,34 @@ class Session {
     ++spins;
     settle();
     host_.takeSounds();  // a script's `sounds`: the recorded log would grow for ever
+  }
+  /// Spins of three bonus symbols until the game drawn (asked for when the reels have stopped)
+  /// is `kind`; false when it never came.
+  bool bonus(rules::BonusKind kind) {
+    auto& g = host_.game();
+    const auto& sc = g.view().screens;
+    const platform::ElementPtr screens[] = {sc.chooseTillCollect, sc.spinWheel, sc.letItRide,
+                                            sc.gameBoard};
+    for (int tries = 0; tries < 8; ++tries) {
+      run("draws 0.999 " + outcomeDraws(kBonus).substr(6));
+      run("press spinBtn");
+      ++spins;
+      for (int i = 0; i < 200 && g.reels().reelsTurning(); ++i) run("wait 100");
+      run("draws " + std::to_string((static_cast<double>(kind) + 0.5) / rules::kBonusKinds));
+      run("wait 3500");  // the pause before the game
+      const bool opened = screens[static_cast<int>(kind)]->visibleOnStage();
+      settle();
+      host_.takeSounds();
+      if (opened) return true;
+    }
+    return false;
+  }
+  /// Presses each path in turn, a second apart.
+  void presses(std::initializer_list<const char*> paths) {
+    for (const char* p : paths) {
+      run(std::string("press ") + p);
+      run("wait 1000");
+    }
   }
 
   int spins = 0;
@@ -278,10 +315,24 @@ int main(int argc, char** argv) {
   s.settle(2000 * 32);  // every line's entry in the win display once
   s.spin(outcomeDraws(kLosing, 2));
   s.spin(outcomeDraws(kFreeSpins));
-  s.spin("draws 0.999 " + outcomeDraws(kBonus).substr(6));
+  for (auto kind : {rules::BonusKind::ChooseTillCollect, rules::BonusKind::WheelSpin,
+                    rules::BonusKind::LetItRide, rules::BonusKind::GameBoard}) {
+    if (!s.bonus(kind)) std::fprintf(stderr, "bonus game %d never opened\n", static_cast<int>(kind));
+  }
   s.spin("draws 0");  // a random bonus
-  s.run("press paysBtn");
-  s.run("press menuBtn");
+  s.settle();
+  s.presses({"paysBtn", "paytable.nextBtn", "paytable.nextBtn", "paytable.nextBtn",
+             "paytable.nextBtn", "paytable.closeBtn"});
+  s.presses({"menuBtn", "menu.btn01", "achievements.nextBtn", "achievements.nextBtn",
+             "achievements.nextBtn", "achievements.closeBtn"});
+  s.presses({"menuBtn", "menu.btn02", "options.closeBtn"});
+  s.presses({"menuBtn", "menu.btn03", "help.nextBtn", "help.nextBtn", "help.nextBtn",
+             "help.nextBtn", "help.closeBtn"});
+  s.presses({"menuBtn", "menu.btn04", "statistics.nextBtn", "statistics.nextBtn",
+             "statistics.closeBtn"});
+  s.presses({"menuBtn", "menu.btn05", "shop.nextBtn", "shop.nextBtn", "shop.nextBtn",
+             "shop.nextBtn", "shop.nextBtn", "shop.nextBtn", "shop.closeBtn"});
+  s.presses({"menuBtn", "menu.btn06", "moreApps.closeBtn"});
   double rss100 = 0;
   while (s.spins < 200) {
     s.spin();

@@ -78,7 +78,9 @@ class ArtCache {
  public:
   /// The bound on texture memory at a pixel scale of 1. It grows with the pixel area (a screen of
   /// twice the pixels across holds four times the bytes of the same art), up to kMaxBudgetBytes.
-  static constexpr std::size_t kBudgetBytes = 64u << 20;
+  /// All of the game's art at scale 1 takes about 95 MiB; the loader's share of the bound holds
+  /// it, so a bonus screen or a window page met again is never rasterised in its frame.
+  static constexpr std::size_t kBudgetBytes = 160u << 20;
   static constexpr std::size_t kMaxBudgetBytes = 768u << 20;
   /// The share of the budget that ahead() may fill; the rest is for art that shows unannounced.
   static constexpr double kAheadShare = 0.75;
