@@ -24,7 +24,9 @@ using namespace zestrel;
 /// The window backend on the virtual clock: scripts and screenshots show the real art.
 class SdlHost : public app::Host {
  public:
-  explicit SdlHost(const platform::sdl::SdlOptions& o) : sp_(o) {}
+  SdlHost(const platform::sdl::SdlOptions& o, const std::string& folder) : sp_(o), config_(folder) {
+    sp_.platform().settings = &config_;
+  }
   ~SdlHost() override { game_.reset(); }
   platform::Platform& platform() override { return sp_.platform(); }
   void advance(platform::TimeMs ms) override {
@@ -49,6 +51,7 @@ class SdlHost : public app::Host {
 
  private:
   platform::sdl::SdlPlatform sp_;
+  app::ConfigFile config_;
 };
 
 int runScript(app::Host& host, const std::string& script) {
@@ -74,7 +77,8 @@ int main(int argc, char** argv) {
   CLI::App cli{
       "Zestrel: a five-reel, three-row video slot played with game cash.\n"
       "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
-      "Esc close window, Enter notice button, S shake the die, F11 full screen."};
+      "A autoplay, Q quick spin, Esc close window, Enter notice button, S shake the die,\n"
+      "F11 full screen."};
   std::uint64_t seed = 0;
   std::string seedText, dataDir, size = "960x540", screenshot, script, bannerUnit,
       interstitialUnit;
@@ -162,7 +166,7 @@ int main(int argc, char** argv) {
   if (!script.empty() || !screenshot.empty()) {
     o.virtualClock = true;
     o.hiddenWindow = true;
-    SdlHost host(o);
+    SdlHost host(o, folder);
     if (!script.empty()) return runScript(host, script);
     // Game time counts from the launch, so an early screenshot shows the opening.
     host.launchGame();
@@ -177,6 +181,8 @@ int main(int argc, char** argv) {
   // the window's start, not in the first spin's frame.
   std::jthread readings([] { rules::readingTable(); });
   platform::sdl::SdlPlatform sp(o);
+  app::ConfigFile settings(folder);
+  sp.platform().settings = &settings;
   game::SlotGame game(sp.platform());
   return sp.run();
 }

@@ -38,7 +38,7 @@ BonusDispatch::BonusDispatch(platform::Platform& pf, Parts parts, const machine:
       h_(helpers),
       flow_(flow),
       bonusDelay_(std::make_unique<platform::Timer>(pf.scheduler, kBonusDelayMs)),
-      roller_(pf) {}
+      roller_(pf, &parts.prefs.reducedMotion) {}
 
 BonusDispatch::~BonusDispatch() {
   dropGame();

@@ -27,6 +27,7 @@ class BonusDispatch {
     state::Spin& spin;
     const state::FreeSpins& freeSpins;
     state::Statistics& stats;
+    const state::Preferences& prefs;  ///< reduced motion, for the die
   };
   /// The helpers the games are handed in their records.
   struct Helpers {

@@ -19,7 +19,8 @@ constexpr double kNudgeSeconds = 0.12;
 constexpr platform::TimeMs kReadingWaitMs = 500;
 }  // namespace
 
-RollingDice::RollingDice(platform::Platform& pf) : pf_(pf) {}
+RollingDice::RollingDice(platform::Platform& pf, const bool* reducedMotion)
+    : pf_(pf), reducedMotion_(reducedMotion) {}
 
 RollingDice::~RollingDice() {
   release();
@@ -196,6 +197,12 @@ void RollingDice::stopDice() {
   for (int i = 0; i < 3; ++i) {
     strip(i).visible = false;
     strip(i).x = positions[static_cast<std::size_t>(i)];
+  }
+  if (reducedMotion_ != nullptr && *reducedMotion_) {
+    // No nudge: the face rests where it landed for the nudge's time.
+    pf_.tweens.to(mc1_->shared_from_this(), platform::TweenProps{}, 2 * kNudgeSeconds, 0, "linear",
+                  [this] { getDiceValue(); });
+    return;
   }
   platform::TweenProps out;
   out.x = positions[1] + kNudge;

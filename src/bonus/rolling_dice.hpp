@@ -41,7 +41,9 @@ class RollingDice {
   /// A reading at or beyond this many g along an axis is a shake.
   static constexpr double kShakeG = 1.0;
 
-  explicit RollingDice(platform::Platform& pf);
+  /// reducedMotion: the player's switch (none: off); under it the die lands without its nudge,
+  /// in the same time.
+  explicit RollingDice(platform::Platform& pf, const bool* reducedMotion = nullptr);
   ~RollingDice();
   RollingDice(const RollingDice&) = delete;
   RollingDice& operator=(const RollingDice&) = delete;
@@ -82,6 +84,7 @@ class RollingDice {
   int stripFace(int strip, std::int64_t cycle) const;
 
   platform::Platform& pf_;
+  const bool* reducedMotion_;
   DiceArgs a_;
   bool bound_ = false;
   ElementPtr inner_;  ///< the die's window, child dice: the press target

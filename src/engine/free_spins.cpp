@@ -3,18 +3,28 @@
 namespace zestrel::engine {
 
 FreeSpinSeries::FreeSpinSeries(platform::Scheduler& scheduler, state::FreeSpins& freeSpins,
-                               const state::Spin& spin, const machine::MachineView& view,
+                               const state::Spin& spin, const state::Preferences& prefs,
+                               const state::Bank& bank, const machine::MachineView& view,
                                fx::GlobalFunctions& global, fx::Sounds& sounds,
-                               fx::Notices& notices, machine::MachineFlow& flow)
+                               fx::Notices& notices, fx::Celebration& celebration,
+                               machine::MachineFlow& flow)
     : scheduler_(scheduler),
       free_(freeSpins),
       spin_(spin),
+      prefs_(prefs),
+      bank_(bank),
       view_(view),
       global_(global),
       sounds_(sounds),
       notices_(notices),
+      celebration_(celebration),
       flow_(flow),
       freeSpinDelay_(std::make_unique<platform::Timer>(scheduler, 2000)) {}
+
+platform::TimeMs FreeSpinSeries::pauseMs(bool won) const {
+  if (prefs_.quickSpin) return won ? 1600 : 800;
+  return won ? 4000 : 2000;
+}
 
 void FreeSpinSeries::activateFreeSpins(bool summary) {
   if (summary) {
@@ -37,7 +47,7 @@ void FreeSpinSeries::activateFreeSpins(bool summary) {
                               [this] { startFreeSpins(); });
   } else {
     free_.winHold += spin_.win;
-    freeSpinDelay_ = std::make_unique<platform::Timer>(scheduler_, spin_.win > 0 ? 4000 : 2000);
+    freeSpinDelay_ = std::make_unique<platform::Timer>(scheduler_, pauseMs(spin_.win > 0));
     freeSpinDelay_->addListener("nextSpin", [this] { nextSpin(); });
     freeSpinDelay_->start();
   }
@@ -62,6 +72,7 @@ void FreeSpinSeries::endFreeSpins() {
     flow_.showAchievement();
   else
     flow_.takeInput();
+  celebration_.celebrate(free_.winHold, bank_.totalBet());
 }
 
 }  // namespace zestrel::engine

@@ -1,8 +1,10 @@
 #pragma once
 // The free-spin series: the "FREE SPINS x" announcement, the spins that follow each other by
-// themselves (2000 ms after a spin without a win, 4000 ms after a win), and the summary.
+// themselves (2000 ms after a spin without a win, 4000 ms after a win; 800 and 1600 ms with quick
+// spin), and the summary.
 #include <memory>
 
+#include "fx/celebration.hpp"
 #include "fx/global_functions.hpp"
 #include "fx/notices.hpp"
 #include "fx/sounds.hpp"
@@ -16,9 +18,13 @@ namespace zestrel::engine {
 class FreeSpinSeries {
  public:
   FreeSpinSeries(platform::Scheduler& scheduler, state::FreeSpins& freeSpins,
-                 const state::Spin& spin, const machine::MachineView& view,
+                 const state::Spin& spin, const state::Preferences& prefs,
+                 const state::Bank& bank, const machine::MachineView& view,
                  fx::GlobalFunctions& global, fx::Sounds& sounds, fx::Notices& notices,
-                 machine::MachineFlow& flow);
+                 fx::Celebration& celebration, machine::MachineFlow& flow);
+
+  /// The pause before the next free spin, after a spin that won or did not.
+  platform::TimeMs pauseMs(bool won) const;
 
   /// summary: the series has ended, show what it won. Otherwise a new series is announced, or
   /// the next free spin waits its pause.
@@ -27,17 +33,21 @@ class FreeSpinSeries {
   void startFreeSpins();
   /// The pause is over: the next free spin.
   void nextSpin();
-  /// The summary's COLLECT: back to the machine, or to the achievement notice.
+  /// The summary's COLLECT: back to the machine, or to the achievement notice; a series that won
+  /// 15 times its total bet or more is celebrated once the notices have gone.
   void endFreeSpins();
 
  private:
   platform::Scheduler& scheduler_;
   state::FreeSpins& free_;
   const state::Spin& spin_;
+  const state::Preferences& prefs_;
+  const state::Bank& bank_;
   const machine::MachineView& view_;
   fx::GlobalFunctions& global_;
   fx::Sounds& sounds_;
   fx::Notices& notices_;
+  fx::Celebration& celebration_;
   machine::MachineFlow& flow_;
   std::unique_ptr<platform::Timer> freeSpinDelay_;
 };

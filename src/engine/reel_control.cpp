@@ -3,11 +3,11 @@
 namespace zestrel::engine {
 
 ReelControl::ReelControl(platform::Platform& pf, const machine::MachineView& view,
-                         const state::FreeSpins& freeSpins, fx::Sounds& sounds,
-                         machine::MachineFlow& flow)
+                         const state::FreeSpins& freeSpins, const state::Preferences& prefs,
+                         fx::Sounds& sounds, machine::MachineFlow& flow)
     : freeSpins_(freeSpins), sounds_(sounds), flow_(flow) {
   for (std::size_t k = 0; k < reels_.size(); ++k)
-    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name);
+    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion);
 }
 
 void ReelControl::shuffleSymbols() {

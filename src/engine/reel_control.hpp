@@ -15,7 +15,8 @@ namespace zestrel::engine {
 class ReelControl {
  public:
   ReelControl(platform::Platform& pf, const machine::MachineView& view,
-              const state::FreeSpins& freeSpins, fx::Sounds& sounds, machine::MachineFlow& flow);
+              const state::FreeSpins& freeSpins, const state::Preferences& prefs,
+              fx::Sounds& sounds, machine::MachineFlow& flow);
 
   /// Each reel shows three random symbols (before the first spin).
   void shuffleSymbols();

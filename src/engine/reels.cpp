@@ -10,8 +10,13 @@ constexpr double kBounce = 20;        // units below home at the bottom of the b
 constexpr double kBounceTime = 0.12;  // seconds down, and the same back
 }  // namespace
 
-Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string reelName)
-    : name(std::move(reelName)), clip(std::move(reelClip)), pf_(pf), hookKey_("reel:" + name) {
+Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string reelName,
+             const bool& reducedMotion)
+    : name(std::move(reelName)),
+      clip(std::move(reelClip)),
+      pf_(pf),
+      reducedMotion_(reducedMotion),
+      hookKey_("reel:" + name) {
   for (int i = 0; i < 5; ++i) {
     auto* ph = clip->child("spinner0" + std::to_string(i));
     positions.push_back(ph ? ph->y : (i - 1) * 104.0);
@@ -137,6 +142,15 @@ void Reels::pullReel() {
   }
   spinners.clear();
   std::vector<platform::ElementPtr> cells{symbol00, symbols[0], symbols[1], symbols[2]};
+  if (reducedMotion_) {
+    // The symbols stand still in their places at once.
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      pf_.tweens.killTweensOf(*cells[i]);
+      cells[i]->y = positions[i];
+    }
+    if (stopCallback_) stopCallback_(name);
+    return;
+  }
   for (std::size_t i = 0; i < cells.size(); ++i) {
     platform::TweenProps props;
     props.y = positions[i] + kBounce;

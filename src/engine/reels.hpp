@@ -1,7 +1,7 @@
 #pragma once
 // One reel: a window of three symbol cells. Told to spin, it shows a stream of blurred symbols
 // falling through the window; at its stop time it shows the outcome fixed at the start, with a
-// short bounce, and reports the stop.
+// short bounce (none under reduced motion), and reports the stop.
 //
 // The stream advances one slot every `speed` seconds (0.03 s). Its four blurred clips are kept on
 // the reel the whole time it turns, but their positions and images are worked out from the clock
@@ -25,7 +25,8 @@ class Reels {
 
   /// Builds the reel from its clip, which holds the cells symbol00..symbol03, the placeholders
   /// spinner00..spinner04 (removed here; their y positions become slots 0..4) and a top-most layer.
-  Reels(platform::Platform& pf, platform::ElementPtr clip, std::string name);
+  Reels(platform::Platform& pf, platform::ElementPtr clip, std::string name,
+        const bool& reducedMotion);
   ~Reels();
 
   /// Each of the three cells shows a random symbol 1..n (cosmetic stream).
@@ -59,6 +60,7 @@ class Reels {
   platform::ElementPtr makeSpinner(int frame);
 
   platform::Platform& pf_;
+  const bool& reducedMotion_;
   /// Spinner clips off the reel, kept for the next spin instead of being made anew.
   std::vector<platform::ElementPtr> spare_;
   std::function<void(const std::string&)> stopCallback_;

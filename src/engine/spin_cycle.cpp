@@ -8,15 +8,16 @@ using machine::SpinKind;
 
 SpinCycle::SpinCycle(platform::Platform& pf, Parts parts, const machine::MachineView& view,
                      fx::GlobalFunctions& global, fx::Sounds& sounds, fx::Notices& notices,
-                     machine::MachineFlow& flow)
+                     fx::Celebration& celebration, machine::MachineFlow& flow)
     : pf_(pf),
       s_(parts),
       view_(view),
       global_(global),
       sounds_(sounds),
       notices_(notices),
+      celebration_(celebration),
       flow_(flow),
-      winDisplay_(pf.scheduler, view, parts.spin) {}
+      winDisplay_(pf.scheduler, view, parts.spin, parts.bank, parts.prefs) {}
 
 void SpinCycle::spinReels() {
   const auto& bank = s_.bank;
@@ -47,6 +48,7 @@ void SpinCycle::activateSpin(SpinKind kind) {
   if (bank.bet == 0) return winDisplay_.message("Please tap the BET button to add a bet.");
   if (bank.lines == 0) return winDisplay_.message("Please tap the LINES button to add a line.");
   ++spinsStarted_;
+  celebration_.cancel();
   sounds_.playMusic01();
   flow_.releaseInput();
   winDisplay_.stop();
@@ -77,9 +79,11 @@ void SpinCycle::activateSpin(SpinKind kind) {
   for (auto& l : view_.lines) l->visible = false;
   buildSymbols();
   const bool freeInPlay = free.inPlay();
+  const bool quick = s_.prefs.quickSpin;
   int lastDelay = 0;
   for (int k = 0; k < rules::kReels; ++k) {
-    const int d = rules::stopDelayMs(k, pf_.random.game().next());
+    const int drawn = rules::stopDelayMs(k, pf_.random.game().next());
+    const int d = quick ? kQuickStopMs : drawn;
     const bool wild = k == spin.grid.wildReel;
     if (wild) {
       sounds_.playRespin();
@@ -88,7 +92,9 @@ void SpinCycle::activateSpin(SpinKind kind) {
     flow_.spinReel(k, d, spin.grid.cells[static_cast<std::size_t>(k)], wild, !wild && freeInPlay);
     lastDelay = d;
   }
-  reelTimer_ = std::make_unique<platform::Timer>(pf_.scheduler, lastDelay + 500, 1);
+  respinStarted_ = false;
+  reelTimer_ = std::make_unique<platform::Timer>(
+      pf_.scheduler, lastDelay + (quick ? kQuickEndMs : kEndAfterLastStopMs), 1);
   reelTimer_->addListener("endSpin", [this] { flow_.endSpin(); });
   reelTimer_->start();
   checkLines();
@@ -175,11 +181,19 @@ void SpinCycle::endSpin() {
   if (bank.cash <= rules::Cents(0)) bank.cash = bank.defaultCash;
   flow_.pushCashCredits();
   flow_.checkGameData();
+  // Whether the feature banner is quiet: a spin followed by a respin is not counted. A quick spin
+  // ends while the banner of its own wild reel may still show, where a spin of the usual length
+  // would have seen it end; only its respin counts there, so that both count the same spins.
+  const bool quick = s_.prefs.quickSpin;
   if (s_.levels.respinOn && !spin.bonusTrigger && spin.win == 0 && free.total == 0 && !last)
     triggerRespin();
-  if (!spin.bonusTrigger && free.total == 0 && !last && !spin.trophyTrigger &&
-      view_.notices.feature->currentFrame() == 1)
+  const bool bannerQuiet = quick ? !respinStarted_ : view_.notices.feature->currentFrame() == 1;
+  if (!spin.bonusTrigger && free.total == 0 && !last && !spin.trophyTrigger && bannerQuiet)
     flow_.tallyGames(false);
+  // A big win of a spin outside a free-spin series, unless a bonus follows it (its respin, if
+  // any, has cancelled it already: a respin only follows a spin that won nothing).
+  if (!spin.bonusTrigger && free.total == 0 && !last && !free.trigger)
+    celebration_.celebrate(spin.win, bank.totalBet());
   flow_.saveGame();
   flow_.flushSoon();
 }
@@ -189,6 +203,7 @@ void SpinCycle::triggerRespin() {
     sounds_.playRespin();
     notices_.showFeatureNotice("RESPIN");
     activateSpin(SpinKind::Respin);
+    respinStarted_ = true;
   }
 }
 

@@ -1,11 +1,16 @@
 #include "engine/win_display.hpp"
 
+#include "engine/line_tabs.hpp"
+
 namespace zestrel::engine {
 
 WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineView& view,
-                       const state::Spin& spin)
+                       const state::Spin& spin, const state::Bank& bank,
+                       const state::Preferences& prefs)
     : view_(view),
       spin_(spin),
+      bank_(bank),
+      prefs_(prefs),
       displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {}
 
 void WinDisplay::message(const std::string& text) {
@@ -20,6 +25,7 @@ void WinDisplay::stop() {
     displayWinDelay_->stop();
     displayWinDelay_->removeListener("displayWin");
   }
+  showLinesInPlay(view_, bank_.lines);
 }
 
 void WinDisplay::clear() {
@@ -55,16 +61,22 @@ void WinDisplay::displayWin() {
       showEntry(displayWinArray_[0]);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
+    glowLines(view_, bank_.lines, spin_.result.lineWon);
   } else {
     for (auto& l : lines) l->visible = false;
     const auto& e = displayWinArray_[displayWinPosition_];
     showEntry(e);
-    if (e.line >= 0 && e.line < static_cast<int>(lines.size()))
+    std::array<bool, 15> glow{};
+    if (e.line >= 0 && e.line < static_cast<int>(lines.size())) {
       lines[static_cast<std::size_t>(e.line)]->visible = true;
+      glow[static_cast<std::size_t>(e.line)] = true;
+    }
+    glowLines(view_, bank_.lines, glow);
   }
   displayWinPosition_ =
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
   displayWinDelay_->reset();
+  displayWinDelay_->setDelay(stepMs());
   displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
   displayWinDelay_->start();
 }

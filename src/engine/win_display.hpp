@@ -1,7 +1,7 @@
 #pragma once
 // The win display: after a spin the winner box cycles through the paid total and the win
-// messages, one every 2000 ms, lighting the line of each message (all winning lines with the
-// total). The word "Reverse" shows in green.
+// messages, one every 2000 ms (1000 ms with quick spin), lighting the line of each message and
+// making its tabs glow (all winning lines with the total). The word "Reverse" shows in green.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +26,10 @@ struct WinEntry {
 
 class WinDisplay {
  public:
-  static constexpr platform::TimeMs kStepMs = 2000;
+  static constexpr platform::TimeMs kStepMs = 2000, kQuickStepMs = 1000;
 
   WinDisplay(platform::Scheduler& scheduler, const machine::MachineView& view,
-             const state::Spin& spin);
+             const state::Spin& spin, const state::Bank& bank, const state::Preferences& prefs);
 
   /// The winner box shows one of the machine's own messages ("GOOD LUCK!").
   void message(const std::string& text);
@@ -49,8 +49,12 @@ class WinDisplay {
   platform::Rgb myFormatColor = kReverseColor;
 
  private:
+  platform::TimeMs stepMs() const { return prefs_.quickSpin ? kQuickStepMs : kStepMs; }
+
   const machine::MachineView& view_;
   const state::Spin& spin_;
+  const state::Bank& bank_;
+  const state::Preferences& prefs_;
   std::unique_ptr<platform::Timer> displayWinDelay_;
   std::vector<WinEntry> displayWinArray_;
   std::size_t displayWinPosition_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fx/highlight.hpp"
+
 namespace zestrel::fx {
 
 using platform::ElementPtr;
@@ -17,6 +19,11 @@ void forget(std::vector<GlobalFunctions_Animation::Entry>& entries, const platfo
 
 // Completion calls capture this object: it must outlive the tweens it starts.
 void GlobalFunctions_Animation::jump(const std::vector<ElementPtr>& items, double amount) {
+  if (reducedMotion_ != nullptr && *reducedMotion_) {
+    for (const ElementPtr& item : items)
+      if (item) stillHighlight(*item, kJumpMs);
+    return;
+  }
   for (const ElementPtr& item : items) {
     if (!item || tweens_.isTweening(*item)) continue;
     const Entry entry{item->scaleX, item->scaleY, item->width, item->height,

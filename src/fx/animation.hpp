@@ -1,5 +1,6 @@
 #pragma once
-// Ready-made animations on the tween engine: jump (swell and bounce back) and flashText.
+// Ready-made animations on the tween engine: jump (swell and bounce back) and flashText. Under
+// reduced motion a jump is a still highlight for as long as it would have lasted.
 #include <vector>
 
 #include "platform/display.hpp"
@@ -14,7 +15,11 @@ class GlobalFunctions_Animation {
     platform::ElementPtr item;
   };
 
-  explicit GlobalFunctions_Animation(platform::TweenEngine& tweens) : tweens_(tweens) {}
+  /// reducedMotion: the player's switch, read at each jump (none: always off).
+  explicit GlobalFunctions_Animation(platform::TweenEngine& tweens,
+                                     const bool* reducedMotion = nullptr)
+      : tweens_(tweens), reducedMotion_(reducedMotion) {}
+  static constexpr platform::TimeMs kJumpMs = 1500;
 
   /// Each item without a running tween swells by amount (added to both scales) and bounces back:
   /// 0.5 s "easeOutQuart" out, then drop() over 1 s "easeOutBounce". A square item (width ==
@@ -32,6 +37,7 @@ class GlobalFunctions_Animation {
 
  private:
   platform::TweenEngine& tweens_;
+  const bool* reducedMotion_;
 };
 
 }  // namespace zestrel::fx

@@ -13,13 +13,15 @@ double clamp01(double v) {
 }
 
 /// Scale and alpha of a notice for a frame: in over [inFrom, inTo], out over [outFrom, last].
-void pose(platform::Element& e, int f, int inFrom, int inTo, int outFrom, int last, double from) {
+/// still: no swell, only the fades.
+void pose(platform::Element& e, int f, int inFrom, int inTo, int outFrom, int last, double from,
+          bool still) {
   const double in = clamp01(static_cast<double>(f - inFrom + 1) / (inTo - inFrom + 1));
   const double out = outFrom > 0 && f >= outFrom
                          ? 1 - clamp01(static_cast<double>(f - outFrom + 1) / (last - outFrom + 1))
                          : 1;
   // A little overshoot on the way in reads as a pop.
-  const double s = from + (1 - from) * in + (in < 1 ? 0.12 * in : 0);
+  const double s = still ? 1 : from + (1 - from) * in + (in < 1 ? 0.12 * in : 0);
   e.scaleX = e.scaleY = s;
   e.alpha = in * out;
   e.visible = f != 1;
@@ -28,11 +30,18 @@ void pose(platform::Element& e, int f, int inFrom, int inTo, int outFrom, int la
 }  // namespace
 
 Notices::Notices(Clips clips, GlobalFunctions_Particles& particles,
-                 const state::FreeSpins& freeSpins, std::array<double, 2> flurryArea)
+                 const state::FreeSpins& freeSpins, std::array<double, 2> flurryArea,
+                 const bool* reducedMotion)
     : clips_(std::move(clips)),
       particles_(particles),
       freeSpins_(freeSpins),
-      flurryArea_(flurryArea) {}
+      flurryArea_(flurryArea),
+      reducedMotion_(reducedMotion) {}
+
+bool Notices::anyShowing() const {
+  return clips_.feature->currentFrame() != 1 || clips_.result->currentFrame() != 1 ||
+         clips_.achievement->currentFrame() != 1;
+}
 
 void Notices::setInputHooks(std::function<void()> takeAway, std::function<void()> giveBack) {
   takeAway_ = std::move(takeAway);
@@ -45,7 +54,7 @@ void Notices::wireNotifiers() {
   fn.setTotalFrames(kFeatureFrames);
   for (int f = 1; f <= kFeatureFrames; ++f) {
     fn.setFrameAction(f, [this, f] {
-      pose(*clips_.feature, f, 2, 7, 37, kFeatureFrames, 0.3);
+      pose(*clips_.feature, f, 2, 7, 37, kFeatureFrames, 0.3, still());
       if (f == 1) clips_.feature->stop();
       if (f == 10) particles_.addFlurryParticles({"white", "green", "yellow"}, 5, flurryArea_);
     });
@@ -54,7 +63,7 @@ void Notices::wireNotifiers() {
   bn.setTotalFrames(kResultFrames);
   for (int f = 1; f <= kResultFrames; ++f) {
     bn.setFrameAction(f, [this, f] {
-      pose(*clips_.result, f, 2, 8, 0, kResultFrames, 0.3);
+      pose(*clips_.result, f, 2, 8, 0, kResultFrames, 0.3, still());
       if (f == 1) clips_.result->stop();
       if (f == 2 && takeAway_) takeAway_();
       if (f == kResultFrames) clips_.result->stop();
@@ -64,7 +73,7 @@ void Notices::wireNotifiers() {
   an.setTotalFrames(kAchievementFrames);
   for (int f = 1; f <= kAchievementFrames; ++f) {
     an.setFrameAction(f, [this, f] {
-      pose(*clips_.achievement, f, 2, 9, 88, kAchievementFrames, 0.6);
+      pose(*clips_.achievement, f, 2, 9, 88, kAchievementFrames, 0.6, still());
       if (f == 1) clips_.achievement->stop();
       if (f == 2 && takeAway_) takeAway_();
       if (f == 79 && freeSpins_.total == 0 && giveBack_) giveBack_();

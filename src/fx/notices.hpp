@@ -6,6 +6,8 @@
 //    machine's input at frame 2, holds at its last frame until its button is pressed;
 //  - the achievement notice: takes the input at frame 2 and gives it back at frame 79 unless free
 //    spins are left to play.
+// Each pops in (a swell with a little overshoot) and fades out; under reduced motion it only fades,
+// at its full size. The frames and what they do are the same either way.
 #include <array>
 #include <functional>
 #include <string>
@@ -23,7 +25,11 @@ class Notices {
   };
   /// flurryArea: width and height over which the feature banner spreads its flurry.
   Notices(Clips clips, GlobalFunctions_Particles& particles, const state::FreeSpins& freeSpins,
-          std::array<double, 2> flurryArea);
+          std::array<double, 2> flurryArea, const bool* reducedMotion = nullptr);
+
+  /// Whether one of the notices shows now (the feature banner playing, the result notice or the
+  /// achievement notice past frame 1).
+  bool anyShowing() const;
 
   /// What the notices do to the machine's input (removeMainListeners, addMainListeners).
   void setInputHooks(std::function<void()> takeAway, std::function<void()> giveBack);
@@ -43,10 +49,13 @@ class Notices {
   const Clips& clips() const { return clips_; }
 
  private:
+  bool still() const { return reducedMotion_ != nullptr && *reducedMotion_; }
+
   Clips clips_;
   GlobalFunctions_Particles& particles_;
   const state::FreeSpins& freeSpins_;
   std::array<double, 2> flurryArea_;
+  const bool* reducedMotion_;
   std::function<void()> takeAway_, giveBack_;
 };
 

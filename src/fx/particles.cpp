@@ -2,6 +2,9 @@
 #include "fx/particles.hpp"
 
 #include <cmath>
+#include <numbers>
+
+#include "fx/highlight.hpp"
 
 namespace zestrel::fx {
 
@@ -23,8 +26,9 @@ struct GlobalFunctions_Particles::Burst {
   bool explosion = false;
 };
 
-GlobalFunctions_Particles::GlobalFunctions_Particles(platform::Platform& pf)
-    : pf_(pf), alive_(std::make_shared<bool>(true)) {}
+GlobalFunctions_Particles::GlobalFunctions_Particles(platform::Platform& pf,
+                                                     const bool* reducedMotion)
+    : pf_(pf), reducedMotion_(reducedMotion), alive_(std::make_shared<bool>(true)) {}
 
 GlobalFunctions_Particles::~GlobalFunctions_Particles() {
   *alive_ = false;
@@ -32,6 +36,10 @@ GlobalFunctions_Particles::~GlobalFunctions_Particles() {
     for (auto& p : b->particleList) pf_.tweens.killTweensOf(*p);
     for (auto& r : b->ringList) pf_.tweens.killTweensOf(*r);
     b->clip->removeFromParent();
+  }
+  for (auto& c : coins_) {
+    pf_.tweens.killTweensOf(*c);
+    c->removeFromParent();
   }
 }
 
@@ -67,6 +75,14 @@ void GlobalFunctions_Particles::addExplosion(const std::vector<std::string>& col
                                              const platform::Element* target, int minScale,
                                              int maxScale, const double* point) {
   if (colours.empty()) return;
+  if (reduced()) {
+    constexpr platform::TimeMs kStillMs = 800;
+    if (point != nullptr)
+      stillHighlightAt(pf_.stage, point[0], point[1], kStillMs);
+    else if (target != nullptr)
+      stillHighlight(const_cast<platform::Element&>(*target), kStillMs);
+    return;
+  }
   const auto colour =
       colourByName(colours[static_cast<std::size_t>(r() * static_cast<double>(colours.size()))]);
   auto b = std::make_shared<Burst>();
@@ -92,7 +108,7 @@ void GlobalFunctions_Particles::addExplosion(const std::vector<std::string>& col
 
 void GlobalFunctions_Particles::addFlurryParticles(const std::vector<std::string>& colours,
                                                    int count, std::array<double, 2> area) {
-  if (colours.empty() || count <= 0) return;
+  if (colours.empty() || count <= 0 || reduced()) return;
   std::vector<std::shared_ptr<Burst>> made;
   for (int i = 0; i < count; ++i) {
     const auto colour =
@@ -122,6 +138,40 @@ void GlobalFunctions_Particles::addFlurryParticles(const std::vector<std::string
       gap = (std::floor(r() * 7) + 4) * 50;
     }
     d += gap;
+  }
+}
+
+void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
+  if (count <= 0 || reduced()) return;
+  constexpr double kCoin = 28;
+  auto alive = alive_;
+  for (int i = 0; i < count; ++i) {
+    auto coin = pf_.stage.make("coin", x - kCoin / 2, y - kCoin / 2, kCoin, kCoin, "coin");
+    coin->ignoresPresses = true;
+    const double s = 0.6 + r() * 0.7;
+    coin->scaleX = coin->scaleY = s;
+    pf_.stage.addOnTop(coin);
+    coins_.push_back(coin);
+    // Out along an angle of the upper half, then down as it fades.
+    const double angle = std::numbers::pi * (1.05 + r() * 0.9);
+    const double reach = 120 + r() * 200;
+    const double out = 0.35 + r() * 0.25, fall = 0.6 + r() * 0.5;
+    platform::TweenProps up;
+    up.x = coin->x + std::cos(angle) * reach;
+    up.y = coin->y + std::sin(angle) * reach * 0.8;
+    platform::TweenProps down;
+    down.y = *up.y + 140 + r() * 120;
+    down.alpha = 0;
+    const platform::Element* raw = coin.get();
+    pf_.tweens.to(coin, up, out, 0, "easeOut");
+    pf_.tweens.to(coin, down, fall, out, "easeIn", [this, alive, raw] {
+      if (!*alive) return;
+      std::erase_if(coins_, [&](const platform::ElementPtr& c) {
+        if (c.get() != raw) return false;
+        c->removeFromParent();
+        return true;
+      });
+    });
   }
 }
 

@@ -3,6 +3,9 @@
 // scattered over an area one after another. Burst clips sit on top of the top-level display, ignore
 // presses, animate themselves through the tween engine and remove themselves when done. Every draw
 // here only changes what is seen, so it comes from the cosmetic stream.
+//
+// Under reduced motion nothing flies: an explosion is a still highlight of its target (or of its
+// point), and flurries and coin bursts show nothing.
 #include <array>
 #include <memory>
 #include <string>
@@ -17,7 +20,8 @@ platform::Rgb colourByName(const std::string& name);
 
 class GlobalFunctions_Particles {
  public:
-  explicit GlobalFunctions_Particles(platform::Platform& pf);
+  /// reducedMotion: the player's switch, read at each burst (none: always off).
+  explicit GlobalFunctions_Particles(platform::Platform& pf, const bool* reducedMotion = nullptr);
   ~GlobalFunctions_Particles();
 
   /// One burst at the point (stage coordinates), or at the target's centre when no point is given.
@@ -27,6 +31,10 @@ class GlobalFunctions_Particles {
   /// count bursts scattered over [area width, area height], started one after another.
   void addFlurryParticles(const std::vector<std::string>& colours, int count,
                           std::array<double, 2> area);
+  /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade.
+  void addCoinBurst(double x, double y, int count);
+  /// Coins in the air now.
+  std::size_t liveCoins() const { return coins_.size(); }
 
   /// The burst clip made last by each operation (references only).
   std::weak_ptr<platform::Element> explosion, flurryParticles;
@@ -40,8 +48,12 @@ class GlobalFunctions_Particles {
   void addParticles(const std::shared_ptr<Burst>& b);
   double r() { return pf_.random.cosmetic().next(); }
 
+  bool reduced() const { return reducedMotion_ != nullptr && *reducedMotion_; }
+
   platform::Platform& pf_;
+  const bool* reducedMotion_;
   std::vector<std::shared_ptr<Burst>> bursts_;
+  std::vector<platform::ElementPtr> coins_;
   std::shared_ptr<bool> alive_;
 };
 

@@ -4,7 +4,7 @@ namespace zestrel::fx {
 
 Sounds::~Sounds() {
   // Nothing the platform keeps may call back into sounds that are gone.
-  for (auto* channel : {&music01Channel_, &music02Channel_})
+  for (auto* channel : {&music01Channel_, &music02Channel_, &previewChannel_})
     if (*channel) (*channel)->setOnEnd({});
 }
 
@@ -17,6 +17,12 @@ void Sounds::playTrack(Track t, bool resume, void (Sounds::*onEnd)()) {
   t.active = true;
   if (!audio_.music) return;
   if (!resume) t.resumePosition = 0;
+  if (t.channel && t.channel->playing()) {
+    // Already playing (the audio switch came on while the app was away, and a spin played it):
+    // one playback of a track at a time, and none left behind that could call back.
+    t.channel->setOnEnd({});
+    t.channel->stop();
+  }
   t.channel = sound_.play(t.name, t.resumePosition);
   t.channel->setOnEnd([this, onEnd] { (this->*onEnd)(); });
 }
@@ -57,7 +63,7 @@ void Sounds::effect(const char* name) {
 void Sounds::oneOf(std::initializer_list<const char*> names) {
   if (!audio_.music) return;
   const auto n = names.size();
-  auto i = static_cast<std::size_t>(cosmetic_.next() * static_cast<double>(n));
+  auto i = static_cast<std::size_t>(variants_.next() * static_cast<double>(n));
   if (i >= n) i = n - 1;
   sound_.play(*(names.begin() + i));
 }
@@ -115,6 +121,39 @@ void Sounds::playLine() {
 }
 void Sounds::playWheelSnds() {
   effect("Beep");
+}
+
+platform::PlaybackPtr Sounds::playBigWinCount(double ms) {
+  if (!audio_.music) return nullptr;
+  const double length = sound_.lengthMs("BigWinCount");
+  return sound_.play("BigWinCount", ms < length ? length - ms : 0);
+}
+void Sounds::playBigWin() {
+  effect("BigWin");
+}
+
+void Sounds::applyVolumes(const state::Preferences& prefs) {
+  const double top = state::Preferences::kMaxVolume;
+  sound_.setVolume(platform::SoundBus::Music, prefs.musicVolume / top);
+  sound_.setVolume(platform::SoundBus::Effects, prefs.effectsVolume / top);
+}
+
+void Sounds::startMusicPreview() {
+  if (!audio_.music || (previewChannel_ && previewChannel_->playing())) return;
+  // Nothing else plays music while the options window is open; a spin's own music keeps its part.
+  if (audio_.music01Active || audio_.music02Active) return;
+  previewChannel_ = sound_.play("Music01", audio_.resumePosition01);
+}
+
+void Sounds::stopMusicPreview() {
+  if (!previewChannel_) return;
+  previewChannel_->setOnEnd({});
+  previewChannel_->stop();
+  previewChannel_.reset();
+}
+
+void Sounds::previewEffects() {
+  effect("Coin");
 }
 
 }  // namespace zestrel::fx

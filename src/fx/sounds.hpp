@@ -1,7 +1,8 @@
 #pragma once
 // Music and sound effects: two looping music tracks that resume where they stopped, and one play
 // operation per effect. Everything is silent while the audio switch (state::Audio::music) is off.
-// A choice between sound variants draws from the cosmetic stream, and only when sound is on.
+// A choice between sound variants draws from the sound stream, and only when sound is on. The
+// music and the effects each play at the player's volume (state::Preferences).
 #include <initializer_list>
 
 #include "platform/random_source.hpp"
@@ -12,8 +13,9 @@ namespace zestrel::fx {
 
 class Sounds {
  public:
-  Sounds(state::Audio& audio, platform::SoundSystem& sound, platform::RandomSource& cosmetic)
-      : audio_(audio), sound_(sound), cosmetic_(cosmetic) {}
+  /// variants: the stream that chooses between a sound's variants.
+  Sounds(state::Audio& audio, platform::SoundSystem& sound, platform::RandomSource& variants)
+      : audio_(audio), sound_(sound), variants_(variants) {}
   ~Sounds();
   Sounds(const Sounds&) = delete;
   Sounds& operator=(const Sounds&) = delete;
@@ -46,6 +48,19 @@ class Sounds {
   void playPoof();
   void playLine();
   void playWheelSnds();
+  /// The big-win count's rising ticks, lasting ms (at most the sound's length) and ending on its
+  /// top tick; null while sound is off. The caller stops it when the count ends early.
+  platform::PlaybackPtr playBigWinCount(double ms);
+  void playBigWin();
+
+  /// The music and effects volumes, 0 to 100, onto the sound system.
+  void applyVolumes(const state::Preferences& prefs);
+  /// While the music volume is dragged: the spin music plays from its resume point (without
+  /// moving it) at the volume being set, until the drag ends.
+  void startMusicPreview();
+  void stopMusicPreview();
+  /// While the effects volume is dragged: a coin, at the volume being set.
+  void previewEffects();
 
  private:
   struct Track {
@@ -65,8 +80,8 @@ class Sounds {
 
   state::Audio& audio_;
   platform::SoundSystem& sound_;
-  platform::RandomSource& cosmetic_;
-  platform::PlaybackPtr music01Channel_, music02Channel_;
+  platform::RandomSource& variants_;
+  platform::PlaybackPtr music01Channel_, music02Channel_, previewChannel_;
 };
 
 }  // namespace zestrel::fx

@@ -2,11 +2,13 @@
 
 #include "bonus/bonus_screens.hpp"
 #include "bonus/dispatch.hpp"
+#include "engine/autoplay.hpp"
 #include "engine/bets.hpp"
 #include "engine/free_spins.hpp"
 #include "engine/reel_control.hpp"
 #include "engine/spin_cycle.hpp"
 #include "fx/animation.hpp"
+#include "fx/celebration.hpp"
 #include "fx/global_functions.hpp"
 #include "fx/notices.hpp"
 #include "fx/particles.hpp"
@@ -30,6 +32,7 @@
 #include "screens/shop_window.hpp"
 #include "screens/statistics_window.hpp"
 #include "screens/window_host.hpp"
+#include "state/preferences.hpp"
 
 namespace zestrel::game {
 
@@ -43,10 +46,16 @@ constexpr std::array<double, 2> kFlurryArea = {500, 300};
 class SlotGame::Flow final : public machine::MachineFlow {
  public:
   explicit Flow(SlotGame& g) : g_(g) {}
-  void takeInput() override { g_.addMainListeners(); }
+  void takeInput() override {
+    g_.addMainListeners();
+    g_.autoplay_->machineIdle();
+  }
   void releaseInput() override { g_.removeMainListeners(); }
   void activateSpin(machine::SpinKind kind) override { g_.spinCycle_->activateSpin(kind); }
-  void endSpin() override { g_.spinCycle_->endSpin(); }
+  void endSpin() override {
+    g_.autoplay_->spinEnding(g_.state_.spin.win);
+    g_.spinCycle_->endSpin();
+  }
   void spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
                 bool freeSpin) override {
     g_.reels_->spinReel(reel, delayMs, cells, wild, freeSpin);
@@ -56,8 +65,16 @@ class SlotGame::Flow final : public machine::MachineFlow {
   void clearWin() override { g_.spinCycle_->clearWin(); }
   void pauseWinDisplay(bool pause) override { g_.spinCycle_->winDisplay().pauseDisplayWin(pause); }
   void addBonusToWin(rules::Credits total) override { g_.spinCycle_->addBonusToWin(total); }
-  void activateFreeSpins(bool summary) override { g_.freeSpins_->activateFreeSpins(summary); }
-  void triggerBonus() override { g_.bonus_->triggerBonus(); }
+  void activateFreeSpins(bool summary) override {
+    const bool announced = !summary && g_.state_.freeSpins.trigger;
+    g_.freeSpins_->activateFreeSpins(summary);
+    if (announced) g_.autoplay_->freeSpinsAhead();
+    if (summary) g_.autoplay_->freeSpinsOver();
+  }
+  void triggerBonus() override {
+    g_.autoplay_->bonusAhead();
+    g_.bonus_->triggerBonus();
+  }
   void showAchievement() override {
     g_.sounds_->playAchievement();
     g_.notices_->showAchievement();
@@ -79,6 +96,12 @@ class SlotGame::Flow final : public machine::MachineFlow {
   void writeSavedDate() override { g_.savedGame_->writeSavedDate(); }
   void writeConsecutive() override { g_.savedGame_->writeConsecutive(); }
   void exitApp() override { g_.exitApp(); }
+  void windowOpening() override {
+    g_.autoplay_->stop(engine::Autoplay::Stop::Window);
+    g_.autoplay_->closePanel();
+    g_.celebration_->cancel();
+  }
+  void preferencesChanged() override { g_.applyPreferences(); }
 
  private:
   SlotGame& g_;
@@ -88,6 +111,9 @@ SlotGame::SlotGame(platform::Platform& platform)
     : pf(platform), flow_(std::make_unique<Flow>(*this)) {
   auto& st = state_;
   auto& flow = *flow_;
+  // The player's comforts, from the settings file, before anything moves or sounds.
+  st.prefs = state::readPreferences(settings());
+  const bool* still = &st.prefs.reducedMotion;
   // The first frame: ads before anything else.
   ads_ = std::make_unique<screens::Advertising>(pf.ads, st.ads);
   ads_->initAds(pf.bannerAdUnit, pf.interstitialAdUnit);
@@ -101,13 +127,18 @@ SlotGame::SlotGame(platform::Platform& platform)
   bonus::buildGameBoardScreen(pf.stage, *view_.screens.gameBoard);
   bonus::buildLetItRideScreen(pf.stage, *view_.screens.letItRide);
   global_ = std::make_unique<fx::GlobalFunctions>(pf.random.cosmetic());
-  tween_ = std::make_unique<fx::GlobalFunctions_Animation>(pf.tweens);
-  particles_ = std::make_unique<fx::GlobalFunctions_Particles>(pf);
-  sounds_ = std::make_unique<fx::Sounds>(st.audio, pf.sound, pf.random.cosmetic());
+  tween_ = std::make_unique<fx::GlobalFunctions_Animation>(pf.tweens, still);
+  particles_ = std::make_unique<fx::GlobalFunctions_Particles>(pf, still);
+  sounds_ = std::make_unique<fx::Sounds>(st.audio, pf.sound, pf.random.sound());
+  sounds_->applyVolumes(st.prefs);
   notices_ = std::make_unique<fx::Notices>(
       fx::Notices::Clips{view_.notices.feature, view_.notices.result, view_.notices.achievement},
-      *particles_, st.freeSpins, kFlurryArea);
-  notices_->setInputHooks([this] { removeMainListeners(); }, [this] { addMainListeners(); });
+      *particles_, st.freeSpins, kFlurryArea, still);
+  const auto& bw = view_.bigWin;
+  celebration_ = std::make_unique<fx::Celebration>(
+      pf.scheduler, pf.tweens, fx::Celebration::Clips{bw.root, bw.banner, bw.title, bw.amount},
+      *particles_, *sounds_, *notices_, st.prefs.reducedMotion);
+  notices_->setInputHooks([this] { removeMainListeners(); }, [this] { flow_->takeInput(); });
   notices_->wireNotifiers();
   savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, st);
   statistics_ = std::make_unique<progress::Statistics>(
@@ -118,14 +149,22 @@ SlotGame::SlotGame(platform::Platform& platform)
   daily_ = std::make_unique<progress::DailyReward>(
       pf.scheduler, progress::DailyReward::Parts{st.daily, st.bank, st.shop.levels}, flow);
   bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
-  reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, *sounds_, flow);
+  reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, st.prefs, *sounds_, flow);
   spinCycle_ = std::make_unique<engine::SpinCycle>(
-      pf, engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels}, view_,
-      *global_, *sounds_, *notices_, flow);
-  freeSpins_ = std::make_unique<engine::FreeSpinSeries>(pf.scheduler, st.freeSpins, st.spin, view_,
-                                                        *global_, *sounds_, *notices_, flow);
+      pf,
+      engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels, st.prefs},
+      view_, *global_, *sounds_, *notices_, *celebration_, flow);
+  freeSpins_ = std::make_unique<engine::FreeSpinSeries>(
+      pf.scheduler, st.freeSpins, st.spin, st.prefs, st.bank, view_, *global_, *sounds_, *notices_,
+      *celebration_, flow);
+  autoplay_ = std::make_unique<engine::Autoplay>(
+      pf, engine::Autoplay::Parts{st.bank, st.spin, st.freeSpins, st.prefs}, view_, *spinCycle_,
+      *sounds_, *celebration_, [this] {
+        return windows_->openWindow() == nullptr && !ads_->interstitialShowing();
+      });
+  ads_->onInterstitialShown([this] { flow_->windowOpening(); });
   bonus_ = std::make_unique<bonus::BonusDispatch>(
-      pf, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats}, view_,
+      pf, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.prefs}, view_,
       bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_}, flow);
   audio_ = std::make_unique<screens::Audio>(st.audio, *sounds_, pf.input, view_, flow);
   links_ = std::make_unique<screens::Links>(pf.links, pf.maker.apps);
@@ -141,6 +180,10 @@ SlotGame::SlotGame(platform::Platform& platform)
   root.gotoAndPlay(1);
 }
 
+rules::MachineOdds SlotGame::machineOdds() {
+  return odds_.odds(state_.shop.levels, state_.bank.bet, state_.bank.lines);
+}
+
 void SlotGame::buildWindows() {
   auto& st = state_;
   auto& flow = *flow_;
@@ -151,14 +194,15 @@ void SlotGame::buildWindows() {
   w.menu = std::make_unique<screens::MenuWindow>(s.menu, host);
   w.achievements = std::make_unique<screens::AchievementsWindow>(
       s.achievements, host, screens::AchievementsWindow::Parts{st.trophies, st.stats}, flow);
-  w.options = std::make_unique<screens::OptionsWindow>(s.options, host, st.audio, *sounds_, flow);
+  w.options = std::make_unique<screens::OptionsWindow>(s.options, host, st.audio, st.prefs,
+                                                       *sounds_, flow);
   w.help = std::make_unique<screens::HelpWindow>(s.help, host);
   w.statistics = std::make_unique<screens::StatisticsWindow>(s.statistics, host, st.stats);
   w.shop = std::make_unique<screens::ShopWindow>(
       s.shop, host, screens::ShopWindow::Parts{st.shop, st.bank},
-      screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens}, flow);
+      screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens, odds_}, flow);
   w.moreApps = std::make_unique<screens::MoreAppsWindow>(s.moreApps, host, *links_, *global_);
-  w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop);
+  w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop, st.bank, odds_);
   w.rewards =
       std::make_unique<screens::RewardWindow>(s.rewards, st.daily, st.shop.levels, *sounds_, flow);
   // The order in which a close button looks for the open window.
@@ -267,7 +311,12 @@ void SlotGame::exitApp() {
 void SlotGame::addMainListeners() {
   const auto& c = view_.controls;
   using platform::PressEvent;
-  c.spinBtn->addPressListener("spinReels", [this](const PressEvent&) { spinCycle_->spinReels(); });
+  c.spinBtn->addPressListener("spinReels", [this](const PressEvent&) { pressSpin(); });
+  // AUTO itself, not its panel's presses on their way up.
+  c.autoBtn->addPressListener("pressAuto", [this](const PressEvent& e) {
+    if (e.target == e.currentTarget) autoplay_->pressAuto();
+  });
+  c.quickBtn->addPressListener("toggleQuick", [this](const PressEvent&) { toggleQuickSpin(); });
   c.menuBtn->addPressListener("gotoMenu", [this](const PressEvent&) { windows_->gotoMenu(); });
   c.betBtn->addPressListener("addBet", [this](const PressEvent&) { bets_->addBet(); });
   c.linesBtn->addPressListener("addLine", [this](const PressEvent&) { bets_->addLine(); });
@@ -287,12 +336,38 @@ void SlotGame::removeMainListeners() {
   c.linesBtn->removePressListener("addLine");
   c.creditBtn->removePressListener("toggleCredits");
   c.paysBtn->removePressListener("goto");
+  c.autoBtn->removePressListener("pressAuto");
+  c.quickBtn->removePressListener("toggleQuick");
+  autoplay_->closePanel();
   pf.input.removeSwipeListener("onSwipe");
-  pf.input.addSwipeListener("onSwipeToStop",
-                            [this](const platform::SwipeEvent& e) { reels_->onSwipeToStop(e); });
+  pf.input.addSwipeListener("onSwipeToStop", [this](const platform::SwipeEvent& e) {
+    autoplay_->playerActed();
+    reels_->onSwipeToStop(e);
+  });
+}
+
+void SlotGame::pressSpin() {
+  if (autoplay_->running()) return autoplay_->stop(engine::Autoplay::Stop::Press);
+  spinCycle_->spinReels();
+}
+
+void SlotGame::toggleQuickSpin() {
+  sounds_->playBtn();
+  state_.prefs.quickSpin = !state_.prefs.quickSpin;
+  applyPreferences();
+}
+
+void SlotGame::applyPreferences() {
+  sounds_->applyVolumes(state_.prefs);
+  view_.controls.quickBtn->gotoAndStop(state_.prefs.quickSpin ? 2 : 1);
+  state::writePreferences(settings(), state_.prefs);
 }
 
 void SlotGame::onSwipe(const platform::SwipeEvent& e) {
+  // A swipe is the player taking over: it closes the autoplay panel, and stops autoplay (and
+  // does nothing more then).
+  autoplay_->closePanel();
+  if (autoplay_->running()) return autoplay_->playerActed();
   if (e.offsetY == -1) {
     bets_->maxBetAndLines();
   } else if (e.offsetY == 1) {

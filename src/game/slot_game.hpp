@@ -10,6 +10,7 @@
 
 #include "machine/machine_view.hpp"
 #include "platform/platform.hpp"
+#include "rules/odds.hpp"
 #include "state/game_state.hpp"
 
 namespace zestrel::fx {
@@ -18,12 +19,14 @@ class GlobalFunctions_Animation;
 class GlobalFunctions_Particles;
 class Sounds;
 class Notices;
+class Celebration;
 }  // namespace zestrel::fx
 namespace zestrel::engine {
 class Bets;
 class SpinCycle;
 class FreeSpinSeries;
 class ReelControl;
+class Autoplay;
 }  // namespace zestrel::engine
 namespace zestrel::progress {
 class SavedGame;
@@ -71,6 +74,12 @@ class SlotGame {
   void addMainListeners();
   void removeMainListeners();
   void onSwipe(const platform::SwipeEvent& e);
+  /// A press on SPIN (or STOP): stops autoplay when it runs, else spins.
+  void pressSpin();
+  /// QUICK (or the Q key): quick spin on or off, kept in the settings.
+  void toggleQuickSpin();
+  /// The player's comforts take effect (volumes) and go to the settings file.
+  void applyPreferences();
   /// Reads the saved game and shows cash, credits and the credit value.
   void loadGame();
   void saveGame();
@@ -88,6 +97,8 @@ class SlotGame {
   engine::SpinCycle& spinCycle() { return *spinCycle_; }
   engine::FreeSpinSeries& freeSpins() { return *freeSpins_; }
   engine::ReelControl& reels() { return *reels_; }
+  engine::Autoplay& autoplay() { return *autoplay_; }
+  fx::Celebration& celebration() { return *celebration_; }
   fx::Sounds& sounds() { return *sounds_; }
   fx::Notices& notices() { return *notices_; }
   fx::GlobalFunctions& global() { return *global_; }
@@ -117,12 +128,19 @@ class SlotGame {
   };
   const WindowSet& windowSet() const { return windowSet_; }
   bonus::BonusDispatch& bonus() { return *bonus_; }
+  /// The odds of the machine as the pays table's odds page shows them: the shop's levels, the bet
+  /// and the lines in play (worked out once per machine).
+  rules::MachineOdds machineOdds();
+  rules::OddsCache& oddsCache() { return odds_; }
 
  private:
   class Flow;
   void buildWindows();
+  platform::Settings& settings() { return pf.settings != nullptr ? *pf.settings : sessionSettings_; }
 
   state::GameState state_;
+  rules::OddsCache odds_;
+  platform::MemorySettings sessionSettings_;  ///< When the platform keeps no settings.
   machine::MachineView view_;
   std::unique_ptr<Flow> flow_;
   std::unique_ptr<screens::Advertising> ads_;
@@ -131,6 +149,7 @@ class SlotGame {
   std::unique_ptr<fx::GlobalFunctions_Particles> particles_;
   std::unique_ptr<fx::Sounds> sounds_;
   std::unique_ptr<fx::Notices> notices_;
+  std::unique_ptr<fx::Celebration> celebration_;
   std::unique_ptr<progress::SavedGame> savedGame_;
   std::unique_ptr<progress::Statistics> statistics_;
   std::unique_ptr<progress::Trophies> trophies_;
@@ -140,6 +159,7 @@ class SlotGame {
   std::unique_ptr<engine::ReelControl> reels_;
   std::unique_ptr<engine::SpinCycle> spinCycle_;
   std::unique_ptr<engine::FreeSpinSeries> freeSpins_;
+  std::unique_ptr<engine::Autoplay> autoplay_;
   std::unique_ptr<bonus::BonusDispatch> bonus_;
   std::unique_ptr<screens::Audio> audio_;
   std::unique_ptr<screens::Links> links_;

@@ -74,6 +74,14 @@ class MachineFlow {
   virtual void writeConsecutive() = 0;
   /// EXIT: saves, writes the store to storage and ends the app.
   virtual void exitApp() = 0;
+
+  // --- comforts ---
+  /// A window (or an ad) is opening over the machine: autoplay stops, its panel and a big-win
+  /// celebration go.
+  virtual void windowOpening() = 0;
+  /// The player changed a comfort (state::Preferences): it takes effect and the settings file
+  /// keeps it.
+  virtual void preferencesChanged() = 0;
 };
 
 }  // namespace zestrel::machine

@@ -23,6 +23,10 @@ struct MachineView {
   struct Controls {
     ElementPtr spinBtn, spinBox, betBtn, linesBtn, creditBtn, paysBtn, menuBtn;
     ElementPtr freeSpinBtn;  ///< Shows the free spins left in its textBox; no press handler.
+    /// AUTO (look 1 idle, 2 running) and QUICK (look 1 off, 2 on), each with a textBox.
+    ElementPtr autoBtn, quickBtn;
+    /// Under the spin button's label: the autoplay spins left ("24 LEFT"), empty otherwise.
+    ElementPtr autoLeftBox;
   } controls;
 
   /// The boxes that show money, bets and the spin's result.
@@ -31,11 +35,32 @@ struct MachineView {
   } meters;
 
   std::array<ElementPtr, 15> lines;  ///< Payline marks line01 .. line15.
+  /// Numbered tabs of the lines at the reels' left end ([0], tabL01 ..) and right end ([1], tabR01
+  /// ..): look 1 out of play, 2 in play, 3 glowing (a win message of the line shows); the number
+  /// in each tab's textBox.
+  std::array<std::array<ElementPtr, 15>, 2> lineTabs;
   std::array<ElementPtr, 5> reels;   ///< Reel clips reel01 .. reel05.
 
   struct Notices {
     ElementPtr feature, result, achievement;  ///< featureNotifier, bonusNotifier, achievementNotifier
   } notices;
+
+  /// The autoplay panel (autoBtn.panel) and the veil under it that closes it (autoBtn.veil).
+  struct AutoplayPanel {
+    ElementPtr panel, veil;
+    std::array<ElementPtr, 4> spins;  ///< spins10, spins25, spins50, spins100
+    ElementPtr feature;               ///< stop on a feature: look 1 off, 2 on; textBox ON / OFF
+    ElementPtr featureNote;
+    std::array<ElementPtr, 4> win;  ///< winOff, win10, win25, win50
+    ElementPtr cashDown, cashUp, cashBox;
+    ElementPtr startBtn, closeBtn;
+  } autoplay;
+
+  /// The big-win celebration over the reels (bigWin): its banner (look 1 BIG, 2 SUPER, 3 MEGA)
+  /// with the tier's title and the counted amount.
+  struct BigWin {
+    ElementPtr root, banner, title, amount;
+  } bigWin;
 
   /// Windows and bonus screens (hidden frames their own screens fill).
   struct Screens {

@@ -217,6 +217,28 @@ bool Element::hasPressListener(const std::string& key) const {
   return hasKey(press_, key);
 }
 
+void Element::addDragListener(const std::string& key, DragListener fn) {
+  if (hasKey(drag_, key)) return;
+  drag_.emplace_back(key, std::move(fn));
+}
+
+void Element::removeDragListener(const std::string& key) {
+  eraseKey(drag_, key);
+}
+
+std::vector<std::string> Element::dragListenerKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, fn] : drag_) keys.push_back(key);
+  return keys;
+}
+
+void Element::dispatchDrag(const DragEvent& ev) {
+  const auto listeners = drag_;
+  for (const auto& [key, fn] : listeners) {
+    if (fn) fn(ev);
+  }
+}
+
 void Element::dispatchPress(const PressEvent& ev) {
   const auto listeners = press_;  // listeners may attach or detach others
   for (const auto& [key, fn] : listeners) {

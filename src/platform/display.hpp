@@ -33,6 +33,15 @@ struct PressEvent {
   double stageX = 0, stageY = 0;     ///< Press point on the logical canvas.
 };
 
+/// A pointer held down on an element that follows it (a slider): where it went down, each move,
+/// and where it came up. Such a gesture is never also a press or a swipe.
+struct DragEvent {
+  enum class Phase { Down, Move, Up };
+  Phase phase = Phase::Down;
+  Element* currentTarget = nullptr;  ///< The element whose drag listener runs.
+  double stageX = 0, stageY = 0;     ///< The pointer on the logical canvas.
+};
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
@@ -45,6 +54,7 @@ struct TextStyle {
 class Element : public std::enable_shared_from_this<Element> {
  public:
   using PressListener = std::function<void(const PressEvent&)>;
+  using DragListener = std::function<void(const DragEvent&)>;
   using FrameAction = std::function<void()>;
 
   Element(Stage& stage, std::string name);
@@ -126,6 +136,14 @@ class Element : public std::enable_shared_from_this<Element> {
   /// Runs this element's press listeners (in the order added) for an event.
   void dispatchPress(const PressEvent& ev);
 
+  // --- drags (keyed like presses): a gesture that goes down on this element or on one below it
+  // that has no drag listener of its own follows the pointer here until it comes up ---
+  void addDragListener(const std::string& key, DragListener fn);
+  void removeDragListener(const std::string& key);
+  bool hasDragListeners() const { return !drag_.empty(); }
+  std::vector<std::string> dragListenerKeys() const;
+  void dispatchDrag(const DragEvent& ev);
+
  private:
   friend class Stage;
   void enterFrame(int frame);
@@ -142,6 +160,7 @@ class Element : public std::enable_shared_from_this<Element> {
   bool hasText_ = false;
   std::string text_;
   std::vector<std::pair<std::string, PressListener>> press_;
+  std::vector<std::pair<std::string, DragListener>> drag_;
 };
 
 /// Owns the top-level display and plays clips. Clips advance one frame per tick of a frame ticker

@@ -46,17 +46,31 @@ void Input::pointerDown(double x, double y) {
   downTarget_ = stage_.hitTest(x, y);
   downTargetRef_ =
       downTarget_ != nullptr ? downTarget_->weak_from_this() : std::weak_ptr<Element>{};
+  dragTarget_.reset();
+  for (Element* e = downTarget_; e != nullptr; e = e->parent()) {
+    if (!e->hasDragListeners()) continue;
+    dragTarget_ = e->weak_from_this();
+    e->dispatchDrag(DragEvent{DragEvent::Phase::Down, e, x, y});
+    break;
+  }
 }
 
 void Input::pointerMove(double x, double y) {
-  // Recognition looks only at the down and up points; moves matter to nobody yet.
-  (void)x;
-  (void)y;
+  // Press and swipe recognition look only at the down and up points; moves go to a drag.
+  if (!down_) return;
+  if (const ElementPtr d = dragTarget_.lock()) d->dispatchDrag(DragEvent{DragEvent::Phase::Move, d.get(), x, y});
 }
 
 void Input::pointerUp(double x, double y) {
   if (!down_) return;
   down_ = false;
+  if (const ElementPtr d = dragTarget_.lock()) {
+    dragTarget_.reset();
+    downTarget_ = nullptr;
+    downTargetRef_.reset();
+    d->dispatchDrag(DragEvent{DragEvent::Phase::Up, d.get(), x, y});
+    return;
+  }
   const double dx = x - downX_;
   const double dy = y - downY_;
   const ElementPtr target = downTargetRef_.lock();

@@ -12,6 +12,8 @@
 //    of direction (-1/0/+1, -1/0/+1) along the dominant axis only (left -1, right +1; up -1, down
 //    +1);
 //  - anything else is ignored.
+// A gesture that goes down on an element with a drag listener (or inside one) is a drag instead:
+// the element hears the down, every move and the up, and no press or swipe comes of it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +74,8 @@ class Input {
   std::vector<std::string> accelListenerKeys() const;
 
   bool pointerIsDown() const { return down_; }
+  /// Whether a drag is under way.
+  bool dragging() const { return !dragTarget_.expired(); }
   bool hasFocus() const { return focused_; }
   /// Whether the device has an accelerometer that reports by itself (backends set it). Readings
   /// may also come from stand-ins (a key, a script) on a device without one.
@@ -87,6 +91,7 @@ class Input {
   TimeMs downAt_ = 0;
   Element* downTarget_ = nullptr;
   std::weak_ptr<Element> downTargetRef_;
+  std::weak_ptr<Element> dragTarget_;
   template <class F>
   using Keyed = std::vector<std::pair<std::string, F>>;
   Keyed<SwipeFn> swipe_;

@@ -14,6 +14,8 @@ constexpr KeyBinding kBindings[] = {
     {"B", KeyAction::Press, 0, 0, "betBtn", nullptr, "press BET"},
     {"L", KeyAction::Press, 0, 0, "linesBtn", nullptr, "press LINES"},
     {"C", KeyAction::Press, 0, 0, "creditBtn", nullptr, "press the credit display"},
+    {"A", KeyAction::Press, 0, 0, "autoBtn", nullptr, "press AUTO (autoplay; stops it when it runs)"},
+    {"Q", KeyAction::Press, 0, 0, "quickBtn", nullptr, "press QUICK (quick spin on or off)"},
     {"Esc", KeyAction::Press, 0, 0, "closeBtn", nullptr, "close the open window (or an ad)"},
     {"Enter", KeyAction::PressInside, 0, 0, "bonusNotifier", "btn",
      "press the button of a waiting bonus notice"},

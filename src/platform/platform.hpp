@@ -7,6 +7,7 @@
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
+#include "platform/settings.hpp"
 #include "platform/sound.hpp"
 #include "platform/store.hpp"
 #include "platform/tween.hpp"
@@ -29,6 +30,8 @@ struct Platform {
   std::string interstitialAdUnit = "zestrel-house-interstitial";
   /// The maker's social page and other apps (assets/maker.json).
   MakerData maker{};
+  /// The player's settings (the settings file); null: the game keeps them for the session only.
+  Settings* settings = nullptr;
 };
 
 }  // namespace zestrel::platform

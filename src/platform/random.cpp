@@ -10,6 +10,12 @@ namespace {
 
 // The cosmetic stream's seed is derived so that it shares no state with the game stream's.
 constexpr std::uint64_t kCosmeticSalt = 0xC05E7A1CC05E7A1Cull;
+constexpr std::uint64_t kSoundSalt = 0x50D5A1750D5A1750ull;
+
+std::uint64_t salted(std::uint64_t seed, std::uint64_t salt) {
+  std::uint64_t sm = seed ^ salt;
+  return splitmix64(sm);
+}
 
 }  // namespace
 
@@ -29,10 +35,10 @@ double ScriptedSource::next() {
 Random::Random() : Random(osSeed()) {}
 
 Random::Random(std::uint64_t seed)
-    : seed_(seed), game_(std::make_unique<Xoshiro256>(seed)), cosmetic_([seed] {
-        std::uint64_t sm = seed ^ kCosmeticSalt;
-        return splitmix64(sm);
-      }()) {}
+    : seed_(seed),
+      game_(std::make_unique<Xoshiro256>(seed)),
+      cosmetic_(salted(seed, kCosmeticSalt)),
+      sound_(salted(seed, kSoundSalt)) {}
 
 std::uint64_t Random::osSeed() {
   std::random_device rd;

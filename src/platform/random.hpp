@@ -1,8 +1,10 @@
 #pragma once
-// Random numbers: uniform doubles in [0, 1). Two independent streams come from one seed: the game
-// stream (every draw that decides an outcome, a chance, a prize or a timing) and the cosmetic
-// stream (what only looks or sounds different). Animation and sound can then never change an
-// outcome, and a seed plus an input script replays a game.
+// Random numbers: uniform doubles in [0, 1). Three independent streams come from one seed: the
+// game stream (every draw that decides an outcome, a chance, a prize or a timing), the cosmetic
+// stream (what only looks different) and the sound stream (which of a sound's variants plays).
+// Animation and sound can then never change an outcome, and a seed plus an input script replays a
+// game. The sounds have a stream of their own so that how long an animation ran (a reel turning,
+// quick spin or not; a burst skipped under reduced motion) never changes which variant is heard.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -38,6 +40,8 @@ class Random {
   ScriptedSource& game() { return game_; }
   /// The cosmetic stream.
   RandomSource& cosmetic() { return cosmetic_; }
+  /// The sound stream: the choice between variants of a sound.
+  RandomSource& sound() { return sound_; }
 
   static std::uint64_t osSeed();
 
@@ -45,6 +49,7 @@ class Random {
   std::uint64_t seed_;
   ScriptedSource game_;
   Xoshiro256 cosmetic_;
+  Xoshiro256 sound_;
 };
 
 }  // namespace zestrel::platform

@@ -56,7 +56,7 @@ class RecordingSound::HeadlessPlayback : public Playback,
     scheduler_.cancel(endEvent_);
     endEvent_ = 0;
     if (!ownerAlive_.expired()) {
-      owner_->log_.push_back(SoundRecord{scheduler_.now(), name_, true, stoppedAt_});
+      owner_->log_.push_back(SoundRecord{scheduler_.now(), name_, true, stoppedAt_, 1});
     }
   }
 
@@ -90,7 +90,7 @@ RecordingSound::RecordingSound(Scheduler& scheduler, std::map<std::string, doubl
 
 PlaybackPtr RecordingSound::play(const std::string& name, double fromMs) {
   if (!(fromMs > 0)) fromMs = 0;
-  log_.push_back(SoundRecord{scheduler_.now(), name, false, fromMs});
+  log_.push_back(SoundRecord{scheduler_.now(), name, false, fromMs, volume(busOf(name))});
   auto it = lengths_.find(name);
   if (it == lengths_.end()) {
     // Unknown sound: already ended, at position 0, and it never signals.

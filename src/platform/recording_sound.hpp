@@ -18,6 +18,7 @@ struct SoundRecord {
   std::string name;   ///< Library sound.
   bool stop;          ///< false: play, true: stop.
   double positionMs;  ///< Start position for a play; position reached for a stop.
+  double volume = 1;  ///< The volume of the sound's bus when it started playing (plays only).
 };
 
 class RecordingSound : public SoundSystem {

@@ -3,6 +3,10 @@
 // position (ms); a playback reports its position, can be stopped, and signals its end on the event
 // thread when it reaches the end of its sound by itself (not when stopped). Sounds do not loop by
 // themselves; the game restarts a track from its end signal.
+//
+// Two volumes, one for the music tracks and one for the effects, each from 0 (silent) to 1 (full,
+// the default): a change reaches the playbacks playing as well as those to come.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,14 +39,33 @@ class Playback {
 
 using PlaybackPtr = std::shared_ptr<Playback>;
 
+/// The two kinds of sound, each with its own volume.
+enum class SoundBus { Music, Effects };
+
 class SoundSystem {
  public:
   virtual ~SoundSystem() = default;
+  /// Sets a bus's volume, clamped to [0, 1].
+  void setVolume(SoundBus bus, double volume) {
+    const double v = volume > 0 ? (volume < 1 ? volume : 1) : 0;
+    auto& slot = volume_[bus == SoundBus::Music ? 0 : 1];
+    if (slot == v) return;
+    slot = v;
+    volumeChanged(bus);
+  }
+  double volume(SoundBus bus) const { return volume_[bus == SoundBus::Music ? 0 : 1]; }
   /// Starts a playback of the named sound from fromMs. Never null; an unknown sound gives a
   /// playback that is already ended (position 0, no end signal).
   virtual PlaybackPtr play(const std::string& name, double fromMs = 0) = 0;
   /// Length of the named sound in ms, or 0 when unknown.
   virtual double lengthMs(const std::string& name) const = 0;
+
+ protected:
+  /// A bus's volume changed: backends that play sounds apply it to what is playing now.
+  virtual void volumeChanged(SoundBus /*bus*/) {}
+
+ private:
+  std::array<double, 2> volume_{1, 1};
 };
 
 }  // namespace zestrel::platform

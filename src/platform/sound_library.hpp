@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound.hpp"
+
 namespace zestrel::platform {
 
 struct SoundInfo {
@@ -17,6 +19,9 @@ struct SoundInfo {
 const std::vector<SoundInfo>& soundLibrary();
 /// The entry of a name, or nullptr.
 const SoundInfo* findSound(const std::string& name);
+/// The bus a library sound plays on: the music tracks on the music bus, everything else (unknown
+/// names too) on the effects bus.
+SoundBus busOf(const std::string& name);
 /// Renders the named sound as mono samples in [-1, 1] at the sample rate; the same input always
 /// gives the same samples. Unknown names give an empty vector.
 std::vector<float> renderSound(const std::string& name, int sampleRate);

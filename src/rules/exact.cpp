@@ -23,6 +23,7 @@ ExactReport exactReturn(const MachineSetup& m) {
   x.reelBonusMultiplier = bonus.multiplier;
   x.freeSpinChance = spins.anyChance;
   x.freeSpinsAwarded = spins.freeSpins;
+  x.lineDeviation = lineSpread(normal, wild).deviation;
   x.freeLineReturn = lineReturn(free, wild);
   x.freeRetrigger = scatterOdds(free, wild, kFreeSpin, lines, m.extraFreeSpins).freeSpins;
   x.randomBonusChance = randomBonusChance(m);
@@ -40,6 +41,8 @@ ExactReport exactReturn(const MachineSetup& m) {
   x.freeSpins = x.baseSpins * x.freeSpinsAwarded * series;
   x.seriesLength = x.freeSpinChance > 0 ? x.freeSpinsAwarded / x.freeSpinChance * series : 0;
   x.seriesTotal = x.seriesLength * x.freeLineReturn * stake;
+  x.pressFreeSpinChance = (1 - x.randomBonusChance) * x.freeSeries;
+  x.pressBonusChance = x.randomBonusChance + (1 - x.randomBonusChance) * x.baseSpins * bonus.anyChance;
   x.lineRtp = x.baseSpins * x.lineReturn;
   x.freeRtp = x.freeSpins * x.freeLineReturn;
 

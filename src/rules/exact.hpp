@@ -39,6 +39,15 @@ double respinChance(const MachineSetup& m);
 /// every line, so also the line return per credit staked.
 double lineReturn(const ReelCounts& reels, double wildReel);
 
+/// The volatility figure: the standard deviation of one line's pay per credit bet on it
+/// (credits), on a paid spin with the wild reel mixed in. Every reading of five codes, weighed by
+/// its chance, through the same table of readings the machine's evaluation uses; the mean of the
+/// same sum is lineReturn.
+struct LineSpread {
+  double mean = 0, deviation = 0;
+};
+LineSpread lineSpread(const ReelCounts& reels, double wildReel);
+
 /// What the bonus (or free-spin) symbols of a spin award on the lines in play.
 struct ScatterOdds {
   double anyChance = 0;  ///< at least one line wins
@@ -78,6 +87,7 @@ struct ExactReport {
   std::array<double, 6> reelBonusMultiplier{};  ///< chance of each clamped multiplier (3..5)
   double freeSpinChance = 0;                    ///< free spins awarded
   double freeSpinsAwarded = 0;                  ///< expected free spins awarded per base spin
+  double lineDeviation = 0;  ///< the volatility figure (lineSpread)
   // A free spin (strips without bonus symbols).
   double freeLineReturn = 0;  ///< credits per credit of the stake that won the series
   double freeRetrigger = 0;   ///< expected free spins a free spin awards
@@ -93,6 +103,11 @@ struct ExactReport {
   double randomBonuses = 0;
   double seriesLength = 0;  ///< mean free spins of a series (its retriggers included)
   double seriesTotal = 0;   ///< mean credits a series wins
+  // Per press of SPIN (the random bonus, or a paid spin with its respins): the chance that it
+  // brings a free-spin series, and a bonus game (random or from the reels). A respin follows only
+  // a spin that won nothing, so a press brings at most one of each.
+  double pressFreeSpinChance = 0;
+  double pressBonusChance = 0;
   std::vector<BonusGameOdds> games;
   double bonusMean = 0;  ///< mean credits of a bonus game as the machine brings them
   // Return per credit staked.

@@ -1,8 +1,10 @@
 // The base game's exact math: strip compositions, the chance tests, the expected line pay and
 // what the bonus and free-spin symbols award.
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
+#include "rules/evaluation.hpp"
 #include "rules/exact.hpp"
 #include "rules/pay_table.hpp"
 
@@ -154,6 +156,66 @@ double lineReturn(const ReelCounts& r, double wildReel) {
     value += wildReel / kReels * lineValue(withWild);
   }
   return value;
+}
+
+LineSpread lineSpread(const ReelCounts& r, double wildReel) {
+  const ReadingTable& table = readingTable();
+  const auto& digit = ReadingTable::kScaled.digit;
+  std::array<Dist, 5> cells;
+  for (int k = 0; k < kReels; ++k) cells[static_cast<std::size_t>(k)] = cellDist(r, k);
+  // Sums of pay and pay squared over every reading, its cells distributed as given.
+  auto moments = [&](const std::array<Dist, 5>& p, double weight, double& m1, double& m2) {
+    auto codes = [&](std::size_t k) {
+      std::array<int, 13> c{};
+      int n = 0;
+      for (int code = 1; code <= kSymbolCodes; ++code)
+        if (p[k][static_cast<std::size_t>(code)] > 0) c[static_cast<std::size_t>(n++)] = code;
+      c[12] = n;
+      return c;
+    };
+    const std::array<std::array<int, 13>, 5> live = {codes(0), codes(1), codes(2), codes(3),
+                                                     codes(4)};
+    auto each = [&](std::size_t k, auto&& f) {
+      for (int i = 0; i < live[k][12]; ++i) f(live[k][static_cast<std::size_t>(i)]);
+    };
+    double s1 = 0, s2 = 0;
+    each(0, [&](int a) {
+      const double pa = p[0][static_cast<std::size_t>(a)];
+      const int ia = digit[0][a];
+      each(1, [&](int b) {
+        const double pb = pa * p[1][static_cast<std::size_t>(b)];
+        const int ib = ia + digit[1][b];
+        each(2, [&](int c) {
+          const double pc = pb * p[2][static_cast<std::size_t>(c)];
+          const int ic = ib + digit[2][c];
+          each(3, [&](int d) {
+            const double pd = pc * p[3][static_cast<std::size_t>(d)];
+            const int id = ic + digit[3][d];
+            each(4, [&](int e) {
+              const unsigned v =
+                  table.value[table.outcome[static_cast<std::size_t>(id + digit[4][e])]] &
+                  ReadingTable::kPay;
+              if (v == 0) return;
+              const double pay = v, pe = pd * p[4][static_cast<std::size_t>(e)];
+              s1 += pe * pay;
+              s2 += pe * pay * pay;
+            });
+          });
+        });
+      });
+    });
+    m1 += weight * s1;
+    m2 += weight * s2;
+  };
+  double m1 = 0, m2 = 0;
+  moments(cells, 1 - wildReel, m1, m2);
+  for (std::size_t j = 0; j < kReels; ++j) {
+    auto withWild = cells;
+    withWild[j] = wildCell();
+    moments(withWild, wildReel / kReels, m1, m2);
+  }
+  const double variance = m2 - m1 * m1;
+  return {m1, variance > 0 ? std::sqrt(variance) : 0};
 }
 
 ScatterOdds scatterOdds(const ReelCounts& r, double wildReel, int code, int lines,

@@ -17,6 +17,7 @@
 // P(no scatter win | D): each reel's dead cells are bonus or free-spin symbols drawn without
 // replacement; the sum over which ones are bonus symbols is a sum over the subsets of D.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <future>
 #include <tuple>
@@ -317,10 +318,32 @@ std::vector<double> noScatterWin(const ReelCounts& r, int lines) {
     if (b != 0 || f != 0) sets.push_back({s, b, f});
   }
   std::vector<double> out(kGrids, 0.0);
-  for (const Set& b : sets) {
-    if (b.bonus == 0) continue;
-    for (const Set& f : sets)
-      if ((b.cells & f.cells) == 0 && f.free != 0) out[b.cells | f.cells] += b.bonus * f.free;
+  // Every disjoint pair of a bonus set and a free-spin set: pair by pair while the sets are few
+  // (many lines in play), else each bonus set with every subset of the cells it leaves (few
+  // lines, where nearly every set is one: at most 3^15 steps instead of 2^30).
+  std::size_t withBonus = 0, withFree = 0, subsets = 0;
+  for (const Set& x : sets) {
+    withBonus += x.bonus != 0;
+    withFree += x.free != 0;
+    if (x.bonus != 0) subsets += std::size_t{1} << (15 - std::popcount(x.cells));
+  }
+  if (withBonus * withFree <= subsets) {
+    for (const Set& b : sets) {
+      if (b.bonus == 0) continue;
+      for (const Set& f : sets)
+        if ((b.cells & f.cells) == 0 && f.free != 0) out[b.cells | f.cells] += b.bonus * f.free;
+    }
+  } else {
+    std::vector<double> free(kGrids, 0.0);
+    for (const Set& f : sets) free[f.cells] = f.free;
+    for (const Set& b : sets) {
+      if (b.bonus == 0) continue;
+      const unsigned rest = (kGrids - 1) & ~b.cells;
+      for (unsigned f = rest;; f = (f - 1) & rest) {
+        if (free[f] != 0) out[b.cells | f] += b.bonus * free[f];
+        if (f == 0) break;
+      }
+    }
   }
   for (unsigned dead = 0; dead < kGrids; ++dead) {
     double norm = 1;

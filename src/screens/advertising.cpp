@@ -26,11 +26,16 @@ void Advertising::preloadInterstitialAd() {
 }
 
 void Advertising::showPendingInterstitial() {
-  if (service_.isInterstitialReady()) service_.showInterstitial();
+  if (!service_.isInterstitialReady()) return;
+  service_.showInterstitial();
+  // From now: a service that reports its showing later must not let a spin start under it.
+  interstitialShowing_ = true;
+  if (shown_) shown_();
 }
 
 void Advertising::onEvent(platform::AdService::Event e, platform::AdKind k) {
   using E = platform::AdService::Event;
+  if (k == platform::AdKind::Interstitial && e == E::Dismissed) interstitialShowing_ = false;
   if (e != E::FailedToLoad && e != E::Dismissed) return;
   lastEventKind_ = k == platform::AdKind::Interstitial ? "Interstitial" : "Banner";
   // A loaded interstitial is always waiting or on its way. The service answers a load on a later

@@ -2,6 +2,7 @@
 // The game's side of advertising: the banner at the top centre from the first frame, an
 // interstitial kept loaded, and the pacing of interstitials by counted games (one every 100
 // quietly ended spins, and one after every bonus).
+#include <functional>
 #include <string>
 
 #include "platform/services.hpp"
@@ -26,6 +27,10 @@ class Advertising {
   void tallyGames(bool force = false);
 
   bool supported() const { return supported_; }
+  /// Whether an interstitial covers the game (from its showing to its dismissal).
+  bool interstitialShowing() const { return interstitialShowing_; }
+  /// Called when an interstitial shows.
+  void onInterstitialShown(std::function<void()> fn) { shown_ = std::move(fn); }
   const std::string& interstitialId() const { return interstitialId_; }
   /// "Banner" or "Interstitial" of the latest failure or dismissal the service reported.
   const std::string& lastEventKind() const { return lastEventKind_; }
@@ -37,6 +42,8 @@ class Advertising {
   bool supported_;
   std::string interstitialId_;
   std::string lastEventKind_;
+  bool interstitialShowing_ = false;
+  std::function<void()> shown_;
 };
 
 }  // namespace zestrel::screens

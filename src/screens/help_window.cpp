@@ -4,7 +4,7 @@
 
 namespace zestrel::screens {
 
-const std::array<HelpPage, 5> HelpWindow::kPages = {{
+const std::array<HelpPage, 7> HelpWindow::kPages = {{
     {"HOW TO PLAY",
      "Choose what a credit is worth with the credit button, 1\xC2\xA2 to $20. LINES adds a "
      "payline, up to 15; BET adds a credit on every line, up to 25 (the shop raises it). A spin "
@@ -36,6 +36,18 @@ const std::array<HelpPage, 5> HelpWindow::kPages = {{
      "bets and credit values, extra symbols and better chances; they stay even after a reset. "
      "Play on consecutive days for $5, $10, $25 and $50, then the 25\xC2\xA2 credit (later "
      "$100); miss a day and the run starts again."},
+    {"AUTOPLAY AND QUICK SPIN",
+     "AUTO (or A) plays 10, 25, 50 or 100 spins for you, the spins left shown on the spin "
+     "button. It can stop on any bonus game or free spins, on a win of 10, 25 or 50 times the "
+     "total bet, or when the cash falls below an amount; it always stops before a bonus game, "
+     "when the cash is short, and at any tap, swipe or window. QUICK (or Q) stops the reels "
+     "together and shortens the win display: the same spins and wins, sooner."},
+    {"BIG WINS, OPTIONS AND ODDS",
+     "A win of 15 times the total bet is a BIG WIN, 30 times SUPER and 60 times MEGA: the "
+     "amount counts up, coins fly; tap to skip. OPTIONS sets the music and effects volumes, "
+     "reduced motion (no shakes or bursts) and quick spin. The last page of PAYS shows the "
+     "exact odds of your machine: return, hit frequency, chances of free spins and bonus "
+     "games, volatility. The shop shows what the next item does to the return."},
 }};
 
 HelpWindow::HelpWindow(platform::ElementPtr container, WindowHost& host)

@@ -1,5 +1,5 @@
 #pragma once
-// The help window: five pages that teach the whole game, a picture in the page art at the left and
+// The help window: seven pages that teach the whole game, a picture in the page art at the left and
 // a heading and text at the right: how to play and the pays both ways, the swipes and the desktop
 // keys, wilds, the wild reel, free spins and respins, the bonus games and the die, and trophies,
 // the shop and the daily reward. Nothing on them depends on the game's state.
@@ -16,7 +16,7 @@ struct HelpPage {
 
 class HelpWindow : public Window {
  public:
-  static const std::array<HelpPage, 5> kPages;
+  static const std::array<HelpPage, 7> kPages;
 
   HelpWindow(platform::ElementPtr container, WindowHost& host);
 

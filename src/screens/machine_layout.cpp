@@ -1,6 +1,9 @@
 // Layout of the machine screen, the notices and the window frames, for the 960 x 540 canvas.
 #include "screens/machine_layout.hpp"
 
+#include <algorithm>
+
+#include "rules/pay_table.hpp"
 #include "rules/strips.hpp"
 
 namespace zestrel::screens {
@@ -13,6 +16,11 @@ using platform::TextAlign;
 constexpr platform::Rgb kGold = 0xFFD766;
 constexpr platform::Rgb kCaption = 0xFFF1CF;
 constexpr double kReelX = 140, kReelY = 65, kCellW = 128, kCellH = 104, kReelStep = 136;
+/// The side columns (menu and free spins; pays, auto and quick) and the line tabs between them and
+/// the reel window.
+constexpr double kColumnL = 16, kColumnR = 856, kColumnW = 88;
+constexpr double kTabL = 106, kTabR = 830, kTabW = 24, kTabH = 19, kTabPitch = 312.0 / 15;
+constexpr platform::Rgb kTabDim = 0x8C93B0;
 
 struct Builder {
   platform::Stage& stage;
@@ -47,6 +55,9 @@ struct Builder {
     c->ignoresPresses = true;
   }
 };
+
+void buildLineTabs(machine::MachineView& g, Builder& b, platform::Element& machine);
+void buildAutoplay(machine::MachineView& g, Builder& b, platform::Element& machine);
 
 void buildReels(machine::MachineView& g, Builder& b, platform::Element& machine) {
   for (int k = 0; k < 5; ++k) {
@@ -94,16 +105,21 @@ void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent
   b.text(m, "creditsCaption", 752, 6, 80, 44, 14, kCaption, "CREDITS", TextAlign::Left)
       ->ignoresPresses = true;
   g.meters.creditsBox = b.text(m, "creditsBox", 820, 6, 116, 44, 22, kGold, "", TextAlign::Right);
-  // Left column: menu and the free-spin counter; right column: pays.
-  g.controls.menuBtn = b.button(m, "menuBtn", 16, 62, 108, 60, "btn_side");
-  b.text(*g.controls.menuBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses = true;
-  g.controls.freeSpinBtn = b.box(m, "freeSpinBtn", 16, 140, 108, 108, "free_badge");
-  auto freeCaption = b.text(*g.controls.freeSpinBtn, "caption", 14, 16, 80, 36, 14, 0xFFFFFF, "FREE SPINS");
+  // Left column: menu and the free-spin counter; right column: pays, autoplay and quick spin.
+  g.controls.menuBtn = b.button(m, "menuBtn", kColumnL, 62, kColumnW, 60, "btn_side");
+  b.text(*g.controls.menuBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses = true;
+  g.controls.freeSpinBtn = b.box(m, "freeSpinBtn", kColumnL, 172, kColumnW, kColumnW, "free_badge");
+  auto freeCaption =
+      b.text(*g.controls.freeSpinBtn, "caption", 0, -40, kColumnW, 36, 14, 0xFFFFFF, "FREE SPINS");
   freeCaption->textStyle.multiline = true;
   freeCaption->ignoresPresses = true;
-  b.text(*g.controls.freeSpinBtn, "textBox", 0, 50, 108, 44, 32, kGold, "0")->ignoresPresses = true;
-  g.controls.paysBtn = b.button(m, "paysBtn", 836, 62, 108, 60, "btn_side");
-  b.text(*g.controls.paysBtn, "textBox", 0, 0, 108, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses = true;
+  b.text(*g.controls.freeSpinBtn, "textBox", 0, 22, kColumnW, 44, 32, kGold, "0")->ignoresPresses = true;
+  g.controls.paysBtn = b.button(m, "paysBtn", kColumnR, 62, kColumnW, 60, "btn_side");
+  b.text(*g.controls.paysBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses = true;
+  g.controls.quickBtn = b.box(m, "quickBtn", kColumnR, 206, kColumnW, 60, "btn_switch_side");
+  g.controls.quickBtn->setTotalFrames(2);
+  b.text(*g.controls.quickBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "QUICK")->ignoresPresses = true;
+  buildLineTabs(g, b, m);
   // Bottom row.
   const double by = 432;
   g.controls.creditBtn = b.button(m, "creditBtn", 16, by, 130, 92, "btn_value");
@@ -123,6 +139,105 @@ void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent
   g.meters.paidBox = b.text(m, "paidBox", 586, by + 30, 140, 52, 30, kGold, "0");
   g.controls.spinBtn = b.button(m, "spinBtn", 776, by - 4, 168, 100, "btn_spin");
   g.controls.spinBox = b.text(m, "spinBox", 776, by - 4, 168, 100, 34, 0xFFFFFF, "SPIN");
+  g.controls.autoLeftBox = b.text(m, "autoLeftBox", 776, by + 62, 168, 24, 15, kGold, "");
+  g.controls.autoLeftBox->ignoresPresses = true;
+  buildAutoplay(g, b, m);
+}
+
+/// The big-win celebration: over the reel window, which takes the tap that ends its count at once;
+/// the banner and its texts take no presses.
+void buildBigWin(machine::MachineView& g, Builder& b, platform::Element& parent) {
+  auto& w = g.bigWin;
+  w.root = b.box(parent, "bigWin", 130, 56, 700, 330);
+  w.root->visible = false;
+  w.banner = b.box(*w.root, "banner", 70, 50, 560, 230, "big_win_banner");
+  w.banner->setTotalFrames(3);
+  w.banner->ignoresPresses = true;
+  w.title = b.text(*w.banner, "title", 40, 36, 480, 70, 54, 0xFFF3B0, "BIG WIN");
+  w.title->ignoresPresses = true;
+  w.amount = b.text(*w.banner, "amount", 60, 124, 440, 64, 46, kGold, "0");
+  w.amount->ignoresPresses = true;
+}
+
+/// AUTO, last on the machine so that its panel lies over everything else there: the veil over
+/// the whole canvas that closes the panel, and the panel over the reels with its choices.
+void buildAutoplay(machine::MachineView& g, Builder& b, platform::Element& machine) {
+  constexpr double ax = kColumnR, ay = 134;
+  auto btn = b.box(machine, "autoBtn", ax, ay, kColumnW, 60, "btn_switch_side");
+  btn->setTotalFrames(2);
+  g.controls.autoBtn = btn;
+  b.text(*btn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "AUTO")->ignoresPresses = true;
+  auto& a = g.autoplay;
+  a.veil = b.box(*btn, "veil", -ax, -ay, 960, 540);
+  a.veil->visible = false;
+  // The panel, in canvas units from its corner at (190, 62).
+  constexpr double px = 190, py = 60;
+  a.panel = b.box(*btn, "panel", px - ax, py - ay, 580, 324, "auto_panel");
+  a.panel->visible = false;
+  auto& p = *a.panel;
+  b.text(p, "title", 150, 8, 280, 40, 24, kGold, "AUTOPLAY");
+  auto row = [&](double y, const std::string& name, const std::string& caption) {
+    b.text(p, name, 24, y, 200, 40, 16, kCaption, caption, TextAlign::Left)->ignoresPresses = true;
+  };
+  auto choice = [&](const std::string& name, double x, double y, const std::string& label) {
+    auto c = b.box(p, name, x, y, 76, 40, "btn_choice");
+    c->setTotalFrames(2);
+    b.text(*c, "textBox", 0, 0, 76, 40, 18, 0xFFFFFF, label)->ignoresPresses = true;
+    return c;
+  };
+  row(58, "spinsCaption", "SPINS");
+  const char* spins[4] = {"10", "25", "50", "100"};
+  for (std::size_t i = 0; i < 4; ++i)
+    a.spins[i] = choice(std::string("spins") + spins[i], 228 + 84 * static_cast<double>(i), 58, spins[i]);
+  row(110, "featureCaption", "STOP ON A FEATURE");
+  a.feature = choice("feature", 228, 110, "ON");
+  a.featureNote = b.text(p, "featureNote", 312, 110, 248, 40, 14, kCaption, "", TextAlign::Left);
+  a.featureNote->textStyle.multiline = true;
+  a.featureNote->ignoresPresses = true;
+  row(162, "winCaption", "STOP ON A WIN OF");
+  const char* wins[4] = {"winOff", "win10", "win25", "win50"};
+  const char* winLabels[4] = {"OFF", "10x", "25x", "50x"};
+  for (std::size_t i = 0; i < 4; ++i)
+    a.win[i] = choice(wins[i], 228 + 84 * static_cast<double>(i), 162, winLabels[i]);
+  row(214, "cashCaption", "STOP IF CASH BELOW");
+  a.cashDown = b.box(p, "cashDown", 228, 214, 40, 40, "btn_page_prev");
+  a.cashDown->setTotalFrames(3);
+  a.cashBox = b.text(p, "cashBox", 272, 214, 152, 40, 20, kGold, "OFF");
+  a.cashBox->ignoresPresses = true;
+  a.cashUp = b.box(p, "cashUp", 428, 214, 40, 40, "btn_page_next");
+  a.cashUp->setTotalFrames(3);
+  a.startBtn = b.box(p, "startBtn", 205, 260, 170, 54, "btn_yes");
+  a.startBtn->setTotalFrames(3);
+  b.text(*a.startBtn, "textBox", 0, 0, 170, 50, 22, 0xFFFFFF, "START")->ignoresPresses = true;
+  a.closeBtn = b.box(p, "closeBtn", 532, 6, 42, 42, "btn_close");
+  a.closeBtn->setTotalFrames(3);
+}
+
+/// The numbered tabs of the lines beside the reel window: at each end, the lines in the order of
+/// the row where they end (top row first), then by number, one tab every 312 / 15 units.
+void buildLineTabs(machine::MachineView& g, Builder& b, platform::Element& machine) {
+  for (int side = 0; side < 2; ++side) {
+    std::array<int, 15> order{};
+    for (int i = 0; i < 15; ++i) order[static_cast<std::size_t>(i)] = i;
+    const std::size_t end = side == 0 ? 0 : 4;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+      return rules::kPaylines[static_cast<std::size_t>(x)][end] <
+             rules::kPaylines[static_cast<std::size_t>(y)][end];
+    });
+    const double x = side == 0 ? kTabL : kTabR;
+    for (std::size_t slot = 0; slot < order.size(); ++slot) {
+      const int line = order[slot];
+      const std::string n = (line < 9 ? "0" : "") + std::to_string(line + 1);
+      auto tab = b.box(machine, (side == 0 ? "tabL" : "tabR") + n, x,
+                       kReelY + kTabPitch * static_cast<double>(slot) + 1, kTabW, kTabH,
+                       "line_tab" + n);
+      tab->setTotalFrames(3);
+      tab->ignoresPresses = true;
+      auto label = b.text(*tab, "textBox", 0, 0, kTabW, kTabH, 14, kTabDim, std::to_string(line + 1));
+      label->ignoresPresses = true;
+      g.lineTabs[static_cast<std::size_t>(side)][static_cast<std::size_t>(line)] = tab;
+    }
+  }
 }
 
 void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent) {
@@ -182,6 +297,7 @@ machine::MachineView buildScreens(platform::Stage& stage) {
   g.root = stage.make("game", 0, 0, 960, 540);
   stage.addOnTop(g.root);
   buildMachine(g, b, *g.root);
+  buildBigWin(g, b, *g.root);
   buildWindows(g, b, *g.root);
   buildNotices(g, b, *g.root);
   // The opening splash covers the machine until the start-up routine has run.

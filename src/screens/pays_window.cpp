@@ -1,8 +1,12 @@
 #include "screens/pays_window.hpp"
 
+#include <cstdio>
+#include <iterator>
+
 #include "fx/global_functions.hpp"
 #include "rules/pay_table.hpp"
 #include "rules/shop.hpp"
+#include "screens/odds_text.hpp"
 #include "screens/ui.hpp"
 
 namespace zestrel::screens {
@@ -66,15 +70,40 @@ void buildLines(platform::Element& page) {
   }
 }
 
+/// The odds page's rows: name, caption. Each row has its figure (NAMEBox) and a note (NAMENote).
+struct OddsRow {
+  const char* name;
+  const char* caption;
+};
+constexpr OddsRow kOddsRows[] = {
+    {"rtp", "Return to player"}, {"hit", "Hit frequency"},   {"freeSpin", "Free spins"},
+    {"bonus", "Bonus game"},     {"volatility", "Volatility"},
+};
+
+void buildOdds(platform::Element& page) {
+  heading(page, 30, 12, 760, "THE ODDS OF YOUR MACHINE");
+  ui::text(page, "machine", 30, 46, 770, 24, 15, ui::kCream, "", platform::TextAlign::Left);
+  for (std::size_t i = 0; i < std::size(kOddsRows); ++i) {
+    const double y = 80 + 54 * static_cast<double>(i);
+    const std::string name = kOddsRows[i].name;
+    ui::text(page, name + "Caption", 40, y, 230, 48, 19, ui::kWhite, kOddsRows[i].caption,
+             platform::TextAlign::Left);
+    ui::text(page, name + "Box", 270, y, 150, 48, 24, ui::kGold, "", platform::TextAlign::Right)
+        ->textStyle.bold = true;
+    ui::paragraph(page, name + "Note", 446, y + 5, 404, 40, 14, ui::kCream);
+  }
+}
+
 }  // namespace
 
-PaysWindow::PaysWindow(platform::ElementPtr container, WindowHost& host, const state::Shop& shop)
-    : Window(std::move(container)), host_(host), shop_(shop) {
+PaysWindow::PaysWindow(platform::ElementPtr container, WindowHost& host, const state::Shop& shop,
+                       const state::Bank& bank, rules::OddsCache& odds)
+    : Window(std::move(container)), host_(host), shop_(shop), bank_(bank), odds_(odds) {
   auto& c = *container_;
   ui::frame(c, "PAYS");
   contents_ = ui::contents(c, "paytable_page", kPages);
-  void (*const builders[kPages])(platform::Element&) = {buildPays, buildWilds, buildFreeSpins,
-                                                        buildBonus, buildLines};
+  void (*const builders[kPages])(platform::Element&) = {buildPays,  buildWilds, buildFreeSpins,
+                                                        buildBonus, buildLines, buildOdds};
   for (int p = 0; p < kPages; ++p) {
     auto page = ui::box(*contents_, "page" + std::to_string(p + 1), 0, 0, ui::kPageW, ui::kPageH);
     page->childrenIgnorePresses = true;
@@ -106,6 +135,32 @@ std::string PaysWindow::freeSpinsText(const rules::ShopLevels& levels) {
   return text;
 }
 
+std::string PaysWindow::machineText(const state::Bank& bank) {
+  const rules::MachineSetup m = rules::oddsSetup({}, bank.bet, bank.lines);
+  return "Worked out exactly, with no sampling, for your shop purchases at a bet of " +
+         std::to_string(m.bet) + (m.lines == 1 ? " on 1 line." : " on each of " + std::to_string(m.lines) + " lines.");
+}
+
+void PaysWindow::showOdds(platform::Element& p) {
+  const rules::MachineOdds o = odds_.odds(shop_.levels, bank_.bet, bank_.lines);
+  p.child("machine")->setText(machineText(bank_));
+  auto row = [&](const std::string& name, const std::string& figure, const std::string& note) {
+    p.child(name + "Box")->setText(figure);
+    p.child(name + "Note")->setText(note);
+  };
+  row("rtp", percentText(o.rtp),
+      "of what you stake comes back on average, free spins and bonus games included");
+  row("hit", percentText(o.hitFrequency), oneInText(o.hitFrequency) + " spins wins something");
+  row("freeSpin", percentText(o.freeSpinChance),
+      oneInText(o.freeSpinChance) + " SPIN presses starts free spins");
+  row("bonus", percentText(o.bonusChance),
+      oneInText(o.bonusChance) + " SPIN presses starts a bonus game");
+  char spread[32];
+  std::snprintf(spread, sizeof spread, "%.1f", o.volatility);
+  row("volatility", spread,
+      "how far a line's pay strays from its mean, per credit bet: higher means rarer, bigger wins");
+}
+
 void PaysWindow::open() {
   auto& c = *container_;
   c.visible = true;
@@ -132,6 +187,8 @@ void PaysWindow::checkPays(int page) {
     for (int b = 1; b <= 10; ++b) p.child("textBox" + two(b))->setText(payText(11 - b));
   } else if (page == 3) {
     p.child("textBox01")->setText(freeSpinsText(shop_.levels));
+  } else if (page == kOddsPage) {
+    showOdds(p);
   } else if (page == 5) {
     for (int i = 0; i < 5; ++i)
       p.child("lock" + two(i + 1))->visible =

@@ -4,7 +4,12 @@
 // of every symbol (textBox01 the wild .. textBox10 symbol 1), page 2 the wilds, page 3 the free
 // spins of three, four and five free-spin symbols with the shop's extra free spins (textBox01),
 // page 4 the bonus games, page 5 the fifteen paylines with the locks of lines 11 to 15 (lock01 ..
-// lock05, hidden while the line is unlocked). A page is filled (checkPays) after it shows.
+// lock05, hidden while the line is unlocked), page 6 the odds of the player's machine: the exact
+// return, hit frequency, chances of free spins and of a bonus game per SPIN press and the
+// volatility figure for the shop's levels, the bet and the lines in play (rtpBox, hitBox,
+// freeSpinBox, bonusBox, volatilityBox, each with its note). A page is filled (checkPays) after
+// it shows; the odds are worked out when the page first shows for a machine and kept in the cache.
+#include "rules/odds.hpp"
 #include "screens/window_host.hpp"
 #include "state/game_state.hpp"
 
@@ -12,9 +17,10 @@ namespace zestrel::screens {
 
 class PaysWindow : public Window {
  public:
-  static constexpr int kPages = 5;
+  static constexpr int kPages = 6, kOddsPage = 6;
 
-  PaysWindow(platform::ElementPtr container, WindowHost& host, const state::Shop& shop);
+  PaysWindow(platform::ElementPtr container, WindowHost& host, const state::Shop& shop,
+             const state::Bank& bank, rules::OddsCache& odds);
 
   void open() override;
   void close() override;
@@ -26,10 +32,16 @@ class PaysWindow : public Window {
   static std::string payText(int code);
   /// Page 3's text for the shop's extra free spins (0..2).
   static std::string freeSpinsText(const rules::ShopLevels& levels);
+  /// The odds page's line under its heading: the machine the figures are for.
+  static std::string machineText(const state::Bank& bank);
 
  private:
   WindowHost& host_;
+  void showOdds(platform::Element& page);
+
   const state::Shop& shop_;
+  const state::Bank& bank_;
+  rules::OddsCache& odds_;
   platform::ElementPtr contents_;
   std::vector<platform::ElementPtr> pages_;
 };

@@ -2,6 +2,7 @@
 
 #include "fx/global_functions.hpp"
 #include "rules/shop.hpp"
+#include "screens/odds_text.hpp"
 #include "screens/ui.hpp"
 
 namespace zestrel::screens {
@@ -28,7 +29,8 @@ ShopWindow::ShopWindow(platform::ElementPtr container, WindowHost& host, Parts p
     icon->ignoresPresses = true;
     ui::paragraph(*b, "desc", 14, 148, 178, 88, 16, ui::kWhite, "", platform::TextAlign::Center)
         ->textStyle.bold = true;
-    ui::text(*b, "textBox", 16, 252, 174, 56, 24, ui::kWhite);
+    ui::text(*b, "gain", 8, 234, 190, 22, 15, kGainColour)->textStyle.bold = true;
+    ui::text(*b, "textBox", 16, 256, 174, 52, 24, ui::kWhite);
     buttons_.push_back(b);
   }
   ui::controls(c, true);
@@ -81,7 +83,18 @@ void ShopWindow::checkShopBtns() {
     b.gotoAndStop(look);
     b.child("icon")->gotoAndStop(k + 1 + (look == rules::kLockedLook ? rules::kShopItems : 0));
     b.child("desc")->setText(rules::shopItemText(k));
+    auto* gain = b.child("gain");
+    gain->visible = look == rules::kBuyableLook && !owned;
+    if (gain->visible) {
+      const double change = returnChange(k);
+      gain->setText(returnChangeText(change));
+      gain->textColor = change < -0.0005 ? kLossColour : kGainColour;
+    }
   }
+}
+
+double ShopWindow::returnChange(int k) {
+  return fx_.odds.returnChange(s_.shop.levels, k, s_.bank.bet, s_.bank.lines);
 }
 
 void ShopWindow::purchaseItem(const platform::Element& pressed) {

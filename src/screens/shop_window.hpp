@@ -2,12 +2,16 @@
 // The shop window: seven pages of four items (btn01 .. btn04), counted from page 0, so slot i of
 // page p holds item i + 4p. Each button shows the item's picture, what it does, and its price
 // while it is not owned, in one of three looks: buyable (the first item not owned), owned, or
-// locked (behind an earlier item). A press buys through the shop's command and the cash box
-// answers: white after a purchase or a refused press, a red flash when the cash is short.
+// locked (behind an earlier item). The item the player can buy next also shows the change in
+// return that buying it makes at the bet and lines in play ("+1.3% return", its `gain` text),
+// from the exact odds, worked out when the window opens (or the item becomes the next) and kept
+// per machine. A press buys through the shop's command and the cash box answers: white after a
+// purchase or a refused press, a red flash when the cash is short.
 #include "fx/animation.hpp"
 #include "fx/sounds.hpp"
 #include "machine/machine_flow.hpp"
 #include "platform/tween.hpp"
+#include "rules/odds.hpp"
 #include "screens/window_host.hpp"
 #include "state/game_state.hpp"
 
@@ -17,6 +21,7 @@ class ShopWindow : public Window {
  public:
   static constexpr int kPages = rules::kShopItems / 4;
   static constexpr platform::Rgb kCashColour = 0xFFFFFF;
+  static constexpr platform::Rgb kGainColour = 0x9CF59C, kLossColour = 0xFF9C9C;
 
   struct Parts {
     const state::Shop& shop;
@@ -26,6 +31,7 @@ class ShopWindow : public Window {
     fx::Sounds& sounds;
     fx::GlobalFunctions_Animation& tween;
     platform::TweenEngine& tweens;
+    rules::OddsCache& odds;
   };
   ShopWindow(platform::ElementPtr container, WindowHost& host, Parts parts, Services services,
              machine::MachineFlow& flow);
@@ -43,6 +49,8 @@ class ShopWindow : public Window {
   void checkShopBtns();
   /// A press on an item button.
   void purchaseItem(const platform::Element& pressed);
+  /// The change in return that buying item k makes now (a fraction), as its `gain` text shows.
+  double returnChange(int k);
 
  private:
   void showCash();

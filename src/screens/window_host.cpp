@@ -61,6 +61,7 @@ void WindowHost::gotoFB() {
 }
 
 void WindowHost::open(Window& window) {
+  flow_.windowOpening();
   for (const auto& [w, caption] : windows_)
     if (w != &window && w->isOpen()) w->close();
   window.open();

@@ -124,6 +124,19 @@ struct Audio {
   bool playerSwitch() const { return appInactive ? musicState : music; }
 };
 
+/// The player's comforts, kept in the settings file rather than the saved game: the music and
+/// effects volumes (0 to 100), reduced motion (no shakes, bounces, flurries or explosions: a still
+/// highlight instead) and quick spin (the reels stop together, the wins show for less time). None
+/// of them changes what a spin draws or pays.
+struct Preferences {
+  static constexpr int kMaxVolume = 100;
+  int musicVolume = kMaxVolume;
+  int effectsVolume = kMaxVolume;
+  bool reducedMotion = false;
+  bool quickSpin = false;
+  friend bool operator==(const Preferences&, const Preferences&) = default;
+};
+
 struct Ads {
   std::int64_t games = 0;     ///< Games since the last interstitial.
   std::int64_t between = 100; ///< Games between interstitials.
@@ -139,6 +152,7 @@ struct GameState {
   Daily daily;
   Audio audio;
   Ads ads;
+  Preferences prefs;
 };
 
 }  // namespace zestrel::state

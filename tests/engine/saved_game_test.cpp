@@ -344,14 +344,16 @@ TEST_F(GameTest, EveryPlayOperationPlaysALibrarySound) {
                     &fx::Sounds::playRespin,   &fx::Sounds::playDiceRoll,
                     &fx::Sounds::playBtn,      &fx::Sounds::playEraser,
                     &fx::Sounds::playRegister, &fx::Sounds::playPoof,
-                    &fx::Sounds::playLine,     &fx::Sounds::playWheelSnds};
+                    &fx::Sounds::playLine,     &fx::Sounds::playWheelSnds,
+                    &fx::Sounds::playBigWin,   &fx::Sounds::previewEffects};
   hp().sound().takeLog();
   std::set<std::string> heard;
   for (int round = 0; round < 40; ++round)  // the random ones pick every variant in time
     for (Op op : ops) (g().sounds().*op)();
+  g().sounds().playBigWinCount(2000);
   for (const auto& r : hp().sound().takeLog()) heard.insert(r.name);
   for (const auto& name : heard) EXPECT_NE(platform::findSound(name), nullptr) << name;
-  // 18 operations, 21 effects: every effect of the library is one of them.
+  // 21 operations, 23 effects: every effect of the library is one of them.
   std::set<std::string> effects;
   for (const auto& s : platform::soundLibrary())
     if (!s.music) effects.insert(s.name);

@@ -1,7 +1,8 @@
 // The exact math against the game's own evaluation: on short strips every outcome of a spin can
 // be drawn and evaluated, so the chances the exact math computes (no win at all, a reel bonus and
 // its multiplier, free spins, the line return) are checked against all of them; on the game's
-// strips the line return is checked against every reading of a line.
+// strips the line return is checked against every reading of a line. The volatility figure (the
+// spread of a line's pay) is checked the same way.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +29,7 @@ ReelCounts countsOf(const SmallStrips& s) {
 
 struct Enumerated {
   long double noWin = 0, bonus = 0, freeSpins = 0, freeChance = 0, linePay = 0;
+  long double line1 = 0, line1Squared = 0;  // line 1's pay and its square
   std::array<long double, 6> multiplier{};
 };
 
@@ -54,6 +56,9 @@ Enumerated enumerate(const SmallStrips& s, double wildReel, int lines, int extra
     }
     e.freeSpins += p * t.freeSpins;
     e.freeChance += t.freeSpins > 0 ? p : 0;
+    const auto one = static_cast<long double>(evaluateTotals(g, 1, 1, extra).lineWin);
+    e.line1 += p * one;
+    e.line1Squared += p * one * one;
   };
   for (int wild = -1; wild < kReels; ++wild) {
     long double p = wild < 0 ? 1 - wildReel : wildReel / kReels;
@@ -117,6 +122,9 @@ TEST(Exact, ChancesOfShortStripsAgreeWithEveryOutcomeEvaluated) {
     same(spins.anyChance, e.freeChance);
     same(spins.freeSpins, e.freeSpins);
     same(lineReturn(counts, c.wildReel), e.linePay);
+    const LineSpread spread = lineSpread(counts, c.wildReel);
+    same(spread.mean, e.line1);
+    same(spread.deviation, std::sqrt(e.line1Squared - e.line1 * e.line1));
     // the cases are not trivial
     EXPECT_GT(e.noWin, 1e-3);
     EXPECT_GT(e.bonus, 1e-2);
@@ -161,6 +169,7 @@ TEST(Exact, LineReturnOfTheGameStripsIsEveryReadingOfALineWeighed) {
     for (int k = 0; k < kReels; ++k) wild += everyReading(r, k) / kReels;
     EXPECT_NEAR(lineReturn(r, 0), plain, 1e-12);
     EXPECT_NEAR(lineReturn(r, 0.3), 0.7 * plain + 0.3 * wild, 1e-12);
+    EXPECT_NEAR(lineSpread(r, 0.3).mean, lineReturn(r, 0.3), 1e-12);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "progress/progress_fixture.hpp"
+#include "screens/pays_window.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -136,18 +137,19 @@ TEST_F(Menu, TheSocialButtonOpensTheMakersPage) {
 TEST_F(Menu, PagingShowsPreviousFromPageTwoAndHidesNextOnTheLast) {
   press("paysBtn");
   EXPECT_EQ(g().windows().page(), 1);
-  EXPECT_EQ(g().windows().pageCount(), 5);
+  constexpr int kLast = screens::PaysWindow::kPages;
+  EXPECT_EQ(g().windows().pageCount(), kLast);
   EXPECT_FALSE(shows("paytable.prevBtn"));
-  for (int p = 2; p <= 5; ++p) {
+  for (int p = 2; p <= kLast; ++p) {
     soundNames();
     press("paytable.nextBtn");
     EXPECT_EQ(soundNames(), std::vector<std::string>{"Btn"});
     EXPECT_EQ(g().windows().page(), p);
     EXPECT_EQ(frame("paytable.contents"), p);
     EXPECT_TRUE(shows("paytable.prevBtn"));
-    EXPECT_EQ(shows("paytable.nextBtn"), p < 5);
+    EXPECT_EQ(shows("paytable.nextBtn"), p < kLast);
   }
-  for (int p = 4; p >= 1; --p) {
+  for (int p = kLast - 1; p >= 1; --p) {
     press("paytable.prevBtn");
     EXPECT_EQ(g().windows().page(), p);
     EXPECT_EQ(shows("paytable.prevBtn"), p > 1);

@@ -77,7 +77,7 @@ using Help = WindowTest;
 TEST_F(Help, PagesTeachTheWholeGame) {
   openFromMenu("HELP");
   const int pages = g().windows().pageCount();
-  EXPECT_EQ(pages, 5);
+  EXPECT_EQ(pages, 7);
   std::string all;
   for (int p = 1; p <= pages; ++p) {
     EXPECT_EQ(frame("help.contents"), p);
@@ -98,7 +98,10 @@ TEST_F(Help, PagesTeachTheWholeGame) {
                             "shop",        "consecutive days",
                             "Swipe up",    "Swipe down",
                             "Space",       "Esc",
-                            "F11",         "trophies"})
+                            "F11",         "trophies",
+                            "AUTO",        "QUICK",
+                            "MEGA",        "volumes",
+                            "reduced motion", "odds"})
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
 }
 

@@ -29,7 +29,11 @@ std::string Host::storedRecord() {
   return platform::recordToJson(platform().storage.load(kStoreName));
 }
 
-HeadlessHost::HeadlessHost(const platform::headless::HeadlessOptions& opts) : hp_(opts) {}
+HeadlessHost::HeadlessHost(const platform::headless::HeadlessOptions& opts) : hp_(opts) {
+  if (opts.dataDir.empty()) return;
+  config_ = std::make_unique<ConfigFile>(opts.dataDir);
+  hp_.platform().settings = config_.get();
+}
 
 bool HeadlessHost::screenshot(const std::string&, std::string& error) {
   error = "screenshots need the window backend (run without --headless)";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/config.hpp"
 #include "game/slot_game.hpp"
 #include "platform/headless/headless_platform.hpp"
 
@@ -56,6 +57,7 @@ class Host {
 
 class HeadlessHost : public Host {
  public:
+  /// With a data folder the settings are its settings file; without one they stay in memory.
   explicit HeadlessHost(const platform::headless::HeadlessOptions& opts);
   ~HeadlessHost() override { game_.reset(); }  // the game goes before its platform
   platform::Platform& platform() override { return hp_.platform(); }
@@ -71,6 +73,7 @@ class HeadlessHost : public Host {
 
  private:
   platform::headless::HeadlessPlatform hp_;
+  std::unique_ptr<ConfigFile> config_;
 };
 
 }  // namespace zestrel::app

@@ -1,5 +1,6 @@
 #include "app/lib/script_runner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -78,6 +79,7 @@ json subtree(const platform::Element& e) {
   if (e.ignoresPresses) j["ip"] = true;
   if (e.childrenIgnorePresses) j["cip"] = true;
   if (e.hasPressListeners()) j["p"] = e.pressListenerKeys();
+  if (e.hasDragListeners()) j["d"] = e.dragListenerKeys();
   if (!e.children().empty()) {
     json c = json::array();
     for (const auto& child : e.children()) c.push_back(subtree(*child));
@@ -176,6 +178,19 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
   } else if (cmd == "tap") {
     if (!numbers(2, v)) return error("usage: tap X Y", lineNo);
     host_.router().tap(v[0], v[1]);
+  } else if (cmd == "drag") {
+    if (!numbers(4, v)) return error("usage: drag X1 Y1 X2 Y2", lineNo);
+    // Down, a move every 8 units or so of the way, up: what a finger on a slider sends.
+    auto& r = host_.router();
+    r.pointerDown(v[0], v[1]);
+    const double dist = std::hypot(v[2] - v[0], v[3] - v[1]);
+    const int steps = std::max(1, static_cast<int>(std::ceil(dist / 8)));
+    for (int i = 1; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      r.pointerMove(v[0] + (v[2] - v[0]) * t, v[1] + (v[3] - v[1]) * t);
+      pf.scheduler.runDue();
+    }
+    r.pointerUp(v[2], v[3]);
   } else if (cmd == "key") {
     if (w.size() != 2) return error("usage: key NAME", lineNo);
     if (!host_.router().key(w[1])) return error("unknown key: " + w[1], lineNo);
@@ -246,11 +261,21 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
       e["sound"] = s.name;
       e["event"] = s.stop ? "stop" : "play";
       e["position"] = s.positionMs;
+      if (!s.stop && s.volume != 1) e["volume"] = rounded(s.volume);
       list.push_back(e);
     }
     json j;
     j["sounds"] = list;
     print(j);
+  } else if (cmd == "odds") {
+    if (w.size() != 1) return error("usage: odds", lineNo);
+    if (!host_.running()) return error("no game (it has ended)", lineNo);
+    const rules::MachineOdds o = host_.game().machineOdds();
+    print(json{{"rtp", o.rtp},
+               {"hitFrequency", o.hitFrequency},
+               {"freeSpinChance", o.freeSpinChance},
+               {"bonusChance", o.bonusChance},
+               {"volatility", o.volatility}});
   } else if (cmd == "screenshot") {
     if (w.size() != 2) return error("usage: screenshot FILE", lineNo);
     std::string why;

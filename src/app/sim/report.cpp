@@ -291,9 +291,13 @@ Json exactJson(const rules::ExactReport& x) {
                      {"4", x.reelBonusMultiplier[4]},
                      {"5", x.reelBonusMultiplier[5]}}},
                    {"freeSpinChance", x.freeSpinChance},
-                   {"freeSpinsAwarded", x.freeSpinsAwarded}};
+                   {"freeSpinsAwarded", x.freeSpinsAwarded},
+                   {"lineDeviation", x.lineDeviation}};
   j["freeSpin"] = {{"lineReturn", x.freeLineReturn}, {"retrigger", x.freeRetrigger}};
-  j["press"] = {{"randomBonusChance", x.randomBonusChance}, {"respinChance", x.respinChance}};
+  j["press"] = {{"randomBonusChance", x.randomBonusChance},
+                {"respinChance", x.respinChance},
+                {"freeSpinChance", x.pressFreeSpinChance},
+                {"bonusChance", x.pressBonusChance}};
   j["perPaidSpin"] = {{"baseSpins", x.baseSpins},     {"respins", x.respins},
                       {"freeSeries", x.freeSeries},   {"freeSpins", x.freeSpins},
                       {"reelBonuses", x.reelBonuses}, {"randomBonuses", x.randomBonuses}};
@@ -374,12 +378,15 @@ std::string textExact(const std::string& machine, const rules::ExactReport& x, d
   row("  at multiplier 5", x.reelBonusMultiplier[5]);
   row("chance of free spins", x.freeSpinChance);
   row("free spins awarded", x.freeSpinsAwarded);
+  row("volatility: standard deviation of a line's pay", x.lineDeviation);
   o << "A free spin\n";
   row("line return per credit of the stake", x.freeLineReturn);
   row("free spins awarded (retriggers)", x.freeRetrigger);
   o << "A press\n";
   row("chance of the random bonus", x.randomBonusChance);
   row("chance of a respin after a spin that won nothing", x.respinChance);
+  row("chance of a free-spin series", x.pressFreeSpinChance);
+  row("chance of a bonus game", x.pressBonusChance);
   o << "Per paid spin\n";
   row("respins", x.respins);
   row("free-spin series", x.freeSeries);

@@ -33,6 +33,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& opts) : random_(opts.s
                                                   *storage_, *ads_, links_, app_, random_,
                                                   opts.bannerAdUnit, opts.interstitialAdUnit});
   platform_->maker = std::move(maker);
+  platform_->settings = &settings_;
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

@@ -81,6 +81,8 @@ class HeadlessPlatform {
   /// The house ads, or nullptr when the caller gave its own ad service.
   HouseAds* houseAds() { return houseAds_.get(); }
   RecordedLinks& links() { return links_; }
+  /// The settings in memory (the Platform's unless a host gave it a settings file).
+  MemorySettings& memorySettings() { return settings_; }
   ExitRecorder& app() { return app_; }
   Random& random() { return random_; }
 
@@ -97,6 +99,7 @@ class HeadlessPlatform {
   MemoryStorage* memory_ = nullptr;
   RecordedLinks links_;
   ExitRecorder app_;
+  MemorySettings settings_;
   std::unique_ptr<HouseAds> houseAds_;
   AdService* ads_ = nullptr;
   std::unique_ptr<InputRouter> router_;

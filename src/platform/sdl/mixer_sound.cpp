@@ -154,6 +154,7 @@ void MixerSound::renderLibrary() {
       for (std::size_t k = 0; k < mono.size(); ++k)
         p.frames[2 * k] = p.frames[2 * k + 1] = toS16(mono[k]);
       p.lengthMs = order[i]->lengthMs;
+      p.bus = order[i]->music ? SoundBus::Music : SoundBus::Effects;
     }
   };
   std::vector<std::thread> pool;
@@ -199,7 +200,7 @@ bool MixerSound::startChannel(MixerPlayback& p) {
   chunk->chunk.abuf =
       reinterpret_cast<Uint8*>(const_cast<Sint16*>(p.pcm_->frames.data() + 2 * first));
   chunk->chunk.alen = static_cast<Uint32>((totalFrames - first) * 2 * sizeof(Sint16));
-  chunk->chunk.volume = MIX_MAX_VOLUME;
+  chunk->chunk.volume = static_cast<Uint8>(mixVolume(p.pcm_->bus));
   chunk->serial = p.serial_;
   int ch = Mix_PlayChannel(-1, &chunk->chunk, 0);
   if (ch < 0) {
@@ -211,6 +212,17 @@ bool MixerSound::startChannel(MixerPlayback& p) {
   p.channel_ = ch;
   p.chunk_ = std::move(chunk);
   return true;
+}
+
+int MixerSound::mixVolume(SoundBus bus) const {
+  return static_cast<int>(std::lround(volume(bus) * MIX_MAX_VOLUME));
+}
+
+void MixerSound::volumeChanged(SoundBus bus) {
+  if (!deviceOpen_) return;
+  for (auto& [serial, p] : live_)
+    if (p->chunk_ && p->pcm_ != nullptr && p->pcm_->bus == bus)
+      Mix_VolumeChunk(&p->chunk_->chunk, mixVolume(bus));
 }
 
 void MixerSound::toTimed(MixerPlayback& p) {

@@ -43,6 +43,12 @@ class MixerSound : public SoundSystem {
   PlaybackPtr play(const std::string& name, double fromMs = 0) override;
   double lengthMs(const std::string& name) const override;
 
+ protected:
+  /// The bus's channels take its new volume at once.
+  void volumeChanged(SoundBus bus) override;
+
+ public:
+
   /// Handles an end report or an audio device event. Returns whether the event was ours.
   bool handleEvent(const SDL_Event& ev);
   static bool isEndReport(const SDL_Event& ev) {
@@ -62,7 +68,10 @@ class MixerSound : public SoundSystem {
   struct Pcm {
     std::vector<Sint16> frames;  ///< Interleaved stereo.
     double lengthMs = 0;
+    SoundBus bus = SoundBus::Effects;
   };
+  /// SDL_mixer's volume (0..MIX_MAX_VOLUME) of a bus.
+  int mixVolume(SoundBus bus) const;
 
   explicit MixerSound(Scheduler& scheduler);
   bool openDevice(std::string& error);

@@ -105,6 +105,7 @@ struct SdlPlatform::Impl {
   std::unique_ptr<MixerSound> mixer;
   std::unique_ptr<RecordingSound> recording;
   SoundSystem* sound = nullptr;
+  MemorySettings settings;  ///< Until the program hands the platform its settings file.
   std::unique_ptr<Platform> platform;
   Video video;
   InputRouter inputRouter{stage, input, &ads};
@@ -199,6 +200,7 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
   platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
                                                  ads, links, app, *random, o.bannerAdUnit,
                                                  o.interstitialAdUnit, maker});
+  platform->settings = &settings;
   if (!text.hasFont()) std::fprintf(stderr, "zestrel: no DejaVu Sans font found: no text\n");
   SDL_SetEventFilter(&Impl::filter, this);
 }

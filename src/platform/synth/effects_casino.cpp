@@ -397,3 +397,56 @@ void renderRegister(Track& t, int /*variant*/) {
 }
 
 }  // namespace zestrel::platform::synth
+
+namespace zestrel::platform::synth {
+
+// The big-win count: ticks that come faster and climb in pitch all the way to the end, two octaves
+// up from a coin's ping. The game plays it from the point that leaves as much of it as its count
+// lasts, so that every count ends on the top tick.
+void renderBigWinCount(Track& t, int /*variant*/) {
+  Noise noise(1601);
+  const double length = static_cast<double>(t.s.size()) / t.rate;
+  double at = 0.0;
+  while (at < length - 0.03) {
+    const double p = at / length;  // 0 .. 1 over the sound
+    const double f = 900 * std::pow(2.0, 2.0 * p);
+    addTone(t, {.start = at,
+                .hold = 0.012,
+                .release = 0.02,
+                .attack = 0.0008,
+                .decay = 0.018,
+                .freq = f,
+                .wave = Wave::Triangle,
+                .amp = 0.5f});
+    addNoise(t,
+             {.start = at,
+              .hold = 0.004,
+              .release = 0.002,
+              .attack = 0.0003,
+              .amp = 0.12f,
+              .filter = Filter::High,
+              .freq = 5000,
+              .q = 0.8},
+             noise);
+    at += 0.11 - 0.07 * p;  // 110 ms apart at the start, 40 ms at the end
+  }
+}
+
+// The big win lands: a rising brass triad into a held major chord over a pour of coins.
+void renderBigWin(Track& t, int /*variant*/) {
+  Noise noise(1613);
+  const double length = static_cast<double>(t.s.size()) / t.rate;
+  constexpr int kRise[] = {67, 72, 76};
+  for (int k = 0; k < 3; ++k) brass(t, 0.09 * k, 0.07, 0.05, kRise[k], 0.22f);
+  constexpr int kChord[] = {72, 76, 79, 84};
+  for (int m : kChord) brass(t, 0.3, length - 0.75, 0.4, m, 0.16f);
+  timpani(t, 0.3, 98, 0.6f, 0.35);
+  double at = 0.32;
+  for (int k = 0; k < 16 && at < length - 0.3; ++k) {
+    coinPing(t, noise, at, noise.range(1600, 2700), static_cast<float>(noise.range(0.25, 0.5)),
+             noise.range(0.07, 0.11));
+    at += noise.range(0.03, 0.07);
+  }
+}
+
+}  // namespace zestrel::platform::synth

@@ -46,6 +46,8 @@ constexpr Entry kEntries[] = {
     {"AddLine04", 150, false, 0.60f, synth::renderAddLine, 3},
     {"ReelStop", 150, false, 0.70f, synth::renderReelStop, 0},
     {"Beep", 80, false, 0.40f, synth::renderBeep, 0},
+    {"BigWinCount", 4600, false, 0.55f, synth::renderBigWinCount, 0},
+    {"BigWin", 1800, false, 0.80f, synth::renderBigWin, 0},
 };
 
 // Effects start from and end at silence whatever their renderer left there: a 1 ms rise and a
@@ -98,6 +100,11 @@ const SoundInfo* findSound(const std::string& name) {
     if (info.name == name) return &info;
   }
   return nullptr;
+}
+
+SoundBus busOf(const std::string& name) {
+  const SoundInfo* info = findSound(name);
+  return info != nullptr && info->music ? SoundBus::Music : SoundBus::Effects;
 }
 
 std::vector<float> renderSound(const std::string& name, int sampleRate) {

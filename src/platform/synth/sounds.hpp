@@ -26,6 +26,8 @@ void renderDramaticBonus(Track& t, int variant);
 void renderAchievement(Track& t, int variant);
 void renderDiceRolling(Track& t, int variant);
 void renderRegister(Track& t, int variant);
+void renderBigWinCount(Track& t, int variant);  ///< Ticks rising to the end.
+void renderBigWin(Track& t, int variant);
 
 // Music loops (music.cpp); the track wraps.
 void renderSpinMusic(Track& t, int variant);

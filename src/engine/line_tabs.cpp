@@ -1,0 +1,32 @@
+#include "engine/line_tabs.hpp"
+
+namespace zestrel::engine {
+
+namespace {
+
+constexpr int kOut = 1, kInPlay = 2, kGlow = 3;
+constexpr platform::Rgb kDimNumber = 0x8C93B0, kLitNumber = 0x101426;
+
+void look(const machine::MachineView& view, std::size_t line, int frame) {
+  for (const auto& side : view.lineTabs) {
+    auto& tab = side[line];
+    if (!tab || tab->currentFrame() == frame) continue;  // the win display steps for hours
+    tab->gotoAndStop(frame);
+    // The tab's one child is its number.
+    if (!tab->children().empty())
+      tab->children().front()->textColor = frame == kOut ? kDimNumber : kLitNumber;
+  }
+}
+
+}  // namespace
+
+void showLinesInPlay(const machine::MachineView& view, int lines) {
+  glowLines(view, lines, {});
+}
+
+void glowLines(const machine::MachineView& view, int lines, const std::array<bool, 15>& glow) {
+  for (std::size_t i = 0; i < glow.size(); ++i)
+    look(view, i, glow[i] ? kGlow : static_cast<int>(i) < lines ? kInPlay : kOut);
+}
+
+}  // namespace zestrel::engine
