@@ -22,13 +22,12 @@ inline std::uint64_t splitmix64(std::uint64_t& state) {
 }
 
 /// xoshiro256** seeded through splitmix64: fast, 256-bit state, passes the usual test batteries.
-class Xoshiro256 final : public RandomSource {
+class Xoshiro256Core {
  public:
-  explicit Xoshiro256(std::uint64_t seed) {
+  explicit Xoshiro256Core(std::uint64_t seed) {
     std::uint64_t sm = seed;
     for (auto& word : s_) word = splitmix64(sm);
   }
-  double next() override { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
   std::uint64_t nextU64() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;
@@ -44,6 +43,17 @@ class Xoshiro256 final : public RandomSource {
  private:
   static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
   std::uint64_t s_[4];
+};
+
+/// The same generator behind the random-source interface.
+class Xoshiro256 final : public RandomSource {
+ public:
+  explicit Xoshiro256(std::uint64_t seed) : core_(seed) {}
+  double next() override { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
+  std::uint64_t nextU64() { return core_.nextU64(); }
+
+ private:
+  Xoshiro256Core core_;
 };
 
 }  // namespace zestrel::platform

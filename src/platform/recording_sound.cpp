@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clocked_playback.hpp"
 #include "platform/sound_library.hpp"
 
 namespace zestrel::platform {
@@ -20,20 +21,15 @@ std::map<std::string, double> libraryLengths() {
 // A playback on the virtual clock: its position is worked out from the time it started, and its
 // end is an event at start + (length - from). The pending end event keeps it alive, so a sound
 // whose handle the game dropped still plays to its end.
-class RecordingSound::HeadlessPlayback : public Playback,
+class RecordingSound::HeadlessPlayback : public ClockedPlayback,
                                          public std::enable_shared_from_this<HeadlessPlayback> {
  public:
   HeadlessPlayback(RecordingSound& owner, std::string name, double fromMs, double lengthMs,
                    bool playing)
-      : owner_(&owner),
+      : ClockedPlayback(owner.scheduler_, fromMs, lengthMs, playing),
+        owner_(&owner),
         ownerAlive_(owner.alive_),
-        scheduler_(owner.scheduler_),
-        name_(std::move(name)),
-        from_(fromMs),
-        length_(lengthMs),
-        startedAt_(owner.scheduler_.now()),
-        stoppedAt_(fromMs),
-        playing_(playing) {}
+        name_(std::move(name)) {}
 
   void start() {
     const double rest = std::max(0.0, length_ - from_);
@@ -42,17 +38,10 @@ class RecordingSound::HeadlessPlayback : public Playback,
         scheduler_.after(static_cast<TimeMs>(std::llround(rest)), [self] { self->ended(); });
   }
 
-  double position() const override {
-    if (!playing_) return stoppedAt_;
-    const double pos = from_ + static_cast<double>(scheduler_.now() - startedAt_);
-    return std::min(pos, length_);
-  }
-
   void stop() override {
     if (!playing_) return;
     const auto keep = shared_from_this();  // cancelling the end event drops its reference
-    stoppedAt_ = position();
-    playing_ = false;
+    halt();
     scheduler_.cancel(endEvent_);
     endEvent_ = 0;
     if (!ownerAlive_.expired()) {
@@ -60,25 +49,17 @@ class RecordingSound::HeadlessPlayback : public Playback,
     }
   }
 
-  bool playing() const override { return playing_; }
-
  private:
   void ended() {
     endEvent_ = 0;
     if (!playing_) return;
-    playing_ = false;
-    stoppedAt_ = length_;
+    reachEnd();
     signalEnd();
   }
 
   RecordingSound* owner_;
   std::weak_ptr<bool> ownerAlive_;
-  Scheduler& scheduler_;
   std::string name_;
-  double from_, length_;
-  TimeMs startedAt_;
-  double stoppedAt_;
-  bool playing_;
   EventId endEvent_ = 0;
 };
 

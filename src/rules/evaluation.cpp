@@ -193,27 +193,15 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
   }
   const bool scatters = bonusCells >= 3 || freeCells >= 3;
   // Most lines win nothing: the table of every reading's outcome says so at the cost of a
-  // look-up, and only the lines that win are read. A line's index is the sum of its cells'
-  // digits; lines share the pairs of cells they read on reels 1-2 and 4-5, which are summed once.
+  // look-up, and only the lines that win are read.
   static const ReadingTable& table = readingTable();
   const std::uint8_t* outcome = table.outcome.data();
-  const auto& d = ReadingTable::kScaled.digit;
-  const auto& c = grid.cells;
-  int mid[kRows], front[kRows][kRows], back[kRows][kRows];
-  for (std::size_t r = 0; r < kRows; ++r) mid[r] = d[2][c[2][r]];
-  for (std::size_t a = 0; a < kRows; ++a)
-    for (std::size_t b = 0; b < kRows; ++b) {
-      front[a][b] = d[0][c[0][a]] + d[1][c[1][b]];
-      back[a][b] = d[3][c[3][a]] + d[4][c[4][b]];
-    }
+  const LineIndexes at(grid);
   // A run needs its first two cells to match (or a wild).
   auto mayRun = [](int a, int b) { return a == kWild || b == a || b == kWild; };
   const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
   for (int line = 0; line < inPlay; ++line) {
-    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
-    if (outcome[static_cast<std::size_t>(front[rows[0]][rows[1]] + mid[rows[2]] +
-                                         back[rows[3]][rows[4]])] == 0)
-      continue;
+    if (outcome[at(line)] == 0) continue;
     const auto& at = kLineCells[static_cast<std::size_t>(line)];
     const int r[5] = {cells[at[0]], cells[at[1]], cells[at[2]], cells[at[3]], cells[at[4]]};
     const bool f = mayRun(r[0], r[1]), rv = mayRun(r[4], r[3]);

@@ -98,26 +98,32 @@ struct ReadingTable {
 };
 const ReadingTable& readingTable();
 
+/// The readings table's index of each line of a grid. A line's index is the sum of its cells'
+/// digits; lines share the pairs of cells they read on reels 1-2 and 4-5, which are summed once.
+struct LineIndexes {
+  int mid[kRows], front[kRows][kRows], back[kRows][kRows];
+  [[gnu::always_inline]] explicit LineIndexes(const Grid& grid) {
+    const auto& d = ReadingTable::kScaled.digit;
+    const auto& c = grid.cells;
+    for (std::size_t r = 0; r < kRows; ++r) mid[r] = d[2][c[2][r]];
+    for (std::size_t a = 0; a < kRows; ++a)
+      for (std::size_t b = 0; b < kRows; ++b) {
+        front[a][b] = d[0][c[0][a]] + d[1][c[1][b]];
+        back[a][b] = d[3][c[3][a]] + d[4][c[4][b]];
+      }
+  }
+  std::size_t operator()(int line) const {
+    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
+    return static_cast<std::size_t>(front[rows[0]][rows[1]] + mid[rows[2]] +
+                                    back[rows[3]][rows[4]]);
+  }
+};
+
 [[gnu::always_inline]] inline LineTotals evaluateTotals(const Grid& grid, int bet, int lines,
                                                         int extraFreeSpins) {
   static const ReadingTable& table = readingTable();
   const std::uint8_t* outcome = table.outcome.data();
-  const auto& d = ReadingTable::kScaled.digit;
-  const auto& c = grid.cells;
-  // A line's index is the sum of its cells' digits; lines share the pairs of cells they read on
-  // reels 1-2 and 4-5, which are summed once.
-  int mid[kRows], front[kRows][kRows], back[kRows][kRows];
-  for (std::size_t r = 0; r < kRows; ++r) mid[r] = d[2][c[2][r]];
-  for (std::size_t a = 0; a < kRows; ++a)
-    for (std::size_t b = 0; b < kRows; ++b) {
-      front[a][b] = d[0][c[0][a]] + d[1][c[1][b]];
-      back[a][b] = d[3][c[3][a]] + d[4][c[4][b]];
-    }
-  auto at = [&](int line) {
-    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
-    return static_cast<std::size_t>(front[rows[0]][rows[1]] + mid[rows[2]] +
-                                    back[rows[3]][rows[4]]);
-  };
+  const LineIndexes at(grid);
   unsigned any = 0, pay = 0, scatter = 0;
   if (lines >= kLines) {
 #pragma GCC unroll 15

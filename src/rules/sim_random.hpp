@@ -19,26 +19,12 @@ inline double unitDouble(std::uint64_t bits) {
 
 class GameStream {
  public:
-  explicit GameStream(std::uint64_t seed) {
-    std::uint64_t sm = seed;
-    for (auto& word : s_) word = platform::splitmix64(sm);
-  }
+  explicit GameStream(std::uint64_t seed) : core_(seed) {}
   double next() { return unitDouble(nextU64()); }
-  std::uint64_t nextU64() {
-    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
-    return result;
-  }
+  std::uint64_t nextU64() { return core_.nextU64(); }
 
  private:
-  static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-  std::uint64_t s_[4];
+  platform::Xoshiro256Core core_;
 };
 
 class SplitMix64 {

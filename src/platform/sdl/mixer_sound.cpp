@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/clocked_playback.hpp"
 #include "platform/sound_library.hpp"
 
 namespace zestrel::platform::sdl {
@@ -42,52 +43,32 @@ Sint16 toS16(float v) {
 
 }  // namespace
 
-class MixerSound::MixerPlayback : public Playback {
+class MixerSound::MixerPlayback : public ClockedPlayback {
  public:
   MixerPlayback(MixerSound& owner, std::uint64_t serial, double fromMs, double lengthMs)
-      : owner_(&owner),
+      : ClockedPlayback(owner.scheduler_, fromMs, lengthMs),
+        owner_(&owner),
         ownerAlive_(owner.alive_),
-        scheduler_(owner.scheduler_),
-        serial_(serial),
-        from_(fromMs),
-        length_(lengthMs),
-        startedAt_(owner.scheduler_.now()),
-        stoppedAt_(fromMs) {}
-
-  double position() const override {
-    if (!playing_) return stoppedAt_;
-    double pos = from_ + static_cast<double>(scheduler_.now() - startedAt_);
-    return std::min(pos, length_);
-  }
+        serial_(serial) {}
 
   void stop() override {
-    if (!playing_) return;
-    stoppedAt_ = position();
-    playing_ = false;
+    if (!halt()) return;
     if (!ownerAlive_.expired()) {
       auto keep = owner_->live_.extract(serial_);  // destroyed after halting
       owner_->halt(*this);
     }
   }
 
-  bool playing() const override { return playing_; }
-
  private:
   friend class MixerSound;
   void ended() {
-    playing_ = false;
-    stoppedAt_ = length_;
+    reachEnd();
     signalEnd();
   }
 
   MixerSound* owner_;
   std::weak_ptr<bool> ownerAlive_;
-  Scheduler& scheduler_;
   std::uint64_t serial_;
-  double from_, length_;
-  TimeMs startedAt_;
-  double stoppedAt_;
-  bool playing_ = true;
   int channel_ = -1;
   std::unique_ptr<PlayChunk> chunk_;
   EventId timer_ = 0;  ///< End event on the clock when no channel plays it.

@@ -3,34 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clocked_playback.hpp"
 #include "platform/sound_library.hpp"
 #include "platform/web/browser.hpp"
 
 namespace zestrel::platform::web {
 
-class WebSound::WebPlayback : public Playback {
+class WebSound::WebPlayback : public ClockedPlayback {
  public:
   WebPlayback(WebSound& owner, std::uint32_t id, int slot, double fromMs, double lengthMs)
-      : owner_(&owner),
+      : ClockedPlayback(owner.scheduler_, fromMs, lengthMs),
+        owner_(&owner),
         ownerAlive_(owner.alive_),
-        scheduler_(owner.scheduler_),
         id_(id),
-        slot_(slot),
-        from_(fromMs),
-        length_(lengthMs),
-        startedAt_(owner.scheduler_.now()),
-        stoppedAt_(fromMs) {}
-
-  double position() const override {
-    if (!playing_) return stoppedAt_;
-    double pos = from_ + static_cast<double>(scheduler_.now() - startedAt_);
-    return std::min(pos, length_);
-  }
+        slot_(slot) {}
 
   void stop() override {
-    if (!playing_) return;
-    stoppedAt_ = position();
-    playing_ = false;
+    if (!halt()) return;
     if (timer_ != 0) scheduler_.cancel(timer_);
     timer_ = 0;
     if (heard_) browser::audioStop(id_);
@@ -38,13 +27,10 @@ class WebSound::WebPlayback : public Playback {
     if (!ownerAlive_.expired()) auto keep = owner_->live_.extract(id_);
   }
 
-  bool playing() const override { return playing_; }
-
  private:
   friend class WebSound;
   void ended() {
-    playing_ = false;
-    stoppedAt_ = length_;
+    reachEnd();
     if (heard_) browser::audioStop(id_);
     heard_ = false;
     signalEnd();
@@ -52,13 +38,8 @@ class WebSound::WebPlayback : public Playback {
 
   WebSound* owner_;
   std::weak_ptr<bool> ownerAlive_;
-  Scheduler& scheduler_;
   std::uint32_t id_;
   int slot_;
-  double from_, length_;
-  TimeMs startedAt_;
-  double stoppedAt_;
-  bool playing_ = true;
   bool heard_ = false;  ///< A buffer source plays it in the page.
   EventId timer_ = 0;
 };
