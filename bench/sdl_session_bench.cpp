@@ -32,6 +32,7 @@
 #include "app/lib/bonus_player.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
+#include "app/sdl_host.hpp"
 #include "engine/reel_control.hpp"
 #include "rules/bonus_prizes.hpp"
 #include "rules/strips.hpp"
@@ -67,12 +68,10 @@ double residentMiB() {
 }
 
 /// The window backend on the virtual clock, drawing frames as the real-time loop does.
-class SessionHost : public app::Host {
+class SessionHost : public app::SdlHost {
  public:
-  explicit SessionHost(const platform::sdl::SdlOptions& o) : sp_(o) {}
+  explicit SessionHost(const platform::sdl::SdlOptions& o) : SdlHost(o, o.dataDir) {}
   ~SessionHost() override { game_.reset(); }
-  platform::Platform& platform() override { return sp_.platform(); }
-  SdlPlatform& sdl() { return sp_; }
 
   /// stepMs: game time between frame chances (1000/60 in play; more in the long run).
   TimeMs stepMs = 0;  // 0: 1/60 s
@@ -98,17 +97,6 @@ class SessionHost : public app::Host {
       if (realTime) sp_.waitForArt(static_cast<double>(step) - ms);
     }
   }
-  bool screenshot(const std::string& path, std::string& error) override {
-    if (sp_.screenshot(path)) return true;
-    error = "could not write " + path;
-    return false;
-  }
-  std::vector<platform::SoundRecord> takeSounds() override {
-    auto* rec = sp_.recordingSound();
-    return rec ? rec->takeLog() : std::vector<platform::SoundRecord>{};
-  }
-  platform::InputRouter& router() override { return sp_.router(); }
-
  private:
   /// Draws a frame when something happened since the last; returns the time it took.
   double frame() {
@@ -130,7 +118,6 @@ class SessionHost : public app::Host {
     }
     return ms;
   }
-  SdlPlatform sp_;
   std::uint64_t lastEvents_ = ~std::uint64_t{0};
   unsigned phase_ = 0;
 };

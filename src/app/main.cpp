@@ -14,45 +14,13 @@
 #include "app/lib/config.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
+#include "app/sdl_host.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "rules/evaluation.hpp"
 
 namespace {
 
 using namespace zestrel;
-
-/// The window backend on the virtual clock: scripts and screenshots show the real art.
-class SdlHost : public app::Host {
- public:
-  SdlHost(const platform::sdl::SdlOptions& o, const std::string& folder) : sp_(o), config_(folder) {
-    sp_.platform().settings = &config_;
-  }
-  ~SdlHost() override { game_.reset(); }
-  platform::Platform& platform() override { return sp_.platform(); }
-  void advance(platform::TimeMs ms) override {
-    sp_.pump();
-    sp_.scheduler().advance(ms);
-  }
-  bool screenshot(const std::string& path, std::string& error) override {
-    if (sp_.screenshot(path)) return true;
-    error = "could not write " + path;
-    return false;
-  }
-  std::vector<platform::SoundRecord> takeSounds() override {
-    auto* rec = sp_.recordingSound();
-    return rec ? rec->takeLog() : std::vector<platform::SoundRecord>{};
-  }
-  platform::InputRouter& router() override { return sp_.router(); }
-  platform::sdl::SdlPlatform& sdl() { return sp_; }
-
- protected:
-  bool exitAsked() override { return sp_.exitRequested(); }
-  void clearExit() override { sp_.clearExitRequest(); }
-
- private:
-  platform::sdl::SdlPlatform sp_;
-  app::ConfigFile config_;
-};
 
 int runScript(app::Host& host, const std::string& script) {
   host.startGame();
@@ -166,7 +134,7 @@ int main(int argc, char** argv) {
   if (!script.empty() || !screenshot.empty()) {
     o.virtualClock = true;
     o.hiddenWindow = true;
-    SdlHost host(o, folder);
+    app::SdlHost host(o, folder);
     if (!script.empty()) return runScript(host, script);
     // Game time counts from the launch, so an early screenshot shows the opening.
     host.launchGame();
