@@ -202,21 +202,6 @@ void TreeRenderer::drawText(const Element& e, const Xform& xf, Uint8 alpha, cons
   }
 }
 
-TreeRenderer::Xform TreeRenderer::compose(const Xform& parent, const Element& e) {
-  Xform xf;
-  parent.apply(e.x, e.y, xf.ox, xf.oy);
-  xf.sx = parent.sx * e.scaleX;
-  xf.sy = parent.sy * e.scaleY;
-  xf.rot = parent.rot + e.rotation;
-  if (xf.rot != 0) {
-    double rad = xf.rot * std::numbers::pi / 180.0;
-    xf.cs = std::cos(rad);
-    xf.sn = std::sin(rad);
-  }
-  xf.alpha = parent.alpha * std::min(e.alpha, 1.0);
-  return xf;
-}
-
 void TreeRenderer::rasterSize(const Element& e, const Xform& xf, int& w, int& h) const {
   w = pixels(e.width * vp_.scale * rasterScale(xf.sx / vp_.scale));
   h = pixels(e.height * vp_.scale * rasterScale(xf.sy / vp_.scale));

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render_xform.hpp"
 #include "platform/display.hpp"
 #include "platform/sdl/art_cache.hpp"
 #include "platform/sdl/text_cache.hpp"
@@ -64,21 +65,9 @@ class TreeRenderer {
   bool coversCanvas(const Element& root, const Viewport& vp);
 
  private:
-  /// Local space of an element in output pixels: p = origin + R(rot) * (lx * sx, ly * sy).
-  struct Xform {
-    double ox = 0, oy = 0;
-    double sx = 1, sy = 1;
-    double rot = 0;  ///< Degrees clockwise.
-    double cs = 1, sn = 0;
-    double alpha = 1;
-    void apply(double lx, double ly, double& px, double& py) const {
-      double ax = lx * sx, ay = ly * sy;
-      px = ox + ax * cs - ay * sn;
-      py = oy + ax * sn + ay * cs;
-    }
-  };
+  using Xform = RenderXform;
 
-  static Xform compose(const Xform& parent, const Element& e);
+  static Xform compose(const Xform& parent, const Element& e) { return parent.child(e); }
   void rasterSize(const Element& e, const Xform& xf, int& w, int& h) const;
   /// Whether e is drawn at a raster scale other than 1 (and may stand in with another size).
   bool scaled(const Xform& xf) const;

@@ -73,21 +73,6 @@ CanvasRenderer::Rect CanvasRenderer::intersect(const Rect& a, const Rect& b) {
               std::min(a.y1, b.y1)};
 }
 
-CanvasRenderer::Xform CanvasRenderer::compose(const Xform& parent, const Element& e) {
-  Xform xf;
-  parent.apply(e.x, e.y, xf.ox, xf.oy);
-  xf.sx = parent.sx * e.scaleX;
-  xf.sy = parent.sy * e.scaleY;
-  xf.rot = parent.rot + e.rotation;
-  if (xf.rot != 0) {
-    double rad = xf.rot * std::numbers::pi / 180.0;
-    xf.cs = std::cos(rad);
-    xf.sn = std::sin(rad);
-  }
-  xf.alpha = parent.alpha * std::min(e.alpha, 1.0);
-  return xf;
-}
-
 void CanvasRenderer::setClip(const Rect& r) {
   if (r.x0 == clip_.x0 && r.y0 == clip_.y0 && r.x1 == clip_.x1 && r.y1 == clip_.y1) return;
   clip_ = r;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render_xform.hpp"
 #include "platform/display.hpp"
 
 namespace zestrel::platform::web {
@@ -56,24 +57,13 @@ class CanvasRenderer {
   const std::vector<double>& commands() const { return cmds_; }
 
  private:
-  struct Xform {
-    double ox = 0, oy = 0;
-    double sx = 1, sy = 1;
-    double rot = 0;
-    double cs = 1, sn = 0;
-    double alpha = 1;
-    void apply(double lx, double ly, double& px, double& py) const {
-      double ax = lx * sx, ay = ly * sy;
-      px = ox + ax * cs - ay * sn;
-      py = oy + ax * sn + ay * cs;
-    }
-  };
+  using Xform = RenderXform;
   struct Rect {
     double x0, y0, x1, y1;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
   };
 
-  static Xform compose(const Xform& parent, const Element& e);
+  static Xform compose(const Xform& parent, const Element& e) { return parent.child(e); }
   Rect bounds(double lw, double lh, const Xform& xf) const;
   static Rect intersect(const Rect& a, const Rect& b);
   void element(const Element& e, const Xform& parent, const Rect& clip);
