@@ -160,7 +160,7 @@ TEST_F(WindowLayout, EveryWindowAndPageFits) {
   press("options.closeBtn");
   press("menuBtn");
   press("menu.btn03");
-  checkPages("help", 5);
+  checkPages("help", 7);
   s.wins = 999999999;
   s.losses = 7;
   press("menuBtn");
@@ -176,7 +176,7 @@ TEST_F(WindowLayout, EveryWindowAndPageFits) {
   check("moreApps", "more apps");
   press("moreApps.closeBtn");
   press("paysBtn");
-  checkPages("paytable", 5);
+  checkPages("paytable", 6);
 }
 
 TEST_F(WindowLayout, TheRewardWindowFits) {
