@@ -9,12 +9,11 @@
 //  - frame times during spins of the machine alone (drawn again only where it changes);
 //  - the page's files over the wire (gzip, as web/serve.mjs sends them) and unpacked.
 // usage: scripts/web build && node bench/web_bench.mjs [--page build-web] [--loads 7]
-import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync, brotliCompressSync } from 'node:zlib';
-import { Browser } from '../web/test/browser.mjs';
+import { Browser, serve } from '../web/test/browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..');
@@ -27,17 +26,6 @@ const loads = Number(arg('--loads', 7));
 const ELEMENTS = 300;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn(process.execPath, [join(root, 'web', 'serve.mjs'), pageDir, '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
-    p.once('error', reject);
-    p.stdout.on('data', (d) => {
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
-      if (m) resolve({ proc: p, url: m[0] });
-    });
-  });
-}
 
 function pct(values, p) {
   const v = [...values].sort((a, b) => a - b);
@@ -48,7 +36,7 @@ const f2 = (x) => x.toFixed(2);
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
 async function main() {
-  const server = await serve();
+  const server = await serve(pageDir);
   const b = await Browser.open({ width: 844, height: 390, dpr: 3, touch: true });
   try {
     await b.cdp('Network.enable');

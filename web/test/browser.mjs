@@ -5,7 +5,23 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+/// Serves the page's folder with web/serve.mjs on a free port of 127.0.0.1: {proc, url}.
+export function serve(pageDir) {
+  return new Promise((resolve, reject) => {
+    const p = spawn(process.execPath, [join(here, '..', 'serve.mjs'), pageDir, '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    p.once('error', reject);
+    p.stdout.on('data', (d) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+      if (m) resolve({ proc: p, url: m[0] });
+    });
+  });
+}
 
 export function which(name) {
   try {

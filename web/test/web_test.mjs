@@ -6,12 +6,12 @@
 //    the page hidden (focus lost, the store flushed) as a phone gives them;
 //  - with --shots DIR, screenshots at a phone's size to look at.
 // usage: node web/test/web_test.mjs --native build/zestrel --page build-web [--shots DIR]
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Browser } from './browser.mjs';
+import { Browser, serve } from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
@@ -62,17 +62,6 @@ function firstDifference(a, b) {
   return '';
 }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn(process.execPath, [join(root, 'web', 'serve.mjs'), pageDir, '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
-    p.once('error', reject);
-    p.stdout.on('data', (d) => {
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
-      if (m) resolve({ proc: p, url: m[0] });
-    });
-  });
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -121,7 +110,7 @@ async function touch(b, points, stepMs = 16) {
 async function main() {
   if (!existsSync(native)) throw new Error(`no desktop program at ${native}`);
   const work = mkdtempSync(join(tmpdir(), 'zestrel-web-test-'));
-  const server = await serve();
+  const server = await serve(pageDir);
   let b = null;
   try {
     b = await Browser.open({ width: 844, height: 390, dpr: 3, touch: true });
