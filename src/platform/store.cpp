@@ -18,10 +18,12 @@ bool isNull(const Value& v) {
   return a != nullptr && !*a;
 }
 
-// The writer below produces exactly what nlohmann::json::dump writes for the same document (numbers
-// in its shortest round-trip form with ".0" on integral values, its escapes, its indentation), so
-// saves written before and after read the same, but builds the text in one pass without a document
-// tree: the game writes its record once a second while playing.
+// The writer below writes what nlohmann::json::dump writes for the same document (its layout of
+// numbers with ".0" on integral values, its escapes, its indentation), byte for byte for the
+// values the game keeps (amounts on whole cents, counts, dates), but builds the text in one pass
+// without a document tree: the game writes its record once a second while playing. Its digits are
+// the shortest that read back as the same double; the library's are now and then one longer, and
+// both read back the same.
 class JsonWriter {
  public:
   JsonWriter(std::string& out, bool pretty) : out_(out), pretty_(pretty) {}
