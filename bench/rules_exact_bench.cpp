@@ -11,15 +11,7 @@ using namespace zestrel;
 
 /// Argument: 0 nothing bought, 1 every item; 15 lines, bet 1.
 void BM_ExactReturn(benchmark::State& s) {
-  rules::MachineSetup m;
-  if (s.range(0) != 0) {
-    m.symbols = {3, 2, 3};
-    m.wildReelPoints = 2;
-    m.randomBonusPoints = 8;
-    m.respinOn = true;
-    m.respinPoints = 2;
-    m.extraFreeSpins = 2;
-  }
+  const rules::MachineSetup m = s.range(0) != 0 ? rules::fullShopSetup() : rules::MachineSetup{};
   double rtp = 0;
   for (auto _ : s) {
     rtp += rules::exactReturn(m).totalRtp;

@@ -12,16 +12,7 @@ namespace {
 using namespace zestrel;
 
 rules::MachineSetup machine(bool full) {
-  rules::MachineSetup m;
-  if (full) {  // every shop item owned
-    m.symbols = {3, 2, 3};
-    m.wildReelPoints = 2;
-    m.randomBonusPoints = 8;
-    m.respinOn = true;
-    m.respinPoints = 2;
-    m.extraFreeSpins = 2;
-  }
-  return m;
+  return full ? rules::fullShopSetup() : rules::MachineSetup{};
 }
 
 /// Argument: 0 nothing bought, 1 every item.

@@ -35,7 +35,7 @@
 #include "app/sdl_host.hpp"
 #include "engine/reel_control.hpp"
 #include "rules/bonus_prizes.hpp"
-#include "rules/strips.hpp"
+#include "rules/outcome.hpp"
 #include "platform/sdl/frame_recorder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
@@ -127,25 +127,11 @@ using Grid = std::array<std::array<int, 3>, 5>;  // [reel][top, middle, bottom]
 /// Draw values that make the next spin's outcome this grid (the strips of a new game, no shop
 /// features), with the wild reel when given, and every reel stopping at its earliest.
 std::string outcomeDraws(const Grid& grid, int wildReel = -1) {
-  auto strips = rules::buildStrips({}, false);
+  const auto draws = rules::drawsShowing(grid, {}, false, wildReel);
+  if (draws.empty()) std::abort();
   std::ostringstream d;
   d << "draws";
-  if (wildReel >= 0)
-    d << " 0 " << (wildReel + 0.5) / 5;
-  else
-    d << " 0.999";
-  for (int k = 0; k < 5; ++k) {
-    if (k == wildReel) continue;
-    auto& s = strips[static_cast<std::size_t>(k)];
-    for (int row = 0; row < 3; ++row) {
-      const int code = grid[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
-      std::size_t j = 0;
-      while (j < s.size() && s[j] != code) ++j;
-      if (j == s.size()) std::abort();
-      d << " " << (static_cast<double>(j) + 0.5) / static_cast<double>(s.size());
-      s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
-    }
-  }
+  for (double u : draws) d << " " << u;
   d << " 0 0 0 0 0";
   return d.str();
 }

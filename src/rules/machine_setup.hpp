@@ -39,4 +39,11 @@ inline MachineSetup machineSetup(const ShopLevels& l, int bet, int lines,
   return m;
 }
 
+/// The machine with every shop item owned, at one credit on each of 15 lines.
+inline MachineSetup fullShopSetup() {
+  ShopStates all;
+  all.fill(kOwned);
+  return machineSetup(levelsFor(all, true), 1, 15);
+}
+
 }  // namespace zestrel::rules

@@ -1,5 +1,7 @@
 #include "rules/outcome.hpp"
 
+#include <algorithm>
+
 namespace zestrel::rules {
 
 void OutcomeDraw::prepare(const StripLevels& levels, bool freeSpins) {
@@ -15,6 +17,27 @@ void OutcomeDraw::prepare(const StripLevels& levels, bool freeSpins) {
   levels_ = levels;
   freeSpins_ = freeSpins;
   built_ = true;
+}
+
+std::vector<double> drawsShowing(const std::array<std::array<int, kRows>, kReels>& cells,
+                                 const StripLevels& levels, bool freeSpins, int wildReel) {
+  std::vector<double> out;
+  if (wildReel >= 0 && wildReel < kReels)
+    out = {0.0, (wildReel + 0.5) / kReels};
+  else
+    out = {0.999};
+  Strips strips = buildStrips(levels, freeSpins);
+  for (int k = 0; k < kReels; ++k) {
+    if (k == wildReel) continue;
+    auto& s = strips[static_cast<std::size_t>(k)];
+    for (int code : cells[static_cast<std::size_t>(k)]) {
+      const auto at = std::find(s.begin(), s.end(), code);
+      if (at == s.end()) return {};
+      out.push_back((static_cast<double>(at - s.begin()) + 0.5) / static_cast<double>(s.size()));
+      s.erase(at);
+    }
+  }
+  return out;
 }
 
 }  // namespace zestrel::rules

@@ -4,6 +4,7 @@
 #include <array>
 #include <concepts>
 #include <type_traits>
+#include <vector>
 
 #include "platform/random_source.hpp"
 #include "rules/draw_index.hpp"
@@ -42,6 +43,14 @@ constexpr bool respinHit(double u, int points) {
 constexpr int stopDelayMs(int reel, double u) {
   return (reel + 1) * 1000 + static_cast<int>(u * 1001);
 }
+
+/// The draws that make an outcome draw show `cells` (with wildReel 0..4: that reel all wilds, its
+/// cells ignored): the wild-reel test, the reel when there is one, then three draws per other reel.
+/// Empty when a strip has no more of a code the cells ask for. For tests and scripts that set up a
+/// spin.
+std::vector<double> drawsShowing(const std::array<std::array<int, kRows>, kReels>& cells,
+                                 const StripLevels& levels = {}, bool freeSpins = false,
+                                 int wildReel = -1);
 
 /// Draws outcomes. The strips are built again only when the shop levels or the kind of spin change.
 class OutcomeDraw {

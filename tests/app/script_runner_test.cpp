@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "rules/strips.hpp"
+#include "rules/outcome.hpp"
 
 namespace zestrel::app {
 namespace {
@@ -144,17 +144,9 @@ TEST(ScriptRunner, ExitPrintsItAndARestartStartsAgainFromTheStore) {
 /// The draws of a paid spin that shows a grid that pays nothing: no random bonus, no wild reel,
 /// fifteen symbols, five stop delays.
 std::string losingSpinDraws() {
-  const int grid[5][3] = {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {4, 5, 6}, {1, 2, 3}};
-  auto strips = rules::buildStrips({}, false);
-  std::string line = "draws 0.999 0.999";
-  for (std::size_t k = 0; k < 5; ++k) {
-    for (int code : grid[k]) {
-      auto& s = strips[k];
-      const auto j = static_cast<std::size_t>(std::find(s.begin(), s.end(), code) - s.begin());
-      line += " " + std::to_string((static_cast<double>(j) + 0.5) / static_cast<double>(s.size()));
-      s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
-    }
-  }
+  std::string line = "draws 0.999";
+  for (double u : rules::drawsShowing({{{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {4, 5, 6}, {1, 2, 3}}}))
+    line += " " + std::to_string(u);
   return line + " 0 0 0 0 0\n";
 }
 

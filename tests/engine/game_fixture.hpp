@@ -11,7 +11,7 @@
 #include "app/lib/script_runner.hpp"
 #include "engine/reel_control.hpp"
 #include "engine/spin_cycle.hpp"
-#include "rules/strips.hpp"
+#include "rules/outcome.hpp"
 #include "support/fake_ads.hpp"
 
 namespace zestrel::testing {
@@ -69,24 +69,9 @@ class GameTest : public ::testing::Test {
   /// wildReel: -1 or 0..4 (that reel's cells must then be 10). freeSpins: the strips in use.
   void forceOutcome(const Grid& grid, int wildReel = -1, bool freeSpins = false,
                     std::array<double, 5> delays = {0, 0, 0, 0, 0}) {
-    auto strips = rules::buildStrips(st().shop.levels.symbols, freeSpins);
-    if (wildReel >= 0) {
-      push({0.0, (wildReel + 0.5) / 5});
-    } else {
-      push({0.999});
-    }
-    for (int k = 0; k < 5; ++k) {
-      if (k == wildReel) continue;
-      auto& s = strips[static_cast<std::size_t>(k)];
-      for (int row = 0; row < 3; ++row) {
-        const int code = grid[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
-        std::size_t j = 0;
-        while (j < s.size() && s[j] != code) ++j;
-        ASSERT_LT(j, s.size()) << "reel " << k + 1 << " has no more " << code;
-        push({(static_cast<double>(j) + 0.5) / static_cast<double>(s.size())});
-        s.erase(s.begin() + static_cast<std::ptrdiff_t>(j));
-      }
-    }
+    const auto draws = rules::drawsShowing(grid, st().shop.levels.symbols, freeSpins, wildReel);
+    ASSERT_FALSE(draws.empty()) << "a reel has no more of a code the grid shows";
+    for (double u : draws) push({u});
     for (double d : delays) push({d});
   }
   /// A paid press on SPIN that is not a random bonus, with the given outcome.
