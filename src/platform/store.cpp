@@ -457,7 +457,7 @@ std::optional<Value> Store::read(const std::string& key) const {
 
 void Store::write(const std::string& key, Value v) {
   if (isNull(v)) {
-    record_.erase(key);  // null means missing
+    if (record_.erase(key) != 0) ++erasures_;  // null means missing
     return;
   }
   record_[key] = std::move(v);

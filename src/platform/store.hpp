@@ -202,6 +202,12 @@ class Store {
   /// The value of a key; nullopt when missing or null.
   std::optional<Value> read(const std::string& key) const;
   void write(const std::string& key, Value v);
+  /// The place of a key's value in the record, for an owner that writes the same keys again and
+  /// again without looking each one up: made holding null when missing (the owner fills it at
+  /// once; a key left null is written as null). A place stays valid until a key is erased (a null
+  /// write), which counts in erasures(): an owner takes its places again when that has changed.
+  Value& place(const std::string& key) { return record_[key]; }
+  std::uint64_t erasures() const { return erasures_; }
   /// Writes the whole record to storage now. Returns whether it was written; when not, the
   /// record stays as it is in memory and the next flush tries again.
   bool flush();
@@ -213,6 +219,7 @@ class Store {
   Storage& storage_;
   std::string name_;
   Record record_;
+  std::uint64_t erasures_ = 0;
 };
 
 }  // namespace zestrel::platform

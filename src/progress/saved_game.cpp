@@ -12,6 +12,7 @@ SavedGame::~SavedGame() {
 
 void SavedGame::open() {
   so_ = std::make_unique<platform::Store>(storage_, kStoreName);
+  places_.fill(nullptr);
 }
 
 bool SavedGame::loadGame() {
@@ -30,8 +31,17 @@ bool SavedGame::loadGame() {
   return true;
 }
 
+platform::Value& SavedGame::placeOf(std::size_t i) {
+  if (placesAt_ != so_->erasures()) {
+    places_.fill(nullptr);
+    placesAt_ = so_->erasures();
+  }
+  if (places_[i] == nullptr) places_[i] = &so_->place(state::kSavedKeys[i]);
+  return *places_[i];
+}
+
 void SavedGame::saveGame() {
-  for (auto& [key, value] : state::encode(state_)) so_->write(key, std::move(value));
+  state::encodeInto(state_, placeOf_);
   shared_.all();
 }
 
@@ -68,7 +78,7 @@ bool SavedGame::flush() {
   if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
   pendingFlush_ = 0;
   lastFlush_ = scheduler_.now();
-  for (auto& [key, value] : state::encodeShared(state_, shared_)) so_->write(key, std::move(value));
+  state::encodeSharedInto(state_, shared_, placeOf_);
   return so_->flush();
 }
 

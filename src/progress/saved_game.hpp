@@ -4,6 +4,7 @@
 // the store to storage (at the first start, at the end of every bonus, out of the foreground, at
 // shutdown). The arrays of the record are shared with the game (see state/save_codec.hpp): their
 // latest values go with every flush.
+#include <array>
 #include <memory>
 
 #include "platform/scheduler.hpp"
@@ -19,6 +20,8 @@ class SavedGame {
  public:
   SavedGame(platform::Storage& storage, platform::Scheduler& scheduler, state::GameState& state);
   ~SavedGame();
+  SavedGame(const SavedGame&) = delete;
+  SavedGame& operator=(const SavedGame&) = delete;
 
   /// Opens the store under its name (reads the record from storage).
   void open();
@@ -52,6 +55,11 @@ class SavedGame {
   platform::TimeMs lastFlush_ = -kMinFlushGapMs;
   platform::EventId pendingFlush_ = 0;
   std::unique_ptr<platform::Store> so_;
+  /// Where each saved key's value lives in the store's record, taken once (see Store::place).
+  platform::Value& placeOf(std::size_t i);
+  std::array<platform::Value*, state::kSavedKeyCount> places_{};
+  std::uint64_t placesAt_ = 0;
+  state::PlaceOf placeOf_ = [this](std::size_t i) -> platform::Value& { return placeOf(i); };
   state::SharedArrays shared_;
   std::vector<std::string> damaged_;
 };

@@ -109,38 +109,63 @@ class Reader {
   const Record& r_;
 };
 
+/// The array held by v, resized to n; a new one when v holds none. An array already in the record
+/// is filled where it is, so the record's shared array stays the very same object.
+Array& arrayIn(Value& v, std::size_t n) {
+  ArrayPtr* a = std::get_if<ArrayPtr>(&v);
+  if (a == nullptr || !*a) {
+    v = Array::make();
+    a = std::get_if<ArrayPtr>(&v);
+  }
+  (*a)->items.resize(n);
+  return **a;
+}
+
 template <std::size_t N>
-ArrayPtr stateArray(const std::array<std::uint8_t, N>& s) {
-  auto a = Array::make();
-  a->items.reserve(N);
-  for (std::uint8_t v : s) a->items.emplace_back(static_cast<double>(v));
-  return a;
+void putStates(Value& v, const std::array<std::uint8_t, N>& s) {
+  Array& a = arrayIn(v, N);
+  for (std::size_t i = 0; i < N; ++i) a.items[i] = static_cast<double>(s[i]);
 }
 
-ArrayPtr numbers(std::initializer_list<Value> items) {
-  return Array::make(std::vector<Value>(items));
+void putNumbers(Value& v, std::initializer_list<Value> items) {
+  Array& a = arrayIn(v, items.size());
+  std::size_t i = 0;
+  for (const Value& item : items) a.items[i++] = item;
 }
 
-ArrayPtr streakArray(const GameState& s) {
-  return numbers({static_cast<double>(s.stats.streak[0]), static_cast<double>(s.stats.streak[1])});
+// The keys by number, as kSavedKeys lists them.
+constexpr std::size_t kCash = 0, kCreditValue = 1, kMusic = 2, kWins = 3, kLosses = 4,
+                      kTotalWon = 5, kTotalLost = 6, kStreak = 7, kWinStreak = 8, kLossStreak = 9,
+                      kBonusesPlayed = 10, kFreeSpinsWon = 11, kBestWin = 12,
+                      kBestFreeSpinWin = 24, kBestBonusWin = 25, kBestOverallWin = 26,
+                      kTrophyArray = 27, kShopItems = 28, kUnlock = 29, kUnlockMax = 36,
+                      kRandomBonus = 43, kRespinBonus = 44, kSymbolsBonus = 45,
+                      kFreeSpinBonus = 46, kWildBonus = 47;
+static_assert(kWildBonus + 1 == kSavedKeyCount);
+
+void putStreak(const GameState& s, Value& v) {
+  putNumbers(v, {static_cast<double>(s.stats.streak[0]), static_cast<double>(s.stats.streak[1])});
 }
-ArrayPtr trophyArray(const GameState& s) {
-  return numbers({stateArray(s.trophies.symbol), stateArray(s.trophies.progress)});
+void putTrophies(const GameState& s, Value& v) {
+  Array& a = arrayIn(v, 2);
+  putStates(a.items[0], s.trophies.symbol);
+  putStates(a.items[1], s.trophies.progress);
 }
-ArrayPtr randomBonusArray(const ShopLevels& l) {
-  auto a = numbers({l.randomBonusOn});
-  for (int p : l.randomBonus) a->items.emplace_back(static_cast<double>(p));
-  return a;
+void putRandomBonus(const ShopLevels& l, Value& v) {
+  Array& a = arrayIn(v, 1 + l.randomBonus.size());
+  a.items[0] = l.randomBonusOn;
+  for (std::size_t i = 0; i < l.randomBonus.size(); ++i)
+    a.items[i + 1] = static_cast<double>(l.randomBonus[i]);
 }
-ArrayPtr respinBonusArray(const ShopLevels& l) {
-  return numbers({l.respinOn, static_cast<double>(l.respin[0]), static_cast<double>(l.respin[1])});
+void putRespinBonus(const ShopLevels& l, Value& v) {
+  putNumbers(v, {l.respinOn, static_cast<double>(l.respin[0]), static_cast<double>(l.respin[1])});
 }
-ArrayPtr symbolsBonusArray(const ShopLevels& l) {
-  return numbers({static_cast<double>(l.symbols.wilds), static_cast<double>(l.symbols.freeSpins),
-                  static_cast<double>(l.symbols.bonuses)});
+void putSymbolsBonus(const ShopLevels& l, Value& v) {
+  putNumbers(v, {static_cast<double>(l.symbols.wilds), static_cast<double>(l.symbols.freeSpins),
+                 static_cast<double>(l.symbols.bonuses)});
 }
-ArrayPtr wildBonusArray(const ShopLevels& l) {
-  return numbers({static_cast<double>(l.wildReel[0]), static_cast<double>(l.wildReel[1])});
+void putWildBonus(const ShopLevels& l, Value& v) {
+  putNumbers(v, {static_cast<double>(l.wildReel[0]), static_cast<double>(l.wildReel[1])});
 }
 
 }  // namespace
@@ -252,54 +277,81 @@ Entries::value_type consecutiveEntry(const Daily& daily) {
   return {"consecutive", static_cast<double>(daily.consecutive)};
 }
 
-Entries encode(const GameState& s) {
+const std::array<const char*, kSavedKeyCount> kSavedKeys = {
+    "cash",          "creditValue",     "music",        "wins",           "losses",
+    "totalWon",      "totalLost",       "streak",       "winStreak",      "lossStreak",
+    "bonusesPlayed", "freeSpinsWon",    "best1Win",     "best2Win",       "best5Win",
+    "best10Win",     "best25Win",       "best50Win",    "best100Win",     "best200Win",
+    "best300Win",    "best500Win",      "best1000Win",  "best2000Win",    "bestFreeSpinWin",
+    "bestBonusWin",  "bestOverallWin",  "trophyArray",  "shopItems",      "unlock25",
+    "unlock50",      "unlock100",       "unlock200",    "unlock300",      "unlock500",
+    "unlock1000",    "unlockMax1",      "unlockMax2",   "unlockMax3",     "unlockMax4",
+    "unlockMax5",    "unlockMax6",      "unlockMax7",   "randomBonus",    "respinBonus",
+    "symbolsBonus",  "freeSpinBonus",   "wildBonus"};
+
+void encodeInto(const GameState& s, const PlaceOf& at) {
   const ShopLevels& l = s.shop.levels;
   const Statistics& st = s.stats;
-  auto num = [](auto v) { return Value{static_cast<double>(v)}; };
+  auto num = [](auto v) { return static_cast<double>(v); };
+  at(kCash) = s.bank.cash.dollars();
+  at(kCreditValue) = s.bank.creditValue.dollars();
+  at(kMusic) = s.audio.playerSwitch();
+  at(kWins) = num(st.wins);
+  at(kLosses) = num(st.losses);
+  at(kTotalWon) = st.totalWon.dollars();
+  at(kTotalLost) = st.totalLost.dollars();
+  putStreak(s, at(kStreak));
+  at(kWinStreak) = num(st.winStreak);
+  at(kLossStreak) = num(st.lossStreak);
+  at(kBonusesPlayed) = num(st.bonusesPlayed);
+  at(kFreeSpinsWon) = num(st.freeSpinsWon);
+  for (std::size_t i = 0; i < 12; ++i) at(kBestWin + i) = st.bestWin[i].dollars();
+  at(kBestFreeSpinWin) = num(st.bestFreeSpinWin);
+  at(kBestBonusWin) = num(st.bestBonusWin);
+  at(kBestOverallWin) = num(st.bestOverallWin);
+  putTrophies(s, at(kTrophyArray));
+  putStates(at(kShopItems), s.shop.items);
+  for (std::size_t i = 0; i < 7; ++i) at(kUnlock + i) = l.creditUnlocks[i];
+  for (std::size_t i = 0; i < 7; ++i) at(kUnlockMax + i) = l.maxBetSteps[i];
+  putRandomBonus(l, at(kRandomBonus));
+  putRespinBonus(l, at(kRespinBonus));
+  putSymbolsBonus(l, at(kSymbolsBonus));
+  at(kFreeSpinBonus) = num(l.extraFreeSpins);
+  putWildBonus(l, at(kWildBonus));
+}
+
+void encodeSharedInto(const GameState& s, const SharedArrays& shared, const PlaceOf& at) {
+  const ShopLevels& l = s.shop.levels;
+  if (shared.streak) putStreak(s, at(kStreak));
+  if (shared.trophyArray) putTrophies(s, at(kTrophyArray));
+  if (shared.shopItems) putStates(at(kShopItems), s.shop.items);
+  if (shared.randomBonus) putRandomBonus(l, at(kRandomBonus));
+  if (shared.respinBonus) putRespinBonus(l, at(kRespinBonus));
+  if (shared.symbolsBonus) putSymbolsBonus(l, at(kSymbolsBonus));
+  if (shared.wildBonus) putWildBonus(l, at(kWildBonus));
+}
+
+namespace {
+/// Entries in the order of kSavedKeys, of the keys the encoder put a value in.
+Entries entriesOf(const std::function<void(const PlaceOf&)>& put) {
+  std::array<std::optional<Value>, kSavedKeyCount> values;
+  put([&](std::size_t i) -> Value& {
+    if (!values[i]) values[i].emplace();
+    return *values[i];
+  });
   Entries e;
-  e.reserve(40);
-  e.emplace_back("cash", s.bank.cash.dollars());
-  e.emplace_back("creditValue", s.bank.creditValue.dollars());
-  e.emplace_back("music", s.audio.playerSwitch());
-  e.emplace_back("wins", num(st.wins));
-  e.emplace_back("losses", num(st.losses));
-  e.emplace_back("totalWon", st.totalWon.dollars());
-  e.emplace_back("totalLost", st.totalLost.dollars());
-  e.emplace_back("streak", streakArray(s));
-  e.emplace_back("winStreak", num(st.winStreak));
-  e.emplace_back("lossStreak", num(st.lossStreak));
-  e.emplace_back("bonusesPlayed", num(st.bonusesPlayed));
-  e.emplace_back("freeSpinsWon", num(st.freeSpinsWon));
-  for (std::size_t i = 0; i < 12; ++i) e.emplace_back(kBestWinKeys[i], st.bestWin[i].dollars());
-  e.emplace_back("bestFreeSpinWin", num(st.bestFreeSpinWin));
-  e.emplace_back("bestBonusWin", num(st.bestBonusWin));
-  e.emplace_back("bestOverallWin", num(st.bestOverallWin));
-  e.emplace_back("trophyArray", trophyArray(s));
-  e.emplace_back("shopItems", stateArray(s.shop.items));
-  static const char* const kUnlocks[7] = {"unlock25",  "unlock50",  "unlock100", "unlock200",
-                                          "unlock300", "unlock500", "unlock1000"};
-  for (std::size_t i = 0; i < 7; ++i) e.emplace_back(kUnlocks[i], l.creditUnlocks[i]);
-  for (std::size_t i = 0; i < 7; ++i)
-    e.emplace_back("unlockMax" + std::to_string(i + 1), l.maxBetSteps[i]);
-  e.emplace_back("randomBonus", randomBonusArray(l));
-  e.emplace_back("respinBonus", respinBonusArray(l));
-  e.emplace_back("symbolsBonus", symbolsBonusArray(l));
-  e.emplace_back("freeSpinBonus", num(l.extraFreeSpins));
-  e.emplace_back("wildBonus", wildBonusArray(l));
+  for (std::size_t i = 0; i < kSavedKeyCount; ++i)
+    if (values[i]) e.emplace_back(kSavedKeys[i], std::move(*values[i]));
   return e;
+}
+}  // namespace
+
+Entries encode(const GameState& s) {
+  return entriesOf([&](const PlaceOf& at) { encodeInto(s, at); });
 }
 
 Entries encodeShared(const GameState& s, const SharedArrays& shared) {
-  const ShopLevels& l = s.shop.levels;
-  Entries e;
-  if (shared.streak) e.emplace_back("streak", streakArray(s));
-  if (shared.trophyArray) e.emplace_back("trophyArray", trophyArray(s));
-  if (shared.shopItems) e.emplace_back("shopItems", stateArray(s.shop.items));
-  if (shared.randomBonus) e.emplace_back("randomBonus", randomBonusArray(l));
-  if (shared.respinBonus) e.emplace_back("respinBonus", respinBonusArray(l));
-  if (shared.symbolsBonus) e.emplace_back("symbolsBonus", symbolsBonusArray(l));
-  if (shared.wildBonus) e.emplace_back("wildBonus", wildBonusArray(l));
-  return e;
+  return entriesOf([&](const PlaceOf& at) { encodeSharedInto(s, shared, at); });
 }
 
 }  // namespace zestrel::state

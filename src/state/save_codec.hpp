@@ -9,6 +9,8 @@
 // before the next saveGame. The codec reproduces that: an array key read from the record, or
 // written by encode(), is shared from then on, and encodeShared() gives the current values of the
 // shared keys for the store to take just before it flushes.
+#include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,20 @@ struct Decoded {
 Decoded decode(const platform::Record& record, GameState& state);
 /// The record's "savedDate", when it holds a date.
 std::optional<platform::Date> savedDate(const platform::Record& record);
+
+/// The keys saveGame writes, in its order.
+inline constexpr std::size_t kSavedKeyCount = 48;
+extern const std::array<const char*, kSavedKeyCount> kSavedKeys;
+
+/// Where the encoder puts the value of key number i of kSavedKeys. The encoder sets numbers and
+/// booleans; it fills an array in place when the place already holds one (so an array shared with
+/// the record stays the same object), else it puts a new one there.
+using PlaceOf = std::function<platform::Value&(std::size_t i)>;
+
+/// Puts every key saveGame writes into its place.
+void encodeInto(const GameState& state, const PlaceOf& at);
+/// Puts the current values of the shared array keys into their places (and touches no other).
+void encodeSharedInto(const GameState& state, const SharedArrays& shared, const PlaceOf& at);
 
 /// The game's keys and values, in the order saveGame writes them.
 Entries encode(const GameState& state);
