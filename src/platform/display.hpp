@@ -161,6 +161,8 @@ class Element : public std::enable_shared_from_this<Element> {
   std::string text_;
   std::vector<std::pair<std::string, PressListener>> press_;
   std::vector<std::pair<std::string, DragListener>> drag_;
+  friend class TweenEngine;
+  std::uint32_t tweens_ = 0;  ///< The tween engine's live tweens of this element.
 };
 
 /// Owns the top-level display and plays clips. Clips advance one frame per tick of a frame ticker

@@ -61,13 +61,20 @@ TweenEngine::~TweenEngine() {
 TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, double seconds,
                         double delaySeconds, const std::string& easing,
                         std::function<void()> onComplete) {
-  auto owned = std::make_unique<Tween>();
+  std::unique_ptr<Tween> owned;
+  if (spare_.empty()) {
+    owned = std::make_unique<Tween>();
+  } else {
+    owned = std::move(spare_.back());
+    spare_.pop_back();
+  }
   Tween& tw = *owned;
   tw.id = nextId_++;
   tw.hasTarget = target != nullptr;
   if (target) {
     tw.raw = target.get();
     tw.target = target;
+    ++tw.raw->tweens_;
     const std::optional<double>* wanted[kFieldCount] = {&props.x, &props.y, &props.scaleX,
                                                         &props.scaleY, &props.alpha};
     for (int i = 0; i < kFieldCount; ++i) {
@@ -127,7 +134,7 @@ void TweenEngine::begin(Tween& tw) {
   // The newer tween takes its properties from the element's other running tweens. Those are
   // brought up to this very ms first, so the start values are what the player would see now,
   // not what the last 60 Hz step left.
-  if (tw.mask != 0) {
+  if (tw.mask != 0 && tw.raw->tweens_ > 1) {
     for (const auto& other : tweens_) {
       if (other.get() == &tw || !other->begun || other->raw != tw.raw) continue;
       if (other->mask & tw.mask) {
@@ -190,32 +197,49 @@ void TweenEngine::finish(TweenId id) {
     tickerScheduled_ = false;
   }
   if (tw->hasTarget) {
-    if (tw->target.expired()) return;  // its element died mid-tween: dropped silently
+    if (tw->target.expired()) {  // its element died mid-tween: dropped silently
+      recycle(std::move(tw), false);
+      return;
+    }
     Element& e = *tw->raw;
     for (int i = 0; i < kFieldCount; ++i) {
       if (tw->mask & (1u << i)) e.*kFields[i] = tw->to[i];
     }
     if (tw->mask & kColorBit) e.textColor = tw->toColor;
   }
-  if (tw->onComplete) {
-    const std::function<void()> done = std::move(tw->onComplete);
-    tw.reset();
-    done();
-  }
+  std::function<void()> done = std::move(tw->onComplete);
+  recycle(std::move(tw), true);
+  if (done) done();
+}
+
+void TweenEngine::recycle(std::unique_ptr<Tween> tw, bool targetAlive) {
+  if (tw->hasTarget && targetAlive) --tw->raw->tweens_;
+  // Only what to() does not set again: the rest is written before it is read.
+  tw->begun = false;
+  tw->mask = 0;
+  tw->raw = nullptr;
+  tw->target.reset();
+  tw->onComplete = nullptr;
+  tw->beginEvent = tw->endEvent = 0;
+  if (spare_.size() < kMaxSpare) spare_.push_back(std::move(tw));
 }
 
 bool TweenEngine::isTweening(const Element& e) const {
+  if (e.tweens_ == 0) return false;
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::unique_ptr<Tween>& t) {
     return t->raw == &e && !t->target.expired();
   });
 }
 
 void TweenEngine::killTweensOf(const Element& e) {
-  std::erase_if(tweens_, [&](const std::unique_ptr<Tween>& t) {
+  if (e.tweens_ == 0) return;
+  std::erase_if(tweens_, [&](std::unique_ptr<Tween>& t) {
     if (t->raw != &e) return false;
     if (t->beginEvent != 0) scheduler_.cancel(t->beginEvent);
     scheduler_.cancel(t->endEvent);
     if (t->begun) --running_;
+    const bool alive = !t->target.expired();
+    recycle(std::move(t), alive);
     return true;
   });
   if (running_ == 0 && tickerScheduled_) {
@@ -232,6 +256,8 @@ void TweenEngine::kill(TweenId id) {
   if (tw.beginEvent != 0) scheduler_.cancel(tw.beginEvent);
   scheduler_.cancel(tw.endEvent);
   if (tw.begun) --running_;
+  const bool alive = !tw.target.expired();
+  recycle(std::move(*it), alive);
   tweens_.erase(it);
   if (running_ == 0 && tickerScheduled_) {
     scheduler_.cancel(tickerEvent_);

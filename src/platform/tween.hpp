@@ -76,9 +76,14 @@ class TweenEngine {
   void ensureTicker();
   void tick();
   Tween* findTween(TweenId id);
+  /// Takes a tween out of use (its element's count down when the element lives) and keeps it
+  /// for the next one.
+  void recycle(std::unique_ptr<Tween> tw, bool targetAlive);
+  static constexpr std::size_t kMaxSpare = 256;
 
   Scheduler& scheduler_;
   std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Tween>> spare_;  ///< Finished tweens, kept for reuse.
   TweenId nextId_ = 1;
   bool tickerScheduled_ = false;
   EventId tickerEvent_ = 0;
