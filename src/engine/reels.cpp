@@ -6,8 +6,8 @@
 namespace zestrel::engine {
 
 namespace {
-constexpr double kBounce = 20;        // units below home at the bottom of the bounce
-constexpr double kBounceTime = 0.12;  // seconds down, and the same back
+constexpr double kBounce = 20;               // units below home at the bottom of the bounce
+constexpr platform::TimeMs kBounceMs = 120;  // down, and the same back
 }  // namespace
 
 Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string reelName,
@@ -16,7 +16,8 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
       clip(std::move(reelClip)),
       pf_(pf),
       reducedMotion_(reducedMotion),
-      hookKey_("reel:" + name) {
+      hookKey_("reel:" + name),
+      bounceKey_("reel-stop:" + name) {
   for (int i = 0; i < 5; ++i) {
     auto* ph = clip->child("spinner0" + std::to_string(i));
     positions.push_back(ph ? ph->y : (i - 1) * 104.0);
@@ -29,9 +30,7 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
 
 Reels::~Reels() {
   pf_.stage.removePrepareHook(hookKey_);
-  // The bounce's completions call back into this reel.
-  pf_.tweens.killTweensOf(*symbol00);
-  for (auto& s : symbols) pf_.tweens.killTweensOf(*s);
+  endBounce();  // its events and hook call back into this reel
 }
 
 void Reels::shuffleSymbols() {
@@ -141,34 +140,61 @@ void Reels::pullReel() {
     spare_.push_back(s);
   }
   spinners.clear();
-  std::vector<platform::ElementPtr> cells{symbol00, symbols[0], symbols[1], symbols[2]};
+  endBounce();
+  const std::array<platform::Element*, 4> cells{symbol00.get(), symbols[0].get(), symbols[1].get(),
+                                                symbols[2].get()};
+  for (auto* c : cells) pf_.tweens.killTweensOf(*c);
   if (reducedMotion_) {
     // The symbols stand still in their places at once.
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      pf_.tweens.killTweensOf(*cells[i]);
-      cells[i]->y = positions[i];
-    }
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i]->y = positions[i];
     if (stopCallback_) stopCallback_(name);
     return;
   }
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    platform::TweenProps props;
-    props.y = positions[i] + kBounce;
-    pf_.tweens.killTweensOf(*cells[i]);
-    pf_.tweens.to(cells[i], props, kBounceTime, 0, "linear",
-                  i == cells.size() - 1 ? std::function<void()>([this] { reelBack(); })
-                                        : std::function<void()>());
-  }
+  // The bounce: every cell drops kBounce below its home in kBounceMs, linearly, then comes back
+  // in the same time. Its frames are worked out from the clock when the screen is drawn or read;
+  // two events put the cells at the bottom and back home on time for whatever reads them between
+  // frames.
+  bounceStart_ = pf_.scheduler.now();
+  for (std::size_t i = 0; i < cells.size(); ++i) bounceFrom_[i] = cells[i]->y;
+  pf_.stage.addPrepareHook(bounceKey_, [this](platform::TimeMs now) { updateBounce(now); });
+  bounceEvent_ = pf_.scheduler.at(bounceStart_ + kBounceMs, [this] {
+    bounceEvent_ = pf_.scheduler.at(bounceStart_ + 2 * kBounceMs, [this] {
+      bounceEvent_ = 0;
+      endBounce();
+      setCells([this](std::size_t i) { return positions[i]; });
+    });
+    setCells([this](std::size_t i) { return positions[i] + kBounce; });
+  });
   if (stopCallback_) stopCallback_(name);
 }
 
-void Reels::reelBack() {
-  std::vector<platform::ElementPtr> cells{symbol00, symbols[0], symbols[1], symbols[2]};
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    platform::TweenProps props;
-    props.y = positions[i];
-    pf_.tweens.to(cells[i], props, kBounceTime, 0, "linear");
+void Reels::setCells(const std::function<double(std::size_t)>& y) {
+  symbol00->y = y(0);
+  for (std::size_t i = 0; i < 3; ++i) symbols[i]->y = y(i + 1);
+}
+
+void Reels::updateBounce(platform::TimeMs now) {
+  const platform::TimeMs t = now - bounceStart_;
+  if (t < kBounceMs) {
+    // Down from where each cell stood (as a linear tween from its value at the stop).
+    const double p = static_cast<double>(t) / static_cast<double>(kBounceMs);
+    setCells([&](std::size_t i) {
+      const double to = positions[i] + kBounce;
+      return bounceFrom_[i] + (to - bounceFrom_[i]) * p;
+    });
+  } else if (t < 2 * kBounceMs) {
+    const double p = static_cast<double>(t - kBounceMs) / static_cast<double>(kBounceMs);
+    setCells([&](std::size_t i) {
+      const double from = positions[i] + kBounce;
+      return from + (positions[i] - from) * p;
+    });
   }
+}
+
+void Reels::endBounce() {
+  if (bounceEvent_ != 0) pf_.scheduler.cancel(bounceEvent_);
+  bounceEvent_ = 0;
+  pf_.stage.removePrepareHook(bounceKey_);
 }
 
 }  // namespace zestrel::engine

@@ -7,7 +7,8 @@
 // the reel the whole time it turns, but their positions and images are worked out from the clock
 // when the screen is drawn or read (a stage prepare hook) instead of by one tween per slot: the
 // stream is only a picture, and a headless spin then costs a handful of events instead of
-// thousands. New images come from the cosmetic random stream.
+// thousands. New images come from the cosmetic random stream. The bounce at the stop is worked
+// out from the clock the same way, with an event at its bottom and one at its end.
 #include <array>
 #include <deque>
 #include <functional>
@@ -36,8 +37,6 @@ class Reels {
                 std::function<void(const std::string&)> stopCallback = {});
   /// Stops now: outcome shown, stream removed, bounce started, stop callback called.
   void pullReel();
-  /// Moves the four cells back to their home positions (end of the bounce's drop).
-  void reelBack();
   /// Whether the stop timer runs (the reel turns). A reel that never spun is not running.
   bool running() const { return reelTimer && reelTimer->running(); }
 
@@ -58,6 +57,10 @@ class Reels {
   int drawnImage();
   void updateStream(platform::TimeMs now);
   platform::ElementPtr makeSpinner(int frame);
+  void updateBounce(platform::TimeMs now);
+  void endBounce();
+  /// Sets the y of the four cells symbol00..symbol03.
+  void setCells(const std::function<double(std::size_t)>& y);
 
   platform::Platform& pf_;
   const bool& reducedMotion_;
@@ -67,6 +70,10 @@ class Reels {
   platform::TimeMs streamStart_ = 0;
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far
   std::string hookKey_;
+  std::string bounceKey_;
+  platform::TimeMs bounceStart_ = 0;
+  std::array<double, 4> bounceFrom_{};
+  platform::EventId bounceEvent_ = 0;
 };
 
 }  // namespace zestrel::engine

@@ -56,11 +56,21 @@ TEST_F(Notices, OutcomeIsFixedWhenTheSpinStartsAndShownAtTheStop) {
   EXPECT_EQ(g().reels().reel(0).symbols[1]->currentFrame(), 3);
   EXPECT_EQ(g().reels().reel(0).boxes, (std::vector<int>{1, 3, 2}));
   EXPECT_TRUE(g().reels().reel(1).running());
-  // The bounce: 20 below home and back, 0.24 s in all.
-  wait(120);
-  EXPECT_DOUBLE_EQ(g().reels().reel(0).symbols[0]->y, 20);
-  wait(120);
-  EXPECT_DOUBLE_EQ(g().reels().reel(0).symbols[0]->y, 0);
+  // The bounce: 20 below home and back, 0.24 s in all, linearly. The bottom and the end are
+  // on the cells at their times; the frames in between when the screen is drawn.
+  auto& reel = g().reels().reel(0);
+  const struct {
+    platform::TimeMs wait;
+    bool drawn;
+    double y;
+  } frames[] = {{30, true, 5}, {30, false, 5}, {60, false, 20}, {60, true, 10}, {60, false, 0}};
+  for (const auto& f : frames) {
+    wait(f.wait);
+    if (f.drawn) hp().stage().prepare();
+    for (std::size_t k = 0; k < 3; ++k)
+      EXPECT_DOUBLE_EQ(reel.symbols[k]->y, reel.positions[k + 1] + f.y);
+    EXPECT_DOUBLE_EQ(reel.symbol00->y, reel.positions[0] + f.y);
+  }
 }
 
 TEST_F(Notices, FreeSpinStreamNeverShowsTheBonusSymbol) {
