@@ -170,39 +170,59 @@ bool GamePlayer::bonusMove() {
     stage.press(*e);
     return true;
   };
+  const BonusParts& parts = bonusParts();
   if (s.chooseTillCollect->visible) {
     // A crate at random from those still closed (the player's stream, as the rules choose).
     std::array<bool, rules::kPickItems> closed{};
-    std::array<platform::Element*, rules::kPickItems> items{};
-    for (int i = 0; i < rules::kPickItems; ++i) {
-      const std::string n = std::to_string(i + 1);
-      items[static_cast<std::size_t>(i)] =
-          s.chooseTillCollect->child("item" + (i + 1 < 10 ? "0" + n : n));
-      closed[static_cast<std::size_t>(i)] =
-          items[static_cast<std::size_t>(i)]->hasPressListener("chooseItem");
-    }
     bool any = false;
-    for (bool c : closed) any = any || c;
+    for (std::size_t i = 0; i < closed.size(); ++i) {
+      closed[i] = parts.items[i]->hasPressListener("chooseItem");
+      any = any || closed[i];
+    }
     if (!any) return false;
-    stage.press(*items[static_cast<std::size_t>(rules::chooseCrate(closed, player_))]);
+    stage.press(*parts.items[static_cast<std::size_t>(rules::chooseCrate(closed, player_))]);
     return true;
   }
-  if (s.spinWheel->visible) return pressIf(s.spinWheel->child("wheel"), "spinWheel");
-  if (s.gameBoard->visible) return pressIf(s.gameBoard->child("dice")->child("dice"), "rollDice");
+  if (s.spinWheel->visible) return pressIf(parts.wheel, "spinWheel");
+  if (s.gameBoard->visible) return pressIf(parts.boardDie, "rollDice");
   if (s.letItRide->visible) {
     // The player decides when the die waits for a roll: COLLECT as the policy says, or roll.
-    auto* die = s.letItRide->child("dice")->child("dice");
+    auto* die = parts.rideDie;
     if (!die->hasPressListener("rollDice")) return false;
     const auto* ride = dynamic_cast<const bonus::Bonus_LetItRide*>(g.bonus().bonusGame());
     if (ride == nullptr) throw PlayerStuck("the ladder shows but no let-it-ride game plays");
     const rules::RidePlan plan = rules::planRide(setup_.policy, ride->rungValues);
     if (plan.collect[static_cast<std::size_t>(ride->space)] &&
-        pressIf(s.letItRide->child("collectBtn"), "collect"))
+        pressIf(parts.collect, "collect"))
       return true;
     stage.press(*die);
     return true;
   }
   return false;
+}
+
+const GamePlayer::BonusParts& GamePlayer::bonusParts() {
+  const auto& s = host_->game().view().screens;
+  auto at = [](platform::Element* e, const platform::ElementPtr& screen) {
+    for (; e != nullptr; e = e->parent())
+      if (e == screen.get()) return true;
+    return false;
+  };
+  bool found = parts_.wheel != nullptr && at(parts_.wheel, s.spinWheel) &&
+               at(parts_.boardDie, s.gameBoard) && at(parts_.rideDie, s.letItRide) &&
+               at(parts_.collect, s.letItRide);
+  for (auto* item : parts_.items) found = found && at(item, s.chooseTillCollect);
+  if (found) return parts_;
+  for (int i = 0; i < rules::kPickItems; ++i) {
+    const std::string n = std::to_string(i + 1);
+    parts_.items[static_cast<std::size_t>(i)] =
+        s.chooseTillCollect->child("item" + (i + 1 < 10 ? "0" + n : n));
+  }
+  parts_.wheel = s.spinWheel->child("wheel");
+  parts_.boardDie = s.gameBoard->child("dice")->child("dice");
+  parts_.rideDie = s.letItRide->child("dice")->child("dice");
+  parts_.collect = s.letItRide->child("collectBtn");
+  return parts_;
 }
 
 }  // namespace zestrel::sim

@@ -77,6 +77,16 @@ class GamePlayer {
   /// A move in the bonus game on screen; false when it waits for nothing the player does.
   bool bonusMove();
   void readBaseSpin(rules::PressOutcome& out);
+  /// The bonus screens' elements the player presses, found once by name (and again should one
+  /// no longer be where it was found).
+  struct BonusParts {
+    std::array<platform::Element*, rules::kPickItems> items{};
+    platform::Element* wheel = nullptr;
+    platform::Element* boardDie = nullptr;
+    platform::Element* rideDie = nullptr;
+    platform::Element* collect = nullptr;
+  };
+  const BonusParts& bonusParts();
 
   GameSetup setup_;
   std::unique_ptr<SimHost> host_;
@@ -84,6 +94,7 @@ class GamePlayer {
   bool bonusPending_ = false;
   rules::Credits bonusFrom_ = 0;  ///< the spin's win before the bonus total is added
   std::int64_t spinEnds_ = 0;
+  BonusParts parts_;
 };
 
 }  // namespace zestrel::sim
