@@ -456,8 +456,9 @@ std::optional<Value> Store::read(const std::string& key) const {
 }
 
 void Store::write(const std::string& key, Value v) {
+  ++writes_;
   if (isNull(v)) {
-    if (record_.erase(key) != 0) ++erasures_;  // null means missing
+    record_.erase(key);  // null means missing
     return;
   }
   record_[key] = std::move(v);

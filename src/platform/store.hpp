@@ -205,9 +205,10 @@ class Store {
   /// The place of a key's value in the record, for an owner that writes the same keys again and
   /// again without looking each one up: made holding null when missing (the owner fills it at
   /// once; a key left null is written as null). A place stays valid until a key is erased (a null
-  /// write), which counts in erasures(): an owner takes its places again when that has changed.
+  /// write). Every write() counts in writes(): an owner that keeps places, or remembers what it
+  /// put in them, takes them again when that has changed.
   Value& place(const std::string& key) { return record_[key]; }
-  std::uint64_t erasures() const { return erasures_; }
+  std::uint64_t writes() const { return writes_; }
   /// Writes the whole record to storage now. Returns whether it was written; when not, the
   /// record stays as it is in memory and the next flush tries again.
   bool flush();
@@ -219,7 +220,7 @@ class Store {
   Storage& storage_;
   std::string name_;
   Record record_;
-  std::uint64_t erasures_ = 0;
+  std::uint64_t writes_ = 0;
 };
 
 }  // namespace zestrel::platform

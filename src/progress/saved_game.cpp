@@ -13,6 +13,8 @@ SavedGame::~SavedGame() {
 void SavedGame::open() {
   so_ = std::make_unique<platform::Store>(storage_, kStoreName);
   places_.fill(nullptr);
+  memo_.reset();
+  placesAt_ = so_->writes();
 }
 
 bool SavedGame::loadGame() {
@@ -32,16 +34,21 @@ bool SavedGame::loadGame() {
 }
 
 platform::Value& SavedGame::placeOf(std::size_t i) {
-  if (placesAt_ != so_->erasures()) {
-    places_.fill(nullptr);
-    placesAt_ = so_->erasures();
-  }
   if (places_[i] == nullptr) places_[i] = &so_->place(state::kSavedKeys[i]);
   return *places_[i];
 }
 
+void SavedGame::checkPlaces() {
+  // A write by key may have erased a place or put another value in it.
+  if (placesAt_ == so_->writes()) return;
+  places_.fill(nullptr);
+  memo_.reset();
+  placesAt_ = so_->writes();
+}
+
 void SavedGame::saveGame() {
-  state::encodeInto(state_, placeOf_);
+  checkPlaces();
+  state::encodeInto(state_, placeOf_, &memo_);
   shared_.all();
 }
 
@@ -78,7 +85,8 @@ bool SavedGame::flush() {
   if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
   pendingFlush_ = 0;
   lastFlush_ = scheduler_.now();
-  state::encodeSharedInto(state_, shared_, placeOf_);
+  checkPlaces();
+  state::encodeSharedInto(state_, shared_, placeOf_, &memo_);
   return so_->flush();
 }
 

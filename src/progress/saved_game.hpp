@@ -57,8 +57,11 @@ class SavedGame {
   std::unique_ptr<platform::Store> so_;
   /// Where each saved key's value lives in the store's record, taken once (see Store::place).
   platform::Value& placeOf(std::size_t i);
+  /// Forgets the places and what was put in them when the store was written by key since.
+  void checkPlaces();
   std::array<platform::Value*, state::kSavedKeyCount> places_{};
-  std::uint64_t placesAt_ = 0;
+  std::uint64_t placesAt_ = 0;  ///< the store's writes() when the places were taken
+  state::EncodeMemo memo_;
   state::PlaceOf placeOf_ = [this](std::size_t i) -> platform::Value& { return placeOf(i); };
   state::SharedArrays shared_;
   std::vector<std::string> damaged_;

@@ -106,6 +106,7 @@ struct Trophies {
     symbol.fill(kNotYet);
     progress.fill(kNotYet);
   }
+  friend bool operator==(const Trophies&, const Trophies&) = default;
 };
 
 struct Daily {

@@ -289,7 +289,24 @@ const std::array<const char*, kSavedKeyCount> kSavedKeys = {
     "unlockMax5",    "unlockMax6",      "unlockMax7",   "randomBonus",    "respinBonus",
     "symbolsBonus",  "freeSpinBonus",   "wildBonus"};
 
-void encodeInto(const GameState& s, const PlaceOf& at) {
+namespace {
+enum MemoKey : std::size_t {
+  kMemoStreak, kMemoTrophies, kMemoItems, kMemoRandom, kMemoRespin, kMemoSymbols, kMemoWild
+};
+
+/// Whether the array of memo key k must be put: always without a memo; with one, unless its last
+/// put came from a source equal to now (else the memo remembers now).
+template <class T>
+bool mustPut(EncodeMemo* memo, MemoKey k, T EncodeMemo::*last, const T& now) {
+  if (memo == nullptr) return true;
+  if (memo->put[k] && memo->*last == now) return false;
+  memo->put[k] = true;
+  memo->*last = now;
+  return true;
+}
+}  // namespace
+
+void encodeInto(const GameState& s, const PlaceOf& at, EncodeMemo* memo) {
   const ShopLevels& l = s.shop.levels;
   const Statistics& st = s.stats;
   auto num = [](auto v) { return static_cast<double>(v); };
@@ -300,7 +317,7 @@ void encodeInto(const GameState& s, const PlaceOf& at) {
   at(kLosses) = num(st.losses);
   at(kTotalWon) = st.totalWon.dollars();
   at(kTotalLost) = st.totalLost.dollars();
-  putStreak(s, at(kStreak));
+  if (mustPut(memo, kMemoStreak, &EncodeMemo::streak, st.streak)) putStreak(s, at(kStreak));
   at(kWinStreak) = num(st.winStreak);
   at(kLossStreak) = num(st.lossStreak);
   at(kBonusesPlayed) = num(st.bonusesPlayed);
@@ -309,26 +326,38 @@ void encodeInto(const GameState& s, const PlaceOf& at) {
   at(kBestFreeSpinWin) = num(st.bestFreeSpinWin);
   at(kBestBonusWin) = num(st.bestBonusWin);
   at(kBestOverallWin) = num(st.bestOverallWin);
-  putTrophies(s, at(kTrophyArray));
-  putStates(at(kShopItems), s.shop.items);
+  if (mustPut(memo, kMemoTrophies, &EncodeMemo::trophies, s.trophies))
+    putTrophies(s, at(kTrophyArray));
+  if (mustPut(memo, kMemoItems, &EncodeMemo::items, s.shop.items))
+    putStates(at(kShopItems), s.shop.items);
   for (std::size_t i = 0; i < 7; ++i) at(kUnlock + i) = l.creditUnlocks[i];
   for (std::size_t i = 0; i < 7; ++i) at(kUnlockMax + i) = l.maxBetSteps[i];
-  putRandomBonus(l, at(kRandomBonus));
-  putRespinBonus(l, at(kRespinBonus));
-  putSymbolsBonus(l, at(kSymbolsBonus));
+  if (mustPut(memo, kMemoRandom, &EncodeMemo::randomLevels, l)) putRandomBonus(l, at(kRandomBonus));
+  if (mustPut(memo, kMemoRespin, &EncodeMemo::respinLevels, l)) putRespinBonus(l, at(kRespinBonus));
+  if (mustPut(memo, kMemoSymbols, &EncodeMemo::symbolsLevels, l))
+    putSymbolsBonus(l, at(kSymbolsBonus));
   at(kFreeSpinBonus) = num(l.extraFreeSpins);
-  putWildBonus(l, at(kWildBonus));
+  if (mustPut(memo, kMemoWild, &EncodeMemo::wildLevels, l)) putWildBonus(l, at(kWildBonus));
 }
 
-void encodeSharedInto(const GameState& s, const SharedArrays& shared, const PlaceOf& at) {
+void encodeSharedInto(const GameState& s, const SharedArrays& shared, const PlaceOf& at,
+                      EncodeMemo* memo) {
   const ShopLevels& l = s.shop.levels;
-  if (shared.streak) putStreak(s, at(kStreak));
-  if (shared.trophyArray) putTrophies(s, at(kTrophyArray));
-  if (shared.shopItems) putStates(at(kShopItems), s.shop.items);
-  if (shared.randomBonus) putRandomBonus(l, at(kRandomBonus));
-  if (shared.respinBonus) putRespinBonus(l, at(kRespinBonus));
-  if (shared.symbolsBonus) putSymbolsBonus(l, at(kSymbolsBonus));
-  if (shared.wildBonus) putWildBonus(l, at(kWildBonus));
+  using M = EncodeMemo;
+  if (shared.streak && mustPut(memo, kMemoStreak, &M::streak, s.stats.streak))
+    putStreak(s, at(kStreak));
+  if (shared.trophyArray && mustPut(memo, kMemoTrophies, &M::trophies, s.trophies))
+    putTrophies(s, at(kTrophyArray));
+  if (shared.shopItems && mustPut(memo, kMemoItems, &M::items, s.shop.items))
+    putStates(at(kShopItems), s.shop.items);
+  if (shared.randomBonus && mustPut(memo, kMemoRandom, &M::randomLevels, l))
+    putRandomBonus(l, at(kRandomBonus));
+  if (shared.respinBonus && mustPut(memo, kMemoRespin, &M::respinLevels, l))
+    putRespinBonus(l, at(kRespinBonus));
+  if (shared.symbolsBonus && mustPut(memo, kMemoSymbols, &M::symbolsLevels, l))
+    putSymbolsBonus(l, at(kSymbolsBonus));
+  if (shared.wildBonus && mustPut(memo, kMemoWild, &M::wildLevels, l))
+    putWildBonus(l, at(kWildBonus));
 }
 
 namespace {

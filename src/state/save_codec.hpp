@@ -57,10 +57,24 @@ extern const std::array<const char*, kSavedKeyCount> kSavedKeys;
 /// the record stays the same object), else it puts a new one there.
 using PlaceOf = std::function<platform::Value&(std::size_t i)>;
 
-/// Puts every key saveGame writes into its place.
-void encodeInto(const GameState& state, const PlaceOf& at);
+/// What the encoder last put into the arrays of one set of places. An array whose source has not
+/// changed since is left as it is: it still holds those values. Reset it whenever the places may
+/// hold something else (they were taken again, or written by other hands).
+struct EncodeMemo {
+  std::array<bool, 7> put{};  ///< streak, trophies, shop items, then the four level arrays
+  std::array<std::int64_t, 2> streak{};
+  Trophies trophies;
+  rules::ShopStates items{};
+  ShopLevels randomLevels, respinLevels, symbolsLevels, wildLevels;
+  void reset() { put.fill(false); }
+};
+
+/// Puts every key saveGame writes into its place (arrays unchanged since the memo's last put
+/// left as they are, when a memo is given).
+void encodeInto(const GameState& state, const PlaceOf& at, EncodeMemo* memo = nullptr);
 /// Puts the current values of the shared array keys into their places (and touches no other).
-void encodeSharedInto(const GameState& state, const SharedArrays& shared, const PlaceOf& at);
+void encodeSharedInto(const GameState& state, const SharedArrays& shared, const PlaceOf& at,
+                      EncodeMemo* memo = nullptr);
 
 /// The game's keys and values, in the order saveGame writes them.
 Entries encode(const GameState& state);

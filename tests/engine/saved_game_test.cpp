@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -185,6 +186,44 @@ TEST_F(SavedGame, ArraysInTheRecordAreTheGamesOwn) {
   EXPECT_EQ(s["trophyArray"][1][3], 2);
   EXPECT_EQ(s["streak"][0], 9);
   EXPECT_EQ(s["cash"], 50);
+}
+
+TEST_F(SavedGame, EverySaveLeavesTheGamesArraysInTheRecordWhateverHappenedToThem) {
+  auto& store = g().savedGame().store();
+  // What may have happened to the record's arrays between two saves.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a trophy won", [&] { st().trophies.symbol[5] = 2; }},
+      {"a trophy won and lost again", [&] {
+         st().trophies.symbol[6] = 2;
+         g().saveGame();
+         st().trophies.symbol[6] = 1;
+       }},
+      {"a level bought", [&] { st().shop.levels.wildReel[0] += 1; }},
+      {"an array erased by key", [&] { store.write("shopItems", platform::Null{}); }},
+      {"an array replaced by key", [&] {
+         store.write("trophyArray", platform::Array::make({1.0}));
+         store.write("wildBonus", 7.0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g().saveGame();
+    c.change();
+    g().saveGame();
+    g().savedGame().flush();
+    const json s = stored();
+    for (std::size_t i = 0; i < st().trophies.symbol.size(); ++i)
+      EXPECT_EQ(s["trophyArray"][0][i], st().trophies.symbol[i]) << i;
+    EXPECT_EQ(s["trophyArray"][1].size(), st().trophies.progress.size());
+    ASSERT_EQ(s["shopItems"].size(), st().shop.items.size());
+    for (std::size_t i = 0; i < st().shop.items.size(); ++i)
+      EXPECT_EQ(s["shopItems"][i], st().shop.items[i]) << i;
+    EXPECT_EQ(s["wildBonus"], json::array({st().shop.levels.wildReel[0], st().shop.levels.wildReel[1]}));
+  }
 }
 
 TEST_F(SavedGame, SoundOffRecordStartsSilent) {
