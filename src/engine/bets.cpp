@@ -6,8 +6,8 @@ using fx::GlobalFunctions;
 using rules::Cents;
 
 Bets::Bets(state::Bank& bank, const state::ShopLevels& levels, const machine::MachineView& view,
-           fx::GlobalFunctions& global, fx::Sounds& sounds, machine::MachineFlow& flow)
-    : bank_(bank), levels_(levels), view_(view), global_(global), sounds_(sounds), flow_(flow) {}
+           fx::Sounds& sounds, machine::MachineFlow& flow)
+    : bank_(bank), levels_(levels), view_(view), sounds_(sounds), flow_(flow) {}
 
 void Bets::createCreditValueArray() {
   creditValues_ = rules::creditValuesOffered(levels_);
@@ -106,12 +106,10 @@ void Bets::pushTotalBet() {
 }
 
 void Bets::pushCashCredits() {
-  using Amounts = std::vector<GlobalFunctions::Amount>;
-  using Boxes = std::vector<platform::Element*>;
   const auto& m = view_.meters;
-  global_.addCommas(Amounts{bank_.cash.decimalText()}, Boxes{m.cashBox.get()}, true, true);
-  global_.addCommas(Amounts{static_cast<double>(credits())}, Boxes{m.creditsBox.get()}, false,
-                    false);
+  m.cashBox->setText(GlobalFunctions::format(bank_.cash.decimalText(), true, true));
+  m.creditsBox->setText(
+      GlobalFunctions::format(static_cast<double>(credits()), false, false));
 }
 
 }  // namespace zestrel::engine

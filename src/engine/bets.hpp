@@ -15,7 +15,7 @@ namespace zestrel::engine {
 class Bets {
  public:
   Bets(state::Bank& bank, const state::ShopLevels& levels, const machine::MachineView& view,
-       fx::GlobalFunctions& global, fx::Sounds& sounds, machine::MachineFlow& flow);
+       fx::Sounds& sounds, machine::MachineFlow& flow);
 
   /// The credit values on offer: 1¢, 2¢, 5¢, 10¢, the unlocked ones, $20.
   void createCreditValueArray();
@@ -47,7 +47,6 @@ class Bets {
   state::Bank& bank_;
   const state::ShopLevels& levels_;
   const machine::MachineView& view_;
-  fx::GlobalFunctions& global_;
   fx::Sounds& sounds_;
   machine::MachineFlow& flow_;
   std::vector<rules::Cents> creditValues_;

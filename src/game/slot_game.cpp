@@ -148,7 +148,7 @@ SlotGame::SlotGame(platform::Platform& platform)
   shop_ = std::make_unique<progress::Shop>(progress::Shop::Parts{st.shop, st.bank}, flow);
   daily_ = std::make_unique<progress::DailyReward>(
       pf.scheduler, progress::DailyReward::Parts{st.daily, st.bank, st.shop.levels}, flow);
-  bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *global_, *sounds_, flow);
+  bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *sounds_, flow);
   reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, st.prefs, *sounds_, flow);
   spinCycle_ = std::make_unique<engine::SpinCycle>(
       pf,
