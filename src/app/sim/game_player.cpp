@@ -203,15 +203,13 @@ bool GamePlayer::bonusMove() {
 
 const GamePlayer::BonusParts& GamePlayer::bonusParts() {
   const auto& s = host_->game().view().screens;
-  auto at = [](platform::Element* e, const platform::ElementPtr& screen) {
-    for (; e != nullptr; e = e->parent())
-      if (e == screen.get()) return true;
-    return false;
+  auto under = [](const platform::Element* e, const platform::ElementPtr& parent) {
+    return e != nullptr && e->parent() == parent.get();
   };
-  bool found = parts_.wheel != nullptr && at(parts_.wheel, s.spinWheel) &&
-               at(parts_.boardDie, s.gameBoard) && at(parts_.rideDie, s.letItRide) &&
-               at(parts_.collect, s.letItRide);
-  for (auto* item : parts_.items) found = found && at(item, s.chooseTillCollect);
+  bool found = under(parts_.wheel, s.spinWheel) && under(parts_.collect, s.letItRide) &&
+               parts_.boardDie != nullptr && under(parts_.boardDie->parent(), s.gameBoard) &&
+               parts_.rideDie != nullptr && under(parts_.rideDie->parent(), s.letItRide);
+  for (const auto* item : parts_.items) found = found && under(item, s.chooseTillCollect);
   if (found) return parts_;
   for (int i = 0; i < rules::kPickItems; ++i) {
     const std::string n = std::to_string(i + 1);
