@@ -355,7 +355,8 @@ void Stage::scheduleTick() {
   tickIndex_ = ((now + 1) * kFrameRate + 999) / 1000;
   const TimeMs at = tickIndex_ * 1000 / kFrameRate;
   tickScheduled_ = true;
-  tickEvent_ = scheduler_.at(at, [this] { tick(); });
+  tickEvent_ = scheduler_.at(
+      at, [](void* stage, std::uint64_t) { static_cast<Stage*>(stage)->tick(); }, this);
 }
 
 void Stage::tick() {

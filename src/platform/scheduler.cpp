@@ -4,49 +4,63 @@
 
 namespace zestrel::platform {
 
-std::uint32_t Scheduler::takeSlot(Fn fn) {
+std::uint32_t Scheduler::takeSlot() {
   if (!freeSlots_.empty()) {
     const std::uint32_t slot = freeSlots_.back();
     freeSlots_.pop_back();
-    fns_[slot] = std::move(fn);
-    dead_[slot] = 0;
     return slot;
   }
-  fns_.push_back(std::move(fn));
-  dead_.push_back(0);
-  return static_cast<std::uint32_t>(fns_.size() - 1);
+  slots_.emplace_back();
+  return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
 void Scheduler::releaseSlot(std::uint32_t slot) {
-  fns_[slot] = nullptr;
-  dead_[slot] = 0;
+  Slot& s = slots_[slot];
+  s.call = nullptr;
+  if (s.fn) s.fn = nullptr;
+  s.queued = false;
+  s.dead = false;
+  ++s.gen;
   freeSlots_.push_back(slot);
 }
 
-EventId Scheduler::at(TimeMs t, Fn fn) {
-  const EventId id = nextId_++;
-  queue_.push_back(Event{t < now_ ? now_ : t, id, takeSlot(std::move(fn))});
+EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  s.queued = true;
+  queue_.push_back(Event{t < now_ ? now_ : t, nextSeq_++, slot});
   std::push_heap(queue_.begin(), queue_.end(), Later{});
-  return id;
+  return (static_cast<EventId>(s.gen) << 32) | (static_cast<EventId>(slot) + 1);
+}
+
+EventId Scheduler::at(TimeMs t, Fn fn) {
+  const std::uint32_t slot = takeSlot();
+  slots_[slot].fn = std::move(fn);
+  return push(t, slot);
+}
+
+EventId Scheduler::at(TimeMs t, Call call, void* context, std::uint64_t arg) {
+  const std::uint32_t slot = takeSlot();
+  Slot& s = slots_[slot];
+  s.call = call;
+  s.context = context;
+  s.arg = arg;
+  return push(t, slot);
 }
 
 void Scheduler::cancel(EventId id) {
-  if (id == 0 || id >= nextId_) return;
-  // Pending events are few (timers, tween completions, tickers, sound ends), so a scan beats
-  // keeping a second index up to date on every at() and every run.
-  for (Event& e : queue_) {
-    if (e.id == id) {
-      if (dead_[e.slot]) return;
-      fns_[e.slot] = nullptr;  // release captured state now, not when the slot reaches the top
-      dead_[e.slot] = 1;
-      ++cancelledCount_;
-      return;
-    }
-  }
+  const auto slot = static_cast<std::uint32_t>(id) - 1;  // id 0 wraps to an index past the end
+  if (slot >= slots_.size()) return;
+  Slot& s = slots_[slot];
+  if (!s.queued || s.dead || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
+  s.call = nullptr;
+  s.fn = nullptr;  // release captured state now, not when the slot reaches the top
+  s.dead = true;
+  ++cancelledCount_;
+  dropCancelledTop();
 }
 
 void Scheduler::dropCancelledTop() {
-  while (cancelledCount_ > 0 && !queue_.empty() && dead_[queue_.front().slot]) {
+  while (cancelledCount_ > 0 && !queue_.empty() && slots_[queue_.front().slot].dead) {
     const std::uint32_t slot = queue_.front().slot;
     std::pop_heap(queue_.begin(), queue_.end(), Later{});
     queue_.pop_back();
@@ -61,36 +75,39 @@ void Scheduler::advance(TimeMs ms) {
 
 void Scheduler::runUntil(TimeMs t) {
   if (t < now_) t = now_;
-  for (;;) {
-    dropCancelledTop();
-    if (queue_.empty() || queue_.front().t > t) break;
+  // The top is never a cancelled event (cancel() and the loop drop those).
+  while (!queue_.empty() && queue_.front().t <= t) {
     std::pop_heap(queue_.begin(), queue_.end(), Later{});
     const Event ev = queue_.back();
     queue_.pop_back();
-    Fn fn = std::move(fns_[ev.slot]);
-    releaseSlot(ev.slot);
     if (ev.t > now_) now_ = ev.t;
     ++eventsRun_;
-    if (fn) fn();
+    Slot& s = slots_[ev.slot];
+    if (s.call != nullptr) {
+      const Call call = s.call;
+      void* const context = s.context;
+      const std::uint64_t arg = s.arg;
+      releaseSlot(ev.slot);
+      dropCancelledTop();
+      call(context, arg);
+    } else {
+      Fn fn = std::move(s.fn);
+      releaseSlot(ev.slot);
+      dropCancelledTop();
+      if (fn) fn();
+    }
   }
   now_ = t;
 }
 
 TimeMs Scheduler::nextDue() const {
-  // The top may be a cancelled slot; the earliest live event is then elsewhere in the heap.
-  if (cancelledCount_ == 0) return queue_.empty() ? -1 : queue_.front().t;
-  TimeMs best = -1;
-  for (const Event& e : queue_) {
-    if (dead_[e.slot]) continue;
-    if (best < 0 || e.t < best) best = e.t;
-  }
-  return best;
+  return queue_.empty() ? -1 : queue_.front().t;
 }
 
 TimeMs Scheduler::latestDue() const {
   TimeMs latest = -1;
   for (const Event& e : queue_)
-    if (!dead_[e.slot] && e.t > latest) latest = e.t;
+    if (!slots_[e.slot].dead && e.t > latest) latest = e.t;
   return latest;
 }
 
@@ -129,7 +146,11 @@ void Timer::reset() {
 }
 
 void Timer::schedule() {
-  pending_ = scheduler_.after(delay_ < 0 ? 0 : delay_, [this] { tick(); });
+  pending_ = scheduler_.at(scheduler_.now() + (delay_ < 0 ? 0 : delay_), &Timer::tickCall, this);
+}
+
+void Timer::tickCall(void* timer, std::uint64_t) {
+  static_cast<Timer*>(timer)->tick();
 }
 
 void Timer::tick() {

@@ -91,6 +91,67 @@ TEST(Scheduler, CancelledTopDoesNotHideTheNextDue) {
   EXPECT_EQ(s.pending(), 1u);
 }
 
+TEST(Scheduler, AnOldIdNeverCancelsTheEventThatReusedItsPlace) {
+  Scheduler s;
+  std::vector<std::string> seen;
+  // Places are reused once an event ran or was cancelled; ids of those must stay spent.
+  const EventId ran = s.at(1, [&] { seen.push_back("ran"); });
+  s.advance(1);
+  const EventId cancelled = s.at(5, [&] { seen.push_back("cancelled"); });
+  s.cancel(cancelled);
+  std::vector<EventId> later;
+  for (int i = 0; i < 4; ++i)
+    later.push_back(s.at(10, [&, i] { seen.push_back("later" + std::to_string(i)); }));
+  for (EventId old : {ran, cancelled}) {
+    s.cancel(old);
+    for (EventId id : later) EXPECT_NE(id, old);
+  }
+  EXPECT_EQ(s.pending(), 4u);
+  s.cancel(later[1]);
+  s.advance(20);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ran", "later0", "later2", "later3"}));
+}
+
+TEST(Scheduler, PlainCallsKeepTheOrderWithOtherEvents) {
+  Scheduler s;
+  std::vector<std::string> seen;
+  struct Ctx {
+    std::vector<std::string>* seen;
+  } ctx{&seen};
+  auto call = [](void* c, std::uint64_t arg) {
+    static_cast<Ctx*>(c)->seen->push_back("call" + std::to_string(arg));
+  };
+  s.at(5, [&] { seen.push_back("fn0"); });
+  s.at(5, call, &ctx, 1);
+  const EventId dropped = s.at(5, call, &ctx, 2);
+  s.at(3, call, &ctx, 3);
+  s.at(5, [&] { seen.push_back("fn1"); });
+  s.cancel(dropped);
+  EXPECT_EQ(s.pending(), 4u);
+  s.advance(5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"call3", "fn0", "call1", "fn1"}));
+  EXPECT_EQ(s.eventsRun(), 4u);
+}
+
+TEST(Scheduler, CancelledEventsBehindTheTopLeaveNextDueAndPendingRight) {
+  Scheduler s;
+  std::vector<EventId> ids;
+  for (TimeMs t : {4, 2, 9, 6, 2, 7}) ids.push_back(s.at(t, [] {}));
+  struct Case {
+    std::size_t cancel;
+    TimeMs nextDue;
+    std::size_t pending;
+  };
+  // Cancelling 2 (the first due at 2), then the second at 2, then 4, and so on.
+  const std::vector<Case> cases{{1, 2, 5}, {4, 4, 4}, {3, 4, 3}, {0, 7, 2}, {5, 9, 1}, {2, -1, 0}};
+  for (const Case& c : cases) {
+    s.cancel(ids[c.cancel]);
+    EXPECT_EQ(s.nextDue(), c.nextDue) << "after cancelling #" << c.cancel;
+    EXPECT_EQ(s.pending(), c.pending) << "after cancelling #" << c.cancel;
+  }
+  EXPECT_EQ(s.latestDue(), -1);
+}
+
 TEST(Scheduler, CancelReleasesCapturedStateAtOnce) {
   Scheduler s;
   auto token = std::make_shared<int>(1);
