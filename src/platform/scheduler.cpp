@@ -56,7 +56,7 @@ void Scheduler::cancel(EventId id) {
   s.fn = nullptr;  // release captured state now, not when the slot reaches the top
   s.dead = true;
   ++cancelledCount_;
-  dropCancelledTop();
+  if (queue_.front().slot == slot) dropCancelledTop();
 }
 
 void Scheduler::dropCancelledTop() {
@@ -88,12 +88,12 @@ void Scheduler::runUntil(TimeMs t) {
       void* const context = s.context;
       const std::uint64_t arg = s.arg;
       releaseSlot(ev.slot);
-      dropCancelledTop();
+      if (cancelledCount_ > 0) dropCancelledTop();
       call(context, arg);
     } else {
       Fn fn = std::move(s.fn);
       releaseSlot(ev.slot);
-      dropCancelledTop();
+      if (cancelledCount_ > 0) dropCancelledTop();
       if (fn) fn();
     }
   }
@@ -114,13 +114,10 @@ TimeMs Scheduler::latestDue() const {
 // --- Timer ---
 
 Timer::Timer(Scheduler& scheduler, TimeMs delayMs, int repeatCount)
-    : scheduler_(scheduler),
-      delay_(delayMs),
-      repeat_(repeatCount < 0 ? 0 : repeatCount),
-      alive_(std::make_shared<bool>(true)) {}
+    : scheduler_(scheduler), delay_(delayMs), repeat_(repeatCount < 0 ? 0 : repeatCount) {}
 
 Timer::~Timer() {
-  *alive_ = false;
+  if (destroyed_ != nullptr) *destroyed_ = true;
   if (pending_ != 0) scheduler_.cancel(pending_);
 }
 
@@ -162,13 +159,25 @@ void Timer::tick() {
   } else {
     schedule();  // a listener's stop() or reset() cancels this again
   }
-  // Listeners may add or remove listeners, stop the timer or destroy it.
-  const auto listeners = listeners_;
-  const std::weak_ptr<bool> alive = alive_;
-  for (const auto& [key, fn] : listeners) {
-    if (alive.expired()) return;
-    if (fn) fn();
+  // Listeners may add or remove listeners, stop the timer or destroy it: they run from a copy.
+  bool destroyed = false;
+  bool* const outer = destroyed_;  // a listener may run the clock, and this timer's tick again
+  destroyed_ = &destroyed;
+  if (listeners_.size() == 1) {  // the usual case, copied without a vector
+    const Listener only = listeners_.front().second;
+    if (only) only();
+  } else {
+    const auto listeners = listeners_;
+    for (const auto& [key, fn] : listeners) {
+      if (destroyed) break;
+      if (fn) fn();
+    }
   }
+  if (destroyed) {
+    if (outer != nullptr) *outer = true;
+    return;
+  }
+  destroyed_ = outer;
 }
 
 void Timer::addListener(const std::string& key, Listener fn) {

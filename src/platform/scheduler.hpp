@@ -155,7 +155,7 @@ class Timer {
   bool running_ = false;
   EventId pending_ = 0;
   std::vector<std::pair<std::string, Listener>> listeners_;
-  std::shared_ptr<bool> alive_;
+  bool* destroyed_ = nullptr;  ///< Set by the destructor while a tick runs the listeners.
 };
 
 }  // namespace zestrel::platform

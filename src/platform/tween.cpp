@@ -11,11 +11,16 @@ namespace {
 constexpr double Element::*kFields[] = {&Element::x, &Element::y, &Element::scaleX,
                                         &Element::scaleY, &Element::alpha};
 constexpr int kFieldCount = 5;
+static_assert(kFields[0] == &Element::x && kFields[4] == &Element::alpha, "begin() reads these");
 constexpr unsigned kColorBit = 1u << kFieldCount;
 
 TimeMs toMs(double seconds) {
   if (!(seconds > 0)) return 0;  // negative and NaN count as 0
-  return static_cast<TimeMs>(std::llround(seconds * 1000));
+  // Rounded half away from zero, as std::llround does, without its call: v - whole is exact.
+  const double v = seconds * 1000;
+  if (!(v < 9e15)) return static_cast<TimeMs>(std::llround(v));
+  const auto whole = static_cast<TimeMs>(v);
+  return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
 }
 
 Rgb mixColor(Rgb a, Rgb b, double e) {
@@ -164,8 +169,12 @@ void TweenEngine::begin(std::uint32_t slot) {
       }
     }
   }
-  Element& e = *tw.raw;
-  for (int i = 0; i < kFieldCount; ++i) tw.from[i] = e.*kFields[i];
+  const Element& e = *tw.raw;
+  tw.from[0] = e.x;  // in the order of kFields
+  tw.from[1] = e.y;
+  tw.from[2] = e.scaleX;
+  tw.from[3] = e.scaleY;
+  tw.from[4] = e.alpha;
   tw.fromColor = e.textColor;
   ensureTicker();
 }

@@ -255,6 +255,40 @@ TEST(Timer, HandlerMayStopOrDestroyItsTimer) {
   EXPECT_FALSE(u.running());
 }
 
+TEST(Timer, ALoneListenerMayDestroyItsTimerOrRunTheClock) {
+  Scheduler s;
+  auto t = std::make_unique<Timer>(s, 10);
+  int runs = 0;
+  t->addListener("only", [&] {
+    ++runs;
+    t.reset();
+  });
+  t->start();
+  s.advance(100);
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(s.pending(), 0u);
+
+  // A listener that runs the clock itself sees the timer's next tick inside its own, and may
+  // destroy the timer there.
+  auto u = std::make_unique<Timer>(s, 10);
+  std::vector<TimeMs> ticks;
+  u->addListener("outer", [&] {
+    ticks.push_back(s.now());
+    if (ticks.size() == 1) {
+      s.advance(10);
+    } else {
+      u.reset();
+    }
+  });
+  u->addListener("after", [&] { ticks.push_back(-1); });  // never after the timer died
+  u->start();
+  s.advance(100);
+  EXPECT_EQ(u, nullptr);
+  EXPECT_EQ(ticks, (std::vector<TimeMs>{110, 120}));
+  EXPECT_EQ(s.pending(), 0u);
+}
+
 TEST(Timer, DestroyingARunningTimerCancelsItsTick) {
   Scheduler s;
   int ticks = 0;
