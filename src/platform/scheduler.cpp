@@ -27,8 +27,23 @@ void Scheduler::releaseSlot(std::uint32_t slot) {
 EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
   Slot& s = slots_[slot];
   s.queued = true;
-  queue_.push_back(Event{t < now_ ? now_ : t, nextSeq_++, slot});
-  std::push_heap(queue_.begin(), queue_.end(), Later{});
+  const Event ev{t < now_ ? now_ : t, slot};
+  if (empty() || queue_.back().t <= ev.t) {
+    queue_.push_back(ev);
+  } else {
+    // After every event due at or before ev.t; the queue is short, so a scan from the back.
+    std::size_t pos = queue_.size();
+    while (pos > head_ && queue_[pos - 1].t > ev.t) --pos;
+    if (head_ > 0 && pos - head_ < queue_.size() - pos) {
+      std::move(queue_.begin() + static_cast<std::ptrdiff_t>(head_),
+                queue_.begin() + static_cast<std::ptrdiff_t>(pos),
+                queue_.begin() + static_cast<std::ptrdiff_t>(head_ - 1));
+      --head_;
+      queue_[pos - 1] = ev;
+    } else {
+      queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(pos), ev);
+    }
+  }
   return (static_cast<EventId>(s.gen) << 32) | (static_cast<EventId>(slot) + 1);
 }
 
@@ -53,17 +68,27 @@ void Scheduler::cancel(EventId id) {
   Slot& s = slots_[slot];
   if (!s.queued || s.dead || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
   s.call = nullptr;
-  s.fn = nullptr;  // release captured state now, not when the slot reaches the top
+  s.fn = nullptr;  // release captured state now, not when the slot reaches the front
   s.dead = true;
   ++cancelledCount_;
-  if (queue_.front().slot == slot) dropCancelledTop();
+  if (front().slot == slot) dropCancelledFront();
 }
 
-void Scheduler::dropCancelledTop() {
-  while (cancelledCount_ > 0 && !queue_.empty() && slots_[queue_.front().slot].dead) {
-    const std::uint32_t slot = queue_.front().slot;
-    std::pop_heap(queue_.begin(), queue_.end(), Later{});
-    queue_.pop_back();
+void Scheduler::popFront() {
+  if (++head_ == queue_.size()) {
+    queue_.clear();
+    head_ = 0;
+  } else if (head_ >= 64 && head_ * 2 >= queue_.size()) {
+    // A queue that never runs dry: take the run part off now and then.
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
+}
+
+void Scheduler::dropCancelledFront() {
+  while (cancelledCount_ > 0 && !empty() && slots_[front().slot].dead) {
+    const std::uint32_t slot = front().slot;
+    popFront();
     releaseSlot(slot);
     --cancelledCount_;
   }
@@ -75,11 +100,10 @@ void Scheduler::advance(TimeMs ms) {
 
 void Scheduler::runUntil(TimeMs t) {
   if (t < now_) t = now_;
-  // The top is never a cancelled event (cancel() and the loop drop those).
-  while (!queue_.empty() && queue_.front().t <= t) {
-    std::pop_heap(queue_.begin(), queue_.end(), Later{});
-    const Event ev = queue_.back();
-    queue_.pop_back();
+  // The front is never a cancelled event (cancel() and the loop drop those).
+  while (!empty() && front().t <= t) {
+    const Event ev = front();
+    popFront();
     if (ev.t > now_) now_ = ev.t;
     ++eventsRun_;
     Slot& s = slots_[ev.slot];
@@ -88,12 +112,12 @@ void Scheduler::runUntil(TimeMs t) {
       void* const context = s.context;
       const std::uint64_t arg = s.arg;
       releaseSlot(ev.slot);
-      if (cancelledCount_ > 0) dropCancelledTop();
+      if (cancelledCount_ > 0) dropCancelledFront();
       call(context, arg);
     } else {
       Fn fn = std::move(s.fn);
       releaseSlot(ev.slot);
-      if (cancelledCount_ > 0) dropCancelledTop();
+      if (cancelledCount_ > 0) dropCancelledFront();
       if (fn) fn();
     }
   }
@@ -101,13 +125,15 @@ void Scheduler::runUntil(TimeMs t) {
 }
 
 TimeMs Scheduler::nextDue() const {
-  return queue_.empty() ? -1 : queue_.front().t;
+  return empty() ? -1 : front().t;
 }
 
 TimeMs Scheduler::latestDue() const {
   TimeMs latest = -1;
-  for (const Event& e : queue_)
+  for (std::size_t i = head_; i < queue_.size(); ++i) {
+    const Event& e = queue_[i];
     if (!slots_[e.slot].dead && e.t > latest) latest = e.t;
+  }
   return latest;
 }
 

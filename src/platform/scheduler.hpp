@@ -67,23 +67,17 @@ class Scheduler {
   /// Time of the latest pending event, or -1 when there is none (a scan of the queue).
   TimeMs latestDue() const;
   /// Number of pending events.
-  std::size_t pending() const { return queue_.size() - cancelledCount_; }
+  std::size_t pending() const { return queue_.size() - head_ - cancelledCount_; }
 
   /// Total events run since construction (for benchmarks and tests).
   std::uint64_t eventsRun() const { return eventsRun_; }
 
  private:
-  // The heap holds small entries; what to run waits in a slot, so sifting moves 24 bytes, not a
-  // std::function. Events due at the same ms run in the order of seq.
+  // The queue holds small entries; what to run waits in a slot, so moving one moves 16 bytes, not
+  // a std::function.
   struct Event {
     TimeMs t;
-    std::uint64_t seq;
     std::uint32_t slot;
-  };
-  struct Later {
-    bool operator()(const Event& a, const Event& b) const {
-      return a.t != b.t ? a.t > b.t : a.seq > b.seq;
-    }
   };
   // An id is the slot's index + 1 in the low 32 bits and the slot's generation in the high 32:
   // a slot's generation rises each time its event runs or is dropped, so an old id never
@@ -95,21 +89,27 @@ class Scheduler {
     Fn fn;
     std::uint32_t gen = 0;
     bool queued = false;  ///< In the heap (also while cancelled).
-    bool dead = false;    ///< Cancelled: dropped when it reaches the top.
+    bool dead = false;    ///< Cancelled: dropped when it reaches the front.
   };
   EventId push(TimeMs t, std::uint32_t slot);
+  bool empty() const { return head_ == queue_.size(); }
+  const Event& front() const { return queue_[head_]; }
+  void popFront();
   std::uint32_t takeSlot();
   void releaseSlot(std::uint32_t slot);
-  void dropCancelledTop();
+  void dropCancelledFront();
 
   TimeMs now_ = 0;
   std::int64_t epochMs_ = 0;
-  std::uint64_t nextSeq_ = 1;
   std::uint64_t eventsRun_ = 0;
-  // A binary heap (std::push_heap with Later). Cancelled events stay in it with their function
-  // released and their slot marked dead until they reach the top; cancel() drops them at once
-  // when they are there, so the top is a live event whenever the queue has one.
+  // Pending events in the order they run: by time, and in the order scheduled within a ms (a new
+  // event goes after every other due at its ms). They run from head_ on; most new events are due
+  // after all the others (tween completions, tickers) and are appended, the rest are put in place
+  // by moving the shorter side. Cancelled events stay with their function released and their slot
+  // marked dead until they reach the front; cancel() drops them at once when they are there, so
+  // the front is a live event whenever the queue has one.
   std::vector<Event> queue_;
+  std::size_t head_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t cancelledCount_ = 0;

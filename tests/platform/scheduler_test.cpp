@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,53 @@ TEST(Scheduler, CancelledEventsBehindTheTopLeaveNextDueAndPendingRight) {
     EXPECT_EQ(s.pending(), c.pending) << "after cancelling #" << c.cancel;
   }
   EXPECT_EQ(s.latestDue(), -1);
+}
+
+// Handlers that schedule and cancel as they run, against the contract: every event runs once at
+// its time unless cancelled first, by time and then in the order scheduled. Offsets before, among
+// and after the pending events put new events at the front, in the middle and at the back.
+TEST(Scheduler, HandlersThatScheduleAndCancelKeepTheOrder) {
+  enum State : char { Pending, Ran, Cancelled };
+  struct Planned {
+    TimeMs t;
+    State state;
+  };
+  std::uint64_t rng = 12345;
+  auto next = [&rng](int n) {
+    rng = rng * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((rng >> 33) % static_cast<std::uint64_t>(n));
+  };
+  Scheduler s;
+  std::vector<Planned> plans;  // by label, which is also the order scheduled
+  std::vector<EventId> ids;
+  std::vector<std::size_t> seen;
+  std::function<void(TimeMs)> plan = [&](TimeMs t) {
+    const std::size_t label = plans.size();
+    plans.push_back({t < s.now() ? s.now() : t, Pending});
+    ids.push_back(s.at(t, [&, label] {
+      EXPECT_EQ(plans[label].state, Pending) << label;
+      EXPECT_EQ(s.now(), plans[label].t) << label;
+      plans[label].state = Ran;
+      seen.push_back(label);
+      for (int k = next(3); k > 0 && plans.size() < 3000; --k) plan(s.now() + next(60) - 5);
+      if (next(4) == 0) {
+        const auto victim = static_cast<std::size_t>(next(static_cast<int>(ids.size())));
+        s.cancel(ids[victim]);  // ignored for one that ran, this one included
+        if (plans[victim].state == Pending) plans[victim].state = Cancelled;
+      }
+    }));
+  };
+  for (int i = 0; i < 20; ++i) plan(next(100));
+  s.advance(1'000'000);
+
+  EXPECT_GT(seen.size(), 1000u);
+  for (std::size_t label = 0; label < plans.size(); ++label)
+    EXPECT_NE(plans[label].state, Pending) << label;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const TimeMs a = plans[seen[i - 1]].t, b = plans[seen[i]].t;
+    EXPECT_TRUE(a < b || (a == b && seen[i - 1] < seen[i])) << "at " << i;
+  }
+  EXPECT_EQ(s.pending(), 0u);
 }
 
 TEST(Scheduler, CancelReleasesCapturedStateAtOnce) {
