@@ -83,14 +83,18 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
     tw.raw = target.get();
     tw.target = target;
     ++tw.raw->tweens_;
-    const std::optional<double>* wanted[kFieldCount] = {&props.x, &props.y, &props.scaleX,
-                                                        &props.scaleY, &props.alpha};
-    for (int i = 0; i < kFieldCount; ++i) {
-      if (*wanted[i]) {
+    // In the order of kFields.
+    const auto want = [&tw](const std::optional<double>& v, int i) {
+      if (v) {
         tw.mask |= 1u << i;
-        tw.to[i] = **wanted[i];
+        tw.to[i] = *v;
       }
-    }
+    };
+    want(props.x, 0);
+    want(props.y, 1);
+    want(props.scaleX, 2);
+    want(props.scaleY, 3);
+    want(props.alpha, 4);
     if (props.textColor) {
       tw.mask |= kColorBit;
       tw.toColor = *props.textColor;
