@@ -47,6 +47,7 @@ Element::~Element() {
   for (auto& c : children_) c->parent_ = nullptr;
   if (!stageAlive_.expired()) {
     --stage_->elementCount_;
+    if (listed_) stage_->clipDied(*this);
     if (playing_) stage_->clipStopped(*this);
   }
 }
@@ -292,7 +293,10 @@ void Stage::press(Element& target) {
 
 void Stage::press(Element& target, double stageX, double stageY) {
   // The path is fixed before any listener runs; each element on it is kept alive to the end.
+  std::size_t depth = 0;
+  for (const Element* e = &target; e != nullptr; e = e->parent_) ++depth;
   std::vector<std::pair<ElementPtr, Element*>> path;
+  path.reserve(depth);
   for (Element* e = &target; e != nullptr; e = e->parent_) {
     path.emplace_back(e->weak_from_this().lock(), e);
   }
@@ -324,28 +328,31 @@ void Stage::prepare() {
 
 void Stage::clipStarted(Element& e) {
   if (e.totalFrames_ <= 1) return;  // a one-frame clip has nothing to step
-  for (const auto& w : playing_) {
-    if (auto p = w.lock(); p.get() == &e) {
-      scheduleTick();
-      return;
-    }
+  if (!e.listed_) {
+    if (e.weak_from_this().expired())
+      return;  // not owned by a shared_ptr: cannot be followed safely
+    playing_.push_back(&e);
+    e.listed_ = true;
   }
-  std::weak_ptr<Element> w = e.weak_from_this();
-  if (w.expired()) return;  // not owned by a shared_ptr: cannot be followed safely
-  playing_.push_back(std::move(w));
   scheduleTick();
 }
 
 void Stage::clipStopped(Element& e) {
   (void)e;
   if (!tickScheduled_) return;
-  for (const auto& w : playing_) {
-    auto p = w.lock();
-    if (p && p->playing_ && p->totalFrames_ > 1) return;
+  for (const Element* p : playing_) {
+    if (p != nullptr && p->playing_ && p->totalFrames_ > 1) return;
   }
   scheduler_.cancel(tickEvent_);
   tickScheduled_ = false;
   tickEvent_ = 0;
+}
+
+void Stage::clipDied(Element& e) {
+  e.listed_ = false;
+  for (Element*& p : playing_) {
+    if (p == &e) p = nullptr;
+  }
 }
 
 void Stage::scheduleTick() {
@@ -355,25 +362,30 @@ void Stage::scheduleTick() {
   tickIndex_ = ((now + 1) * kFrameRate + 999) / 1000;
   const TimeMs at = tickIndex_ * 1000 / kFrameRate;
   tickScheduled_ = true;
-  tickEvent_ = scheduler_.at(at, [this] { tick(); });
+  tickEvent_ = scheduler_.at(
+      at, [](void* stage, std::uint64_t) { static_cast<Stage*>(stage)->tick(); }, this);
 }
 
 void Stage::tick() {
   tickScheduled_ = false;
   tickEvent_ = 0;
-  std::vector<ElementPtr> batch;
-  batch.reserve(playing_.size());
-  for (const auto& w : playing_) {
-    if (auto p = w.lock(); p && p->playing_ && p->totalFrames_ > 1) batch.push_back(std::move(p));
+  std::vector<ElementPtr> batch = std::move(batch_);
+  batch.clear();
+  for (Element* p : playing_) {
+    if (p != nullptr && p->playing_ && p->totalFrames_ > 1) batch.push_back(p->shared_from_this());
   }
-  // Clips started by a frame action join at the next tick; clips stopped by one are skipped.
+  // Clips started by a frame action join at the next tick; clips stopped by one are skipped. The
+  // batch keeps every clip of this tick alive to its end.
   for (const auto& e : batch) {
     if (e->playing_ && e->totalFrames_ > 1) e->stepFrame();
   }
-  batch.clear();
-  std::erase_if(playing_, [](const std::weak_ptr<Element>& w) {
-    auto p = w.lock();
-    return !p || !p->playing_ || p->totalFrames_ <= 1;
+  batch.clear();  // may destroy clips, which take themselves out of playing_
+  batch_ = std::move(batch);
+  std::erase_if(playing_, [](Element* p) {
+    if (p == nullptr) return true;
+    if (p->playing_ && p->totalFrames_ > 1) return false;
+    p->listed_ = false;
+    return true;
   });
   if (!playing_.empty()) scheduleTick();
 }

@@ -156,6 +156,7 @@ class Element : public std::enable_shared_from_this<Element> {
   int totalFrames_ = 1;
   int currentFrame_ = 1;
   bool playing_ = false;
+  bool listed_ = false;  ///< In the stage's list of clips that may play.
   std::vector<std::pair<int, FrameAction>> frameActions_;
   bool hasText_ = false;
   std::string text_;
@@ -215,12 +216,16 @@ class Stage {
   friend class Element;
   void clipStarted(Element& e);
   void clipStopped(Element& e);
+  void clipDied(Element& e);
   void scheduleTick();
   void tick();
 
   Scheduler& scheduler_;
   ElementPtr root_;
-  std::vector<std::weak_ptr<Element>> playing_;
+  /// Clips that may play, in the order they started; a clip that died is nullptr until the next
+  /// tick sweeps it out.
+  std::vector<Element*> playing_;
+  std::vector<ElementPtr> batch_;  ///< The clips a tick steps (kept for its capacity).
   EventId tickEvent_ = 0;
   bool tickScheduled_ = false;
   std::int64_t tickIndex_ = 0;

@@ -4,52 +4,91 @@
 
 namespace zestrel::platform {
 
-std::uint32_t Scheduler::takeSlot(Fn fn) {
+std::uint32_t Scheduler::takeSlot() {
   if (!freeSlots_.empty()) {
     const std::uint32_t slot = freeSlots_.back();
     freeSlots_.pop_back();
-    fns_[slot] = std::move(fn);
-    dead_[slot] = 0;
     return slot;
   }
-  fns_.push_back(std::move(fn));
-  dead_.push_back(0);
-  return static_cast<std::uint32_t>(fns_.size() - 1);
+  slots_.emplace_back();
+  return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
 void Scheduler::releaseSlot(std::uint32_t slot) {
-  fns_[slot] = nullptr;
-  dead_[slot] = 0;
+  Slot& s = slots_[slot];
+  s.call = nullptr;
+  if (s.fn) s.fn = nullptr;
+  s.queued = false;
+  s.dead = false;
+  ++s.gen;
   freeSlots_.push_back(slot);
 }
 
+EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  s.queued = true;
+  const Event ev{t < now_ ? now_ : t, slot};
+  if (empty() || queue_.back().t <= ev.t) {
+    queue_.push_back(ev);
+  } else {
+    // After every event due at or before ev.t; the queue is short, so a scan from the back.
+    std::size_t pos = queue_.size();
+    while (pos > head_ && queue_[pos - 1].t > ev.t) --pos;
+    if (head_ > 0 && pos - head_ < queue_.size() - pos) {
+      std::move(queue_.begin() + static_cast<std::ptrdiff_t>(head_),
+                queue_.begin() + static_cast<std::ptrdiff_t>(pos),
+                queue_.begin() + static_cast<std::ptrdiff_t>(head_ - 1));
+      --head_;
+      queue_[pos - 1] = ev;
+    } else {
+      queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(pos), ev);
+    }
+  }
+  return (static_cast<EventId>(s.gen) << 32) | (static_cast<EventId>(slot) + 1);
+}
+
 EventId Scheduler::at(TimeMs t, Fn fn) {
-  const EventId id = nextId_++;
-  queue_.push_back(Event{t < now_ ? now_ : t, id, takeSlot(std::move(fn))});
-  std::push_heap(queue_.begin(), queue_.end(), Later{});
-  return id;
+  const std::uint32_t slot = takeSlot();
+  slots_[slot].fn = std::move(fn);
+  return push(t, slot);
+}
+
+EventId Scheduler::at(TimeMs t, Call call, void* context, std::uint64_t arg) {
+  const std::uint32_t slot = takeSlot();
+  Slot& s = slots_[slot];
+  s.call = call;
+  s.context = context;
+  s.arg = arg;
+  return push(t, slot);
 }
 
 void Scheduler::cancel(EventId id) {
-  if (id == 0 || id >= nextId_) return;
-  // Pending events are few (timers, tween completions, tickers, sound ends), so a scan beats
-  // keeping a second index up to date on every at() and every run.
-  for (Event& e : queue_) {
-    if (e.id == id) {
-      if (dead_[e.slot]) return;
-      fns_[e.slot] = nullptr;  // release captured state now, not when the slot reaches the top
-      dead_[e.slot] = 1;
-      ++cancelledCount_;
-      return;
-    }
+  const auto slot = static_cast<std::uint32_t>(id) - 1;  // id 0 wraps to an index past the end
+  if (slot >= slots_.size()) return;
+  Slot& s = slots_[slot];
+  if (!s.queued || s.dead || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
+  s.call = nullptr;
+  s.fn = nullptr;  // release captured state now, not when the slot reaches the front
+  s.dead = true;
+  ++cancelledCount_;
+  if (front().slot == slot) dropCancelledFront();
+}
+
+void Scheduler::popFront() {
+  if (++head_ == queue_.size()) {
+    queue_.clear();
+    head_ = 0;
+  } else if (head_ >= 64 && head_ * 2 >= queue_.size()) {
+    // A queue that never runs dry: take the run part off now and then.
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
   }
 }
 
-void Scheduler::dropCancelledTop() {
-  while (cancelledCount_ > 0 && !queue_.empty() && dead_[queue_.front().slot]) {
-    const std::uint32_t slot = queue_.front().slot;
-    std::pop_heap(queue_.begin(), queue_.end(), Later{});
-    queue_.pop_back();
+void Scheduler::dropCancelledFront() {
+  while (cancelledCount_ > 0 && !empty() && slots_[front().slot].dead) {
+    const std::uint32_t slot = front().slot;
+    popFront();
     releaseSlot(slot);
     --cancelledCount_;
   }
@@ -61,49 +100,50 @@ void Scheduler::advance(TimeMs ms) {
 
 void Scheduler::runUntil(TimeMs t) {
   if (t < now_) t = now_;
-  for (;;) {
-    dropCancelledTop();
-    if (queue_.empty() || queue_.front().t > t) break;
-    std::pop_heap(queue_.begin(), queue_.end(), Later{});
-    const Event ev = queue_.back();
-    queue_.pop_back();
-    Fn fn = std::move(fns_[ev.slot]);
-    releaseSlot(ev.slot);
+  // The front is never a cancelled event (cancel() and the loop drop those).
+  while (!empty() && front().t <= t) {
+    const Event ev = front();
+    popFront();
     if (ev.t > now_) now_ = ev.t;
     ++eventsRun_;
-    if (fn) fn();
+    Slot& s = slots_[ev.slot];
+    if (s.call != nullptr) {
+      const Call call = s.call;
+      void* const context = s.context;
+      const std::uint64_t arg = s.arg;
+      releaseSlot(ev.slot);
+      if (cancelledCount_ > 0) dropCancelledFront();
+      call(context, arg);
+    } else {
+      Fn fn = std::move(s.fn);
+      releaseSlot(ev.slot);
+      if (cancelledCount_ > 0) dropCancelledFront();
+      if (fn) fn();
+    }
   }
   now_ = t;
 }
 
 TimeMs Scheduler::nextDue() const {
-  // The top may be a cancelled slot; the earliest live event is then elsewhere in the heap.
-  if (cancelledCount_ == 0) return queue_.empty() ? -1 : queue_.front().t;
-  TimeMs best = -1;
-  for (const Event& e : queue_) {
-    if (dead_[e.slot]) continue;
-    if (best < 0 || e.t < best) best = e.t;
-  }
-  return best;
+  return empty() ? -1 : front().t;
 }
 
 TimeMs Scheduler::latestDue() const {
   TimeMs latest = -1;
-  for (const Event& e : queue_)
-    if (!dead_[e.slot] && e.t > latest) latest = e.t;
+  for (std::size_t i = head_; i < queue_.size(); ++i) {
+    const Event& e = queue_[i];
+    if (!slots_[e.slot].dead && e.t > latest) latest = e.t;
+  }
   return latest;
 }
 
 // --- Timer ---
 
 Timer::Timer(Scheduler& scheduler, TimeMs delayMs, int repeatCount)
-    : scheduler_(scheduler),
-      delay_(delayMs),
-      repeat_(repeatCount < 0 ? 0 : repeatCount),
-      alive_(std::make_shared<bool>(true)) {}
+    : scheduler_(scheduler), delay_(delayMs), repeat_(repeatCount < 0 ? 0 : repeatCount) {}
 
 Timer::~Timer() {
-  *alive_ = false;
+  if (destroyed_ != nullptr) *destroyed_ = true;
   if (pending_ != 0) scheduler_.cancel(pending_);
 }
 
@@ -129,7 +169,11 @@ void Timer::reset() {
 }
 
 void Timer::schedule() {
-  pending_ = scheduler_.after(delay_ < 0 ? 0 : delay_, [this] { tick(); });
+  pending_ = scheduler_.at(scheduler_.now() + (delay_ < 0 ? 0 : delay_), &Timer::tickCall, this);
+}
+
+void Timer::tickCall(void* timer, std::uint64_t) {
+  static_cast<Timer*>(timer)->tick();
 }
 
 void Timer::tick() {
@@ -141,13 +185,25 @@ void Timer::tick() {
   } else {
     schedule();  // a listener's stop() or reset() cancels this again
   }
-  // Listeners may add or remove listeners, stop the timer or destroy it.
-  const auto listeners = listeners_;
-  const std::weak_ptr<bool> alive = alive_;
-  for (const auto& [key, fn] : listeners) {
-    if (alive.expired()) return;
-    if (fn) fn();
+  // Listeners may add or remove listeners, stop the timer or destroy it: they run from a copy.
+  bool destroyed = false;
+  bool* const outer = destroyed_;  // a listener may run the clock, and this timer's tick again
+  destroyed_ = &destroyed;
+  if (listeners_.size() == 1) {  // the usual case, copied without a vector
+    const Listener only = listeners_.front().second;
+    if (only) only();
+  } else {
+    const auto listeners = listeners_;
+    for (const auto& [key, fn] : listeners) {
+      if (destroyed) break;
+      if (fn) fn();
+    }
   }
+  if (destroyed) {
+    if (outer != nullptr) *outer = true;
+    return;
+  }
+  destroyed_ = outer;
 }
 
 void Timer::addListener(const std::string& key, Listener fn) {

@@ -26,6 +26,9 @@ using EventId = std::uint64_t;
 class Scheduler {
  public:
   using Fn = std::function<void()>;
+  /// A plain function with a context and a number: the platform's own frequent events (tween
+  /// completions, tickers, timer ticks) use it so that no std::function is made for them.
+  using Call = void (*)(void* context, std::uint64_t arg);
 
   /// Game time now, ms.
   TimeMs now() const { return now_; }
@@ -39,13 +42,15 @@ class Scheduler {
 
   /// Runs fn at time t (or now, if t is in the past). Returns an id for cancel().
   EventId at(TimeMs t, Fn fn);
+  /// The same for call(context, arg): runs in the same order as any other event.
+  EventId at(TimeMs t, Call call, void* context, std::uint64_t arg = 0);
   /// Runs fn delayMs after now. delayMs < 0 counts as 0.
   EventId after(TimeMs delayMs, Fn fn) {
     return at(now_ + (delayMs < 0 ? 0 : delayMs), std::move(fn));
   }
   /// Queues fn to run now, after everything already due now.
   EventId post(Fn fn) { return at(now_, std::move(fn)); }
-  /// Cancels a scheduled event; unknown or already-run ids are ignored.
+  /// Cancels a scheduled event; unknown, cancelled or already-run ids are ignored.
   void cancel(EventId id);
 
   /// Runs every event due up to and including now + ms, in order, moving now to each event's time
@@ -62,40 +67,52 @@ class Scheduler {
   /// Time of the latest pending event, or -1 when there is none (a scan of the queue).
   TimeMs latestDue() const;
   /// Number of pending events.
-  std::size_t pending() const { return queue_.size() - cancelledCount_; }
+  std::size_t pending() const { return queue_.size() - head_ - cancelledCount_; }
 
   /// Total events run since construction (for benchmarks and tests).
   std::uint64_t eventsRun() const { return eventsRun_; }
 
  private:
-  // The heap holds small entries; the functions wait in slots, so sifting moves 24 bytes, not a
-  // std::function.
+  // The queue holds small entries; what to run waits in a slot, so moving one moves 16 bytes, not
+  // a std::function.
   struct Event {
     TimeMs t;
-    EventId id;
     std::uint32_t slot;
   };
-  struct Later {
-    bool operator()(const Event& a, const Event& b) const {
-      return a.t != b.t ? a.t > b.t : a.id > b.id;
-    }
+  // An id is the slot's index + 1 in the low 32 bits and the slot's generation in the high 32:
+  // a slot's generation rises each time its event runs or is dropped, so an old id never
+  // cancels the slot's next event.
+  struct Slot {
+    Call call = nullptr;  ///< Set for a plain call; otherwise fn runs.
+    void* context = nullptr;
+    std::uint64_t arg = 0;
+    Fn fn;
+    std::uint32_t gen = 0;
+    bool queued = false;  ///< In the heap (also while cancelled).
+    bool dead = false;    ///< Cancelled: dropped when it reaches the front.
   };
-  void dropCancelledTop();
+  EventId push(TimeMs t, std::uint32_t slot);
+  bool empty() const { return head_ == queue_.size(); }
+  const Event& front() const { return queue_[head_]; }
+  void popFront();
+  std::uint32_t takeSlot();
+  void releaseSlot(std::uint32_t slot);
+  void dropCancelledFront();
 
   TimeMs now_ = 0;
   std::int64_t epochMs_ = 0;
-  EventId nextId_ = 1;
   std::uint64_t eventsRun_ = 0;
-  // A binary heap (std::push_heap with Later) rather than std::priority_queue, so that cancel()
-  // can tell a pending id from one that already ran. Cancelled events stay in the heap with their
-  // function released and their slot marked dead until they reach the top.
+  // Pending events in the order they run: by time, and in the order scheduled within a ms (a new
+  // event goes after every other due at its ms). They run from head_ on; most new events are due
+  // after all the others (tween completions, tickers) and are appended, the rest are put in place
+  // by moving the shorter side. Cancelled events stay with their function released and their slot
+  // marked dead until they reach the front; cancel() drops them at once when they are there, so
+  // the front is a live event whenever the queue has one.
   std::vector<Event> queue_;
-  std::vector<Fn> fns_;
-  std::vector<std::uint8_t> dead_;
+  std::size_t head_ = 0;
+  std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t cancelledCount_ = 0;
-  std::uint32_t takeSlot(Fn fn);
-  void releaseSlot(std::uint32_t slot);
 };
 
 /// A timer in the usual display-engine sense: after start() it ticks every delay ms, repeatCount
@@ -129,6 +146,7 @@ class Timer {
  private:
   void schedule();
   void tick();
+  static void tickCall(void* timer, std::uint64_t);
 
   Scheduler& scheduler_;
   TimeMs delay_;
@@ -137,7 +155,7 @@ class Timer {
   bool running_ = false;
   EventId pending_ = 0;
   std::vector<std::pair<std::string, Listener>> listeners_;
-  std::shared_ptr<bool> alive_;
+  bool* destroyed_ = nullptr;  ///< Set by the destructor while a tick runs the listeners.
 };
 
 }  // namespace zestrel::platform

@@ -11,11 +11,16 @@ namespace {
 constexpr double Element::*kFields[] = {&Element::x, &Element::y, &Element::scaleX,
                                         &Element::scaleY, &Element::alpha};
 constexpr int kFieldCount = 5;
+static_assert(kFields[0] == &Element::x && kFields[4] == &Element::alpha, "begin() reads these");
 constexpr unsigned kColorBit = 1u << kFieldCount;
 
 TimeMs toMs(double seconds) {
   if (!(seconds > 0)) return 0;  // negative and NaN count as 0
-  return static_cast<TimeMs>(std::llround(seconds * 1000));
+  // Rounded half away from zero, as std::llround does, without its call: v - whole is exact.
+  const double v = seconds * 1000;
+  if (!(v < 9e15)) return static_cast<TimeMs>(std::llround(v));
+  const auto whole = static_cast<TimeMs>(v);
+  return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
 }
 
 Rgb mixColor(Rgb a, Rgb b, double e) {
@@ -32,7 +37,9 @@ Rgb mixColor(Rgb a, Rgb b, double e) {
 }  // namespace
 
 struct TweenEngine::Tween {
-  TweenId id = 0;
+  std::uint32_t gen = 0;
+  std::uint32_t livePos = 0;  ///< Index in live_ while in use.
+  bool inUse = false;
   bool hasTarget = false;
   bool begun = false;
   unsigned mask = 0;       ///< Properties this tween still drives.
@@ -47,42 +54,47 @@ struct TweenEngine::Tween {
   EventId beginEvent = 0, endEvent = 0;
 };
 
-TweenEngine::TweenEngine(Scheduler& scheduler)
-    : scheduler_(scheduler), alive_(std::make_shared<bool>(true)) {}
+TweenEngine::TweenEngine(Scheduler& scheduler) : scheduler_(scheduler) {}
 
 TweenEngine::~TweenEngine() {
   if (tickerScheduled_) scheduler_.cancel(tickerEvent_);
-  for (const auto& tw : tweens_) {
-    if (tw->beginEvent != 0) scheduler_.cancel(tw->beginEvent);
-    scheduler_.cancel(tw->endEvent);
+  for (const Live& l : live_) {
+    const Tween& tw = slots_[l.slot];
+    if (tw.beginEvent != 0) scheduler_.cancel(tw.beginEvent);
+    scheduler_.cancel(tw.endEvent);
   }
 }
 
 TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, double seconds,
                         double delaySeconds, const std::string& easing,
                         std::function<void()> onComplete) {
-  std::unique_ptr<Tween> owned;
-  if (spare_.empty()) {
-    owned = std::make_unique<Tween>();
+  std::uint32_t slot = 0;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
   } else {
-    owned = std::move(spare_.back());
-    spare_.pop_back();
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
   }
-  Tween& tw = *owned;
-  tw.id = nextId_++;
+  Tween& tw = slots_[slot];
+  tw.inUse = true;
   tw.hasTarget = target != nullptr;
   if (target) {
     tw.raw = target.get();
     tw.target = target;
     ++tw.raw->tweens_;
-    const std::optional<double>* wanted[kFieldCount] = {&props.x, &props.y, &props.scaleX,
-                                                        &props.scaleY, &props.alpha};
-    for (int i = 0; i < kFieldCount; ++i) {
-      if (*wanted[i]) {
+    // In the order of kFields.
+    const auto want = [&tw](const std::optional<double>& v, int i) {
+      if (v) {
         tw.mask |= 1u << i;
-        tw.to[i] = **wanted[i];
+        tw.to[i] = *v;
       }
-    }
+    };
+    want(props.x, 0);
+    want(props.y, 1);
+    want(props.scaleX, 2);
+    want(props.scaleY, 3);
+    want(props.alpha, 4);
     if (props.textColor) {
       tw.mask |= kColorBit;
       tw.toColor = *props.textColor;
@@ -93,23 +105,21 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
   const double total = (delaySeconds > 0 ? delaySeconds : 0) + (seconds > 0 ? seconds : 0);
   tw.startMs = now + delayMs;
   tw.endMs = std::max(tw.startMs, now + toMs(total));
-  tw.ease = easingByName(easing);
+  if (lastEase_ == nullptr || easing != lastEasing_) {
+    lastEasing_ = easing;
+    lastEase_ = easingByName(easing);
+  }
+  tw.ease = lastEase_;
   tw.onComplete = std::move(onComplete);
-  const TweenId id = tw.id;
-  tweens_.push_back(std::move(owned));  // ids rise, so tweens_ stays sorted by id
+  tw.livePos = static_cast<std::uint32_t>(live_.size());
+  live_.push_back(Live{tw.raw, slot});
+  const TweenId id = idOf(slot, tw.gen);
 
   // The begin event is scheduled first so that it runs before a completion due at the same ms.
   const bool beginsLater = tw.startMs > now && tw.hasTarget;
-  if (beginsLater) {
-    tw.beginEvent = scheduler_.at(tw.startMs, [this, id] {
-      if (Tween* t = findTween(id)) {
-        t->beginEvent = 0;
-        begin(*t);
-      }
-    });
-  }
-  tw.endEvent = scheduler_.at(tw.endMs, [this, id] { finish(id); });
-  if (tw.hasTarget && !beginsLater) begin(tw);
+  if (beginsLater) tw.beginEvent = scheduler_.at(tw.startMs, &TweenEngine::beginCall, this, id);
+  tw.endEvent = scheduler_.at(tw.endMs, &TweenEngine::finishCall, this, id);
+  if (tw.hasTarget && !beginsLater) begin(slot);
   return id;
 }
 
@@ -118,15 +128,34 @@ TweenId TweenEngine::delayedCall(double delaySeconds, std::function<void()> fn) 
 }
 
 TweenEngine::Tween* TweenEngine::findTween(TweenId id) {
-  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                             [](const std::unique_ptr<Tween>& t, TweenId v) { return t->id < v; });
-  return it != tweens_.end() && (*it)->id == id ? it->get() : nullptr;
+  const auto slot = static_cast<std::uint32_t>(id) - 1;  // id 0 wraps to an index past the end
+  if (slot >= slots_.size()) return nullptr;
+  Tween& tw = slots_[slot];
+  return tw.inUse && tw.gen == static_cast<std::uint32_t>(id >> 32) ? &tw : nullptr;
 }
 
-void TweenEngine::begin(Tween& tw) {
+void TweenEngine::beginCall(void* engine, std::uint64_t id) {
+  auto& self = *static_cast<TweenEngine*>(engine);
+  if (Tween* t = self.findTween(id)) {
+    t->beginEvent = 0;
+    self.begin(static_cast<std::uint32_t>(id) - 1);
+  }
+}
+
+void TweenEngine::finishCall(void* engine, std::uint64_t id) {
+  static_cast<TweenEngine*>(engine)->finish(id);
+}
+
+void TweenEngine::tickCall(void* engine, std::uint64_t) {
+  static_cast<TweenEngine*>(engine)->tick();
+}
+
+void TweenEngine::begin(std::uint32_t slot) {
+  Tween& tw = slots_[slot];
   if (tw.begun) return;
   if (tw.target.expired()) {
-    kill(tw.id);  // its element is gone: dropped without completion
+    drop(slot);  // its element is gone: dropped without completion
+    stopTickerWhenIdle();
     return;
   }
   tw.begun = true;
@@ -135,16 +164,21 @@ void TweenEngine::begin(Tween& tw) {
   // brought up to this very ms first, so the start values are what the player would see now,
   // not what the last 60 Hz step left.
   if (tw.mask != 0 && tw.raw->tweens_ > 1) {
-    for (const auto& other : tweens_) {
-      if (other.get() == &tw || !other->begun || other->raw != tw.raw) continue;
-      if (other->mask & tw.mask) {
-        apply(*other, progress(*other));
-        other->mask &= ~tw.mask;
+    for (const Live& l : live_) {
+      if (l.raw != tw.raw || l.slot == slot) continue;
+      Tween& other = slots_[l.slot];
+      if (other.begun && (other.mask & tw.mask)) {
+        apply(other, progress(other));
+        other.mask &= ~tw.mask;
       }
     }
   }
-  Element& e = *tw.raw;
-  for (int i = 0; i < kFieldCount; ++i) tw.from[i] = e.*kFields[i];
+  const Element& e = *tw.raw;
+  tw.from[0] = e.x;  // in the order of kFields
+  tw.from[1] = e.y;
+  tw.from[2] = e.scaleX;
+  tw.from[3] = e.scaleY;
+  tw.from[4] = e.alpha;
   tw.fromColor = e.textColor;
   ensureTicker();
 }
@@ -170,99 +204,96 @@ double TweenEngine::progress(const Tween& tw) const {
 
 void TweenEngine::step() {
   const TimeMs now = scheduler_.now();
-  const std::size_t n = tweens_.size();
-  constexpr std::size_t kAhead = 8;  // the loop is bound by memory: fetch later tweens early
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const Tween* later = tweens_[i + kAhead].get();
-      __builtin_prefetch(later);
-      if (i + kAhead / 2 < n) __builtin_prefetch(tweens_[i + kAhead / 2]->raw);
-    }
-    Tween& tw = *tweens_[i];
+  for (const Live& l : live_) {
+    Tween& tw = slots_[l.slot];
     // Tweens of dead elements are skipped here and dropped at their completion time.
     if (!tw.begun || tw.mask == 0 || tw.target.expired()) continue;
     apply(tw, progressAt(tw, now));
   }
 }
 
-void TweenEngine::finish(TweenId id) {
-  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                             [](const std::unique_ptr<Tween>& t, TweenId v) { return t->id < v; });
-  if (it == tweens_.end() || (*it)->id != id) return;
-  std::unique_ptr<Tween> tw = std::move(*it);
-  tweens_.erase(it);  // gone before the completion runs: it may tween the same element again
-  if (tw->begun) --running_;
+void TweenEngine::unlist(Tween& tw) {
+  const Live last = live_.back();
+  live_[tw.livePos] = last;
+  slots_[last.slot].livePos = tw.livePos;
+  live_.pop_back();
+}
+
+void TweenEngine::release(std::uint32_t slot, bool targetAlive) {
+  Tween& tw = slots_[slot];
+  if (tw.hasTarget && targetAlive) --tw.raw->tweens_;
+  // Only what to() does not set again: the rest is written before it is read.
+  tw.inUse = false;
+  ++tw.gen;
+  tw.begun = false;
+  tw.mask = 0;
+  tw.raw = nullptr;
+  tw.target.reset();
+  tw.onComplete = nullptr;
+  tw.beginEvent = tw.endEvent = 0;
+  freeSlots_.push_back(slot);
+}
+
+void TweenEngine::drop(std::uint32_t slot) {
+  Tween& tw = slots_[slot];
+  if (tw.beginEvent != 0) scheduler_.cancel(tw.beginEvent);
+  scheduler_.cancel(tw.endEvent);
+  if (tw.begun) --running_;
+  unlist(tw);
+  release(slot, !tw.target.expired());
+}
+
+void TweenEngine::stopTickerWhenIdle() {
   if (running_ == 0 && tickerScheduled_) {
     scheduler_.cancel(tickerEvent_);
     tickerScheduled_ = false;
   }
-  if (tw->hasTarget) {
-    if (tw->target.expired()) {  // its element died mid-tween: dropped silently
-      recycle(std::move(tw), false);
-      return;
-    }
-    Element& e = *tw->raw;
-    for (int i = 0; i < kFieldCount; ++i) {
-      if (tw->mask & (1u << i)) e.*kFields[i] = tw->to[i];
-    }
-    if (tw->mask & kColorBit) e.textColor = tw->toColor;
-  }
-  std::function<void()> done = std::move(tw->onComplete);
-  recycle(std::move(tw), true);
-  if (done) done();
 }
 
-void TweenEngine::recycle(std::unique_ptr<Tween> tw, bool targetAlive) {
-  if (tw->hasTarget && targetAlive) --tw->raw->tweens_;
-  // Only what to() does not set again: the rest is written before it is read.
-  tw->begun = false;
-  tw->mask = 0;
-  tw->raw = nullptr;
-  tw->target.reset();
-  tw->onComplete = nullptr;
-  tw->beginEvent = tw->endEvent = 0;
-  if (spare_.size() < kMaxSpare) spare_.push_back(std::move(tw));
+void TweenEngine::finish(TweenId id) {
+  Tween* found = findTween(id);
+  if (found == nullptr) return;
+  Tween& tw = *found;
+  const auto slot = static_cast<std::uint32_t>(id) - 1;
+  unlist(tw);  // gone before the completion runs: it may tween the same element again
+  if (tw.begun) --running_;
+  stopTickerWhenIdle();
+  if (tw.hasTarget) {
+    if (tw.target.expired()) {  // its element died mid-tween: dropped silently
+      release(slot, false);
+      return;
+    }
+    Element& e = *tw.raw;
+    for (int i = 0; i < kFieldCount; ++i) {
+      if (tw.mask & (1u << i)) e.*kFields[i] = tw.to[i];
+    }
+    if (tw.mask & kColorBit) e.textColor = tw.toColor;
+  }
+  std::function<void()> done = std::move(tw.onComplete);
+  release(slot, true);
+  if (done) done();
 }
 
 bool TweenEngine::isTweening(const Element& e) const {
   if (e.tweens_ == 0) return false;
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::unique_ptr<Tween>& t) {
-    return t->raw == &e && !t->target.expired();
+  return std::any_of(live_.begin(), live_.end(), [&](const Live& l) {
+    return l.raw == &e && !slots_[l.slot].target.expired();
   });
 }
 
 void TweenEngine::killTweensOf(const Element& e) {
   if (e.tweens_ == 0) return;
-  std::erase_if(tweens_, [&](std::unique_ptr<Tween>& t) {
-    if (t->raw != &e) return false;
-    if (t->beginEvent != 0) scheduler_.cancel(t->beginEvent);
-    scheduler_.cancel(t->endEvent);
-    if (t->begun) --running_;
-    const bool alive = !t->target.expired();
-    recycle(std::move(t), alive);
-    return true;
-  });
-  if (running_ == 0 && tickerScheduled_) {
-    scheduler_.cancel(tickerEvent_);
-    tickerScheduled_ = false;
+  // From the back: drop() moves the last tween into the freed place, one already looked at.
+  for (std::size_t i = live_.size(); i-- > 0;) {
+    if (i < live_.size() && live_[i].raw == &e) drop(live_[i].slot);
   }
+  stopTickerWhenIdle();
 }
 
 void TweenEngine::kill(TweenId id) {
-  auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                             [](const std::unique_ptr<Tween>& t, TweenId v) { return t->id < v; });
-  if (it == tweens_.end() || (*it)->id != id) return;
-  Tween& tw = **it;
-  if (tw.beginEvent != 0) scheduler_.cancel(tw.beginEvent);
-  scheduler_.cancel(tw.endEvent);
-  if (tw.begun) --running_;
-  const bool alive = !tw.target.expired();
-  recycle(std::move(*it), alive);
-  tweens_.erase(it);
-  if (running_ == 0 && tickerScheduled_) {
-    scheduler_.cancel(tickerEvent_);
-    tickerScheduled_ = false;
-  }
+  if (findTween(id) == nullptr) return;
+  drop(static_cast<std::uint32_t>(id) - 1);
+  stopTickerWhenIdle();
 }
 
 void TweenEngine::setStepping(bool on) {
@@ -281,7 +312,7 @@ void TweenEngine::ensureTicker() {
   const TimeMs now = scheduler_.now();
   stepIndex_ = ((now + 1) * kStepRate + 999) / 1000;
   tickerScheduled_ = true;
-  tickerEvent_ = scheduler_.at(stepIndex_ * 1000 / kStepRate, [this] { tick(); });
+  tickerEvent_ = scheduler_.at(stepIndex_ * 1000 / kStepRate, &TweenEngine::tickCall, this);
 }
 
 void TweenEngine::tick() {

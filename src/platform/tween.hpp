@@ -57,7 +57,7 @@ class TweenEngine {
   /// Cancels every tween of the element: values stay where they are, no completion runs.
   void killTweensOf(const Element& e);
   void kill(TweenId id);
-  std::size_t liveCount() const { return tweens_.size(); }
+  std::size_t liveCount() const { return live_.size(); }
 
   /// Brings every running tween's values up to the current time (also done by the ticker).
   void step();
@@ -68,29 +68,48 @@ class TweenEngine {
 
  private:
   struct Tween;
-  void begin(Tween& tw);
+  // Tweens live in slots that are reused; an id is the slot's index + 1 in the low 32 bits and
+  // the slot's generation in the high 32, and the generation rises when the tween ends, so an id
+  // kept past its tween's end never finds, kills or finishes the slot's next tween.
+  static TweenId idOf(std::uint32_t slot, std::uint32_t gen) {
+    return (static_cast<TweenId>(gen) << 32) | (static_cast<TweenId>(slot) + 1);
+  }
+  Tween* findTween(TweenId id);
+  void begin(std::uint32_t slot);
   void apply(Tween& tw, double p);
   static double progressAt(const Tween& tw, TimeMs now);
   double progress(const Tween& tw) const;
   void finish(TweenId id);
+  /// Cancels the tween's events and takes it out of use without its completion.
+  void drop(std::uint32_t slot);
+  /// Frees the slot (its element's count down when the element lives); the tween is out of the
+  /// live list already.
+  void release(std::uint32_t slot, bool targetAlive);
+  void unlist(Tween& tw);
+  void stopTickerWhenIdle();
   void ensureTicker();
   void tick();
-  Tween* findTween(TweenId id);
-  /// Takes a tween out of use (its element's count down when the element lives) and keeps it
-  /// for the next one.
-  void recycle(std::unique_ptr<Tween> tw, bool targetAlive);
-  static constexpr std::size_t kMaxSpare = 256;
+  static void beginCall(void* engine, std::uint64_t id);
+  static void finishCall(void* engine, std::uint64_t id);
+  static void tickCall(void* engine, std::uint64_t);
+
+  /// A tween in use as the step loop and the element scans read it: no indirection.
+  struct Live {
+    Element* raw;
+    std::uint32_t slot;
+  };
 
   Scheduler& scheduler_;
-  std::vector<std::unique_ptr<Tween>> tweens_;
-  std::vector<std::unique_ptr<Tween>> spare_;  ///< Finished tweens, kept for reuse.
-  TweenId nextId_ = 1;
+  std::vector<Tween> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<Live> live_;  ///< Every tween in use, in no particular order.
   bool tickerScheduled_ = false;
   EventId tickerEvent_ = 0;
   std::int64_t stepIndex_ = 0;
   bool stepping_ = true;
   std::size_t running_ = 0;  ///< Tweens past their delay: the ticker runs while this is above 0.
-  std::shared_ptr<bool> alive_;
+  std::string lastEasing_;   ///< The last curve asked for by name, and what it gave.
+  EasingFn lastEase_ = nullptr;
 };
 
 }  // namespace zestrel::platform

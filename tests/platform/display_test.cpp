@@ -109,6 +109,40 @@ TEST_F(DisplayTest, DestroyedPlayingClipLeavesNothingBehind) {
   EXPECT_EQ(sched.pending(), 0u);
 }
 
+TEST_F(DisplayTest, ClipsLeaveAndRejoinTheTickerAsTheyStopStartAndDie) {
+  auto a = clip("a", 4);
+  auto b = clip("b", 4);
+  auto c = clip("c", 4);
+  a->play();
+  b->play();
+  c->play();
+  sched.advance(34);  // tick 1 (33 ms): each steps to frame 2
+  b->stop();
+  c->stop();
+  c->removeFromParent();
+  c.reset();          // stopped and dropped before the next tick
+  sched.advance(33);  // tick 2 (66 ms): only a
+  EXPECT_EQ(a->currentFrame(), 3);
+  EXPECT_EQ(b->currentFrame(), 2);
+  a->stop();
+  sched.advance(100);
+  EXPECT_EQ(sched.pending(), 0u);
+  // Started again, each steps on from where it stood: b, taken off at tick 2, after a, which
+  // stopped when no tick came to take it off.
+  seen.clear();
+  b->play();
+  a->play();
+  sched.advance(34);  // tick 6 (200 ms)
+  EXPECT_EQ(seen, (std::vector<Frame>{{4, 200}, {3, 200}}));
+  b->removeFromParent();
+  b.reset();  // dropped while playing
+  sched.advance(33);
+  EXPECT_EQ(a->currentFrame(), 1);
+  a->stop();
+  sched.advance(100);
+  EXPECT_EQ(sched.pending(), 0u);
+}
+
 TEST_F(DisplayTest, TreeAddsMovesAndFinds) {
   auto a = stage.make("a");
   auto b = stage.make("b");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,114 @@ TEST(Scheduler, CancelledTopDoesNotHideTheNextDue) {
   s.cancel(first);
   EXPECT_EQ(s.nextDue(), 8);
   EXPECT_EQ(s.pending(), 1u);
+}
+
+TEST(Scheduler, AnOldIdNeverCancelsTheEventThatReusedItsPlace) {
+  Scheduler s;
+  std::vector<std::string> seen;
+  // Places are reused once an event ran or was cancelled; ids of those must stay spent.
+  const EventId ran = s.at(1, [&] { seen.push_back("ran"); });
+  s.advance(1);
+  const EventId cancelled = s.at(5, [&] { seen.push_back("cancelled"); });
+  s.cancel(cancelled);
+  std::vector<EventId> later;
+  for (int i = 0; i < 4; ++i)
+    later.push_back(s.at(10, [&, i] { seen.push_back("later" + std::to_string(i)); }));
+  for (EventId old : {ran, cancelled}) {
+    s.cancel(old);
+    for (EventId id : later) EXPECT_NE(id, old);
+  }
+  EXPECT_EQ(s.pending(), 4u);
+  s.cancel(later[1]);
+  s.advance(20);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ran", "later0", "later2", "later3"}));
+}
+
+TEST(Scheduler, PlainCallsKeepTheOrderWithOtherEvents) {
+  Scheduler s;
+  std::vector<std::string> seen;
+  struct Ctx {
+    std::vector<std::string>* seen;
+  } ctx{&seen};
+  auto call = [](void* c, std::uint64_t arg) {
+    static_cast<Ctx*>(c)->seen->push_back("call" + std::to_string(arg));
+  };
+  s.at(5, [&] { seen.push_back("fn0"); });
+  s.at(5, call, &ctx, 1);
+  const EventId dropped = s.at(5, call, &ctx, 2);
+  s.at(3, call, &ctx, 3);
+  s.at(5, [&] { seen.push_back("fn1"); });
+  s.cancel(dropped);
+  EXPECT_EQ(s.pending(), 4u);
+  s.advance(5);
+  EXPECT_EQ(seen, (std::vector<std::string>{"call3", "fn0", "call1", "fn1"}));
+  EXPECT_EQ(s.eventsRun(), 4u);
+}
+
+TEST(Scheduler, CancelledEventsBehindTheTopLeaveNextDueAndPendingRight) {
+  Scheduler s;
+  std::vector<EventId> ids;
+  for (TimeMs t : {4, 2, 9, 6, 2, 7}) ids.push_back(s.at(t, [] {}));
+  struct Case {
+    std::size_t cancel;
+    TimeMs nextDue;
+    std::size_t pending;
+  };
+  // Cancelling 2 (the first due at 2), then the second at 2, then 4, and so on.
+  const std::vector<Case> cases{{1, 2, 5}, {4, 4, 4}, {3, 4, 3}, {0, 7, 2}, {5, 9, 1}, {2, -1, 0}};
+  for (const Case& c : cases) {
+    s.cancel(ids[c.cancel]);
+    EXPECT_EQ(s.nextDue(), c.nextDue) << "after cancelling #" << c.cancel;
+    EXPECT_EQ(s.pending(), c.pending) << "after cancelling #" << c.cancel;
+  }
+  EXPECT_EQ(s.latestDue(), -1);
+}
+
+// Handlers that schedule and cancel as they run, against the contract: every event runs once at
+// its time unless cancelled first, by time and then in the order scheduled. Offsets before, among
+// and after the pending events put new events at the front, in the middle and at the back.
+TEST(Scheduler, HandlersThatScheduleAndCancelKeepTheOrder) {
+  enum State : char { Pending, Ran, Cancelled };
+  struct Planned {
+    TimeMs t;
+    State state;
+  };
+  std::uint64_t rng = 12345;
+  auto next = [&rng](int n) {
+    rng = rng * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((rng >> 33) % static_cast<std::uint64_t>(n));
+  };
+  Scheduler s;
+  std::vector<Planned> plans;  // by label, which is also the order scheduled
+  std::vector<EventId> ids;
+  std::vector<std::size_t> seen;
+  std::function<void(TimeMs)> plan = [&](TimeMs t) {
+    const std::size_t label = plans.size();
+    plans.push_back({t < s.now() ? s.now() : t, Pending});
+    ids.push_back(s.at(t, [&, label] {
+      EXPECT_EQ(plans[label].state, Pending) << label;
+      EXPECT_EQ(s.now(), plans[label].t) << label;
+      plans[label].state = Ran;
+      seen.push_back(label);
+      for (int k = next(3); k > 0 && plans.size() < 3000; --k) plan(s.now() + next(60) - 5);
+      if (next(4) == 0) {
+        const auto victim = static_cast<std::size_t>(next(static_cast<int>(ids.size())));
+        s.cancel(ids[victim]);  // ignored for one that ran, this one included
+        if (plans[victim].state == Pending) plans[victim].state = Cancelled;
+      }
+    }));
+  };
+  for (int i = 0; i < 20; ++i) plan(next(100));
+  s.advance(1'000'000);
+
+  EXPECT_GT(seen.size(), 1000u);
+  for (std::size_t label = 0; label < plans.size(); ++label)
+    EXPECT_NE(plans[label].state, Pending) << label;
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const TimeMs a = plans[seen[i - 1]].t, b = plans[seen[i]].t;
+    EXPECT_TRUE(a < b || (a == b && seen[i - 1] < seen[i])) << "at " << i;
+  }
+  EXPECT_EQ(s.pending(), 0u);
 }
 
 TEST(Scheduler, CancelReleasesCapturedStateAtOnce) {
@@ -192,6 +301,40 @@ TEST(Timer, HandlerMayStopOrDestroyItsTimer) {
   s.advance(100);
   EXPECT_EQ(ticks, 2);
   EXPECT_FALSE(u.running());
+}
+
+TEST(Timer, ALoneListenerMayDestroyItsTimerOrRunTheClock) {
+  Scheduler s;
+  auto t = std::make_unique<Timer>(s, 10);
+  int runs = 0;
+  t->addListener("only", [&] {
+    ++runs;
+    t.reset();
+  });
+  t->start();
+  s.advance(100);
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(s.pending(), 0u);
+
+  // A listener that runs the clock itself sees the timer's next tick inside its own, and may
+  // destroy the timer there.
+  auto u = std::make_unique<Timer>(s, 10);
+  std::vector<TimeMs> ticks;
+  u->addListener("outer", [&] {
+    ticks.push_back(s.now());
+    if (ticks.size() == 1) {
+      s.advance(10);
+    } else {
+      u.reset();
+    }
+  });
+  u->addListener("after", [&] { ticks.push_back(-1); });  // never after the timer died
+  u->start();
+  s.advance(100);
+  EXPECT_EQ(u, nullptr);
+  EXPECT_EQ(ticks, (std::vector<TimeMs>{110, 120}));
+  EXPECT_EQ(s.pending(), 0u);
 }
 
 TEST(Timer, DestroyingARunningTimerCancelsItsTick) {

@@ -203,6 +203,63 @@ TEST_F(TweenTest, DeadElementIsDroppedButADelayedCallRuns) {
   EXPECT_EQ(tweens.liveCount(), 0u);
 }
 
+TEST_F(TweenTest, AnOldIdNeverFindsTheTweenThatReusedItsPlace) {
+  TweenProps p;
+  p.x = 100;
+  std::vector<std::string> done;
+  // A finished tween's and a killed tween's ids, then newer tweens in their places.
+  const TweenId finished = tweens.to(e, p, 0.1, 0, "linear", [&] { done.push_back("finished"); });
+  sched.advance(100);
+  const TweenId killed = tweens.to(e, p, 1, 0, "linear", [&] { done.push_back("killed"); });
+  tweens.kill(killed);
+  ElementPtr other = stage.make("other");
+  TweenProps q;
+  q.y = 40;
+  const TweenId newer = tweens.to(e, q, 0.2, 0, "linear", [&] { done.push_back("newer"); });
+  tweens.to(other, q, 0.2, 0, "linear", [&] { done.push_back("other"); });
+  tweens.kill(finished);
+  tweens.kill(killed);
+  EXPECT_NE(newer, finished);
+  EXPECT_NE(newer, killed);
+  EXPECT_EQ(tweens.liveCount(), 2u);
+  EXPECT_TRUE(tweens.isTweening(*e));
+  sched.advance(200);
+  EXPECT_EQ(done, (std::vector<std::string>{"finished", "newer", "other"}));
+  EXPECT_EQ(e->y, 40);
+  EXPECT_EQ(other->y, 40);
+}
+
+TEST_F(TweenTest, KillingOneElementLeavesEveryOtherTweenRunning) {
+  // Many elements with tweens made in turn; killing some in the middle must not disturb the rest
+  // (their values, their completions, or which element each one drives).
+  std::vector<ElementPtr> items;
+  std::vector<int> done;
+  for (int i = 0; i < 12; ++i) {
+    items.push_back(stage.make("item"));
+    TweenProps p;
+    p.x = 10.0 * (i + 1);
+    tweens.to(items.back(), p, 1, 0, "linear", [&done, i] { done.push_back(i); });
+    if (i % 3 == 0) {
+      TweenProps a;
+      a.alpha = 0;
+      tweens.to(items.back(), a, 0.5, 0.25, "linear");
+    }
+  }
+  sched.advance(500);
+  for (int i : {0, 4, 5, 11}) tweens.killTweensOf(*items[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(tweens.liveCount(), 12u - 4u + 3u) << "items 3, 6 and 9 keep their alpha tweens";
+  sched.advance(500);
+  EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 6, 7, 8, 9, 10}));
+  for (int i = 0; i < 12; ++i) {
+    const Element& it = *items[static_cast<std::size_t>(i)];
+    const bool killed = i == 0 || i == 4 || i == 5 || i == 11;
+    EXPECT_DOUBLE_EQ(it.x, killed ? 5.0 * (i + 1) : 10.0 * (i + 1)) << i;
+    EXPECT_DOUBLE_EQ(it.alpha, i % 3 == 0 && !killed ? 0.0 : (i == 0 ? 0.5 : 1.0)) << i;
+  }
+  EXPECT_EQ(tweens.liveCount(), 0u);
+  EXPECT_EQ(sched.pending(), 0u);
+}
+
 TEST_F(TweenTest, ZeroDurationCompletesAsItsOwnEvent) {
   TweenProps p;
   p.scaleX = 3;
