@@ -29,7 +29,7 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
 }
 
 Reels::~Reels() {
-  pf_.stage.removePrepareHook(hookKey_);
+  endStream();
   endBounce();  // its events and hook call back into this reel
 }
 
@@ -91,7 +91,10 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   streamStart_ = pf_.scheduler.now();
   streamSteps_ = 0;
   updateStream(streamStart_);
-  pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { updateStream(now); });
+  if (!streamHooked_) {
+    pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { updateStream(now); });
+    streamHooked_ = true;
+  }
   if (!reelTimer) reelTimer = std::make_unique<platform::Timer>(pf_.scheduler, 0, 1);
   reelTimer->reset();
   reelTimer->setDelay(static_cast<platform::TimeMs>(delayMs));
@@ -131,7 +134,7 @@ void Reels::pullReel() {
     reelTimer->stop();
     reelTimer->removeListener("pullReel");
   }
-  pf_.stage.removePrepareHook(hookKey_);
+  endStream();
   symbol00->gotoAndStop(drawnImage());
   for (auto& s : symbols) s->visible = true;
   for (auto& s : spinners) {
@@ -157,6 +160,7 @@ void Reels::pullReel() {
   bounceStart_ = pf_.scheduler.now();
   for (std::size_t i = 0; i < cells.size(); ++i) bounceFrom_[i] = cells[i]->y;
   pf_.stage.addPrepareHook(bounceKey_, [this](platform::TimeMs now) { updateBounce(now); });
+  bounceHooked_ = true;
   bounceEvent_ = pf_.scheduler.at(bounceStart_ + kBounceMs, [this] {
     bounceEvent_ = pf_.scheduler.at(bounceStart_ + 2 * kBounceMs, [this] {
       bounceEvent_ = 0;
@@ -194,7 +198,13 @@ void Reels::updateBounce(platform::TimeMs now) {
 void Reels::endBounce() {
   if (bounceEvent_ != 0) pf_.scheduler.cancel(bounceEvent_);
   bounceEvent_ = 0;
-  pf_.stage.removePrepareHook(bounceKey_);
+  if (bounceHooked_) pf_.stage.removePrepareHook(bounceKey_);
+  bounceHooked_ = false;
+}
+
+void Reels::endStream() {
+  if (streamHooked_) pf_.stage.removePrepareHook(hookKey_);
+  streamHooked_ = false;
 }
 
 }  // namespace zestrel::engine

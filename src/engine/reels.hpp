@@ -59,6 +59,7 @@ class Reels {
   platform::ElementPtr makeSpinner(int frame);
   void updateBounce(platform::TimeMs now);
   void endBounce();
+  void endStream();
   /// Sets the y of the four cells symbol00..symbol03.
   void setCells(const std::function<double(std::size_t)>& y);
 
@@ -74,6 +75,7 @@ class Reels {
   platform::TimeMs bounceStart_ = 0;
   std::array<double, 4> bounceFrom_{};
   platform::EventId bounceEvent_ = 0;
+  bool streamHooked_ = false, bounceHooked_ = false;  ///< whether each prepare hook is on
 };
 
 }  // namespace zestrel::engine

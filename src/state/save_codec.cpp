@@ -304,6 +304,21 @@ bool mustPut(EncodeMemo* memo, MemoKey k, T EncodeMemo::*last, const T& now) {
   memo->*last = now;
   return true;
 }
+
+/// The same for the four arrays made from the shop levels (random bonus, respin, symbols, wild
+/// reel), of those wanted: they share the memo's one copy of the levels, which stands for the
+/// arrays put from it.
+std::array<bool, 4> levelPuts(EncodeMemo* memo, const ShopLevels& now, std::array<bool, 4> wanted) {
+  if (memo == nullptr) return wanted;
+  const bool same = memo->levels == now;
+  if (!same) memo->levels = now;
+  for (std::size_t i = 0; i < 4; ++i) {
+    bool& put = memo->put[kMemoRandom + i];
+    if (same && put) wanted[i] = false;
+    put = (same && put) || wanted[i];
+  }
+  return wanted;
+}
 }  // namespace
 
 void encodeInto(const GameState& s, const PlaceOf& at, EncodeMemo* memo) {
@@ -332,12 +347,12 @@ void encodeInto(const GameState& s, const PlaceOf& at, EncodeMemo* memo) {
     putStates(at(kShopItems), s.shop.items);
   for (std::size_t i = 0; i < 7; ++i) at(kUnlock + i) = l.creditUnlocks[i];
   for (std::size_t i = 0; i < 7; ++i) at(kUnlockMax + i) = l.maxBetSteps[i];
-  if (mustPut(memo, kMemoRandom, &EncodeMemo::randomLevels, l)) putRandomBonus(l, at(kRandomBonus));
-  if (mustPut(memo, kMemoRespin, &EncodeMemo::respinLevels, l)) putRespinBonus(l, at(kRespinBonus));
-  if (mustPut(memo, kMemoSymbols, &EncodeMemo::symbolsLevels, l))
-    putSymbolsBonus(l, at(kSymbolsBonus));
+  const auto levels = levelPuts(memo, l, {true, true, true, true});
+  if (levels[0]) putRandomBonus(l, at(kRandomBonus));
+  if (levels[1]) putRespinBonus(l, at(kRespinBonus));
+  if (levels[2]) putSymbolsBonus(l, at(kSymbolsBonus));
   at(kFreeSpinBonus) = num(l.extraFreeSpins);
-  if (mustPut(memo, kMemoWild, &EncodeMemo::wildLevels, l)) putWildBonus(l, at(kWildBonus));
+  if (levels[3]) putWildBonus(l, at(kWildBonus));
 }
 
 void encodeSharedInto(const GameState& s, const SharedArrays& shared, const PlaceOf& at,
@@ -350,14 +365,12 @@ void encodeSharedInto(const GameState& s, const SharedArrays& shared, const Plac
     putTrophies(s, at(kTrophyArray));
   if (shared.shopItems && mustPut(memo, kMemoItems, &M::items, s.shop.items))
     putStates(at(kShopItems), s.shop.items);
-  if (shared.randomBonus && mustPut(memo, kMemoRandom, &M::randomLevels, l))
-    putRandomBonus(l, at(kRandomBonus));
-  if (shared.respinBonus && mustPut(memo, kMemoRespin, &M::respinLevels, l))
-    putRespinBonus(l, at(kRespinBonus));
-  if (shared.symbolsBonus && mustPut(memo, kMemoSymbols, &M::symbolsLevels, l))
-    putSymbolsBonus(l, at(kSymbolsBonus));
-  if (shared.wildBonus && mustPut(memo, kMemoWild, &M::wildLevels, l))
-    putWildBonus(l, at(kWildBonus));
+  const auto levels = levelPuts(
+      memo, l, {shared.randomBonus, shared.respinBonus, shared.symbolsBonus, shared.wildBonus});
+  if (levels[0]) putRandomBonus(l, at(kRandomBonus));
+  if (levels[1]) putRespinBonus(l, at(kRespinBonus));
+  if (levels[2]) putSymbolsBonus(l, at(kSymbolsBonus));
+  if (levels[3]) putWildBonus(l, at(kWildBonus));
 }
 
 namespace {

@@ -65,7 +65,7 @@ struct EncodeMemo {
   std::array<std::int64_t, 2> streak{};
   Trophies trophies;
   rules::ShopStates items{};
-  ShopLevels randomLevels, respinLevels, symbolsLevels, wildLevels;
+  ShopLevels levels;  ///< what the level arrays that were put came from
   void reset() { put.fill(false); }
 };
 
