@@ -67,7 +67,7 @@ class PressPlay {
       multiplier_ = 0;  // every spin that is not a free spin starts without bonus points
       const Grid& g = normal_.drawWith(m_.symbols, m_.wildReelPoints, false, game);
       drawStops(game);
-      const LineTotals t = evaluateTotals(g, m_.bet, m_.lines, m_.extraFreeSpins);
+      const LineTotals t = evaluateTotals(table_, g, m_.bet, m_.lines, m_.extraFreeSpins);
       out.baseSpins += 1;
       out.baseHits += t.won;
       out.wildReels += g.wildReel >= 0;
@@ -90,7 +90,7 @@ class PressPlay {
         freeLeft -= 1;
         const Grid& g = free_.drawWith(m_.symbols, m_.wildReelPoints, true, game);
         drawStops(game);
-        const LineTotals t = evaluateTotals(g, m_.bet, m_.lines, m_.extraFreeSpins);
+        const LineTotals t = evaluateTotals(table_, g, m_.bet, m_.lines, m_.extraFreeSpins);
         out.freeSpins += 1;
         out.freeWildReels += g.wildReel >= 0;
         out.freeWin += t.lineWin;
@@ -121,6 +121,7 @@ class PressPlay {
 
   static constexpr PressOutcome kNone{};  // copied from, not built on the stack each press
   MachineSetup m_;
+  const ReadingTable& table_ = readingTable();
   OutcomeDraw normal_, free_;
   int multiplier_ = 0;
 };
