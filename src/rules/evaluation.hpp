@@ -9,6 +9,8 @@
 // free spins, bonus points and trophies.
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rules/money.hpp"
@@ -62,15 +64,12 @@ struct LineTotals {
   bool won = false;  ///< some line awarded anything
 };
 
-/// (code - 1) x 12^(4 - reel): a cell's digit of a reading's index.
+/// readingDigit of every reel and code.
 struct ReadingDigits {
   int digit[5][13];
   constexpr ReadingDigits() : digit{} {
-    int p = 1;
-    for (int k = 4; k >= 0; --k) {
-      for (int c = 1; c < 13; ++c) digit[k][c] = (c - 1) * p;
-      p *= 12;
-    }
+    for (int k = 0; k < kReels; ++k)
+      for (int c = 1; c < 13; ++c) digit[k][c] = readingDigit(k, c);
   }
 };
 
@@ -146,6 +145,47 @@ struct LineIndexes {
     for (int line = 0; line < kLines; ++line) sum += award[outcome[at(line)]];
   } else {
     for (int line = 0; line < lines; ++line) sum += award[outcome[at(line)]];
+  }
+  return ReadingTable::totals(sum, bet, extraFreeSpins);
+}
+
+/// The readings table's index of every line of a grid drawn as digits (at[15] is left 0). Each
+/// line adds one digit of each reel: the rows it reads, picked out of the reel's block for four
+/// lines at a time.
+[[gnu::always_inline]] inline void lineIndexes(const DigitGrid& grid, unsigned (&at)[16]) {
+  using Lanes = unsigned __attribute__((vector_size(16)));
+  Lanes reel[kReels];
+  for (std::size_t k = 0; k < kReels; ++k) std::memcpy(&reel[k], grid.reels[k].row.data(), 16);
+  // Lane j of group g: line 4g + j; row 3 (the 0 after the rows) where there is no such line.
+  constexpr auto row = [](std::size_t line, std::size_t k) {
+    return line < kLines ? kPaylines[line][k] : 3;
+  };
+  auto group = [&]<std::size_t g, std::size_t... k>(std::index_sequence<k...>) {
+    return (__builtin_shufflevector(reel[k], reel[k], row(4 * g, k), row(4 * g + 1, k),
+                                    row(4 * g + 2, k), row(4 * g + 3, k)) +
+            ...);
+  };
+  using Reels = std::make_index_sequence<kReels>;
+  const Lanes lines[4] = {
+      group.template operator()<0>(Reels{}), group.template operator()<1>(Reels{}),
+      group.template operator()<2>(Reels{}), group.template operator()<3>(Reels{})};
+  std::memcpy(at, lines, sizeof lines);
+}
+
+/// evaluateTotals of a grid drawn as digits (OutcomeDraw::drawDigitsWith): the simulator's.
+[[gnu::always_inline]] inline LineTotals evaluateTotals(const ReadingTable& table,
+                                                        const DigitGrid& grid, int bet, int lines,
+                                                        int extraFreeSpins) {
+  const std::uint8_t* outcome = table.outcome.data();
+  const std::uint64_t* award = table.award.data();
+  alignas(16) unsigned at[16];
+  lineIndexes(grid, at);
+  std::uint64_t sum = 0;
+  if (lines >= kLines) {
+#pragma GCC unroll 15
+    for (std::size_t line = 0; line < kLines; ++line) sum += award[outcome[at[line]]];
+  } else {
+    for (int line = 0; line < lines; ++line) sum += award[outcome[at[line]]];
   }
   return ReadingTable::totals(sum, bet, extraFreeSpins);
 }

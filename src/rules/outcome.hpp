@@ -22,6 +22,25 @@ struct Grid {
   }
 };
 
+/// A cell's share of the index of the table of every reading's outcome (evaluation.hpp): the
+/// code less one as the reel's base-12 digit, reel 1 the highest: (code - 1) x 12^(4 - reel).
+constexpr int readingDigit(int reel, int code) {
+  int scale = 1;
+  for (int k = reel; k < kReels - 1; ++k) scale *= 12;
+  return (code - 1) * scale;
+}
+
+/// A grid as the simulator evaluates it: each cell's readingDigit instead of its code, a reel's
+/// three rows and a fourth entry 0 in one aligned block of 16 bytes, and the wild reel.
+struct DigitGrid {
+  struct alignas(16) Reel {
+    std::array<int, 4> row{};
+    int& operator[](std::size_t i) { return row[i]; }
+  };
+  std::array<Reel, kReels> reels{};
+  int wildReel = -1;
+};
+
 /// A chance test: the draw becomes r = floor(u x n), and the event happens when r <= t, a chance
 /// of (t + 1) in n.
 constexpr bool chanceHit(double u, int n, int t) {
@@ -65,21 +84,37 @@ class OutcomeDraw {
   /// The same with a generator of a known type (the simulator's), whose draws then inline.
   template <class Rng>
   const Grid& drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng);
+  /// The same draw (the same draws, the same cells) giving each cell's readingDigit: the
+  /// simulator's, which needs no codes.
+  template <class Rng>
+  const DigitGrid& drawDigitsWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
+                                  Rng& rng);
   const Grid& grid() const { return grid_; }
   /// The strips of the last draw (whole: the draw takes symbols out of a copy it never makes).
   const Strips& strips() const { return strips_; }
 
  private:
-  /// Builds the strips when the levels or the kind of spin differ from the last draw's.
-  void prepare(const StripLevels& levels, bool freeSpins);
+  /// Builds the strips when the levels or the kind of spin differ from the last draw's (the
+  /// test inline: a machine draws at the same levels spin after spin).
+  void prepare(const StripLevels& levels, bool freeSpins) {
+    if (!built_ || freeSpins != freeSpins_ || !(levels == levels_)) build(levels, freeSpins);
+  }
+  void build(const StripLevels& levels, bool freeSpins);
+  /// The draw itself, onto the reels' cells from the strips as codes or (kDigits) as digits;
+  /// wild: what a cell of the wild reel holds.
+  template <bool kDigits, class Rng, class Reels>
+  void drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
+                 int& wildReel, Rng& source) const;
 
   Strips strips_;
+  Strips digitStrips_;                                 ///< the strips as readingDigits
   std::array<int, kReels> sizes_{};                    ///< entries of each strip
   std::array<std::array<double, 3>, kReels> lefts_{};  ///< entries left before each draw
   StripLevels levels_;
   bool freeSpins_ = false;
   bool built_ = false;
   Grid grid_;
+  DigitGrid digitGrid_;
 };
 
 /// A generator may also draw the three indexes of a reel at once (indexes3(n, a, b, c): a in
@@ -89,27 +124,27 @@ concept DrawsTriples = requires(Rng& rng, int n, int& i) {
   rng.indexes3(n, i, i, i);
 };
 
-template <class Rng>
-const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
-                                  Rng& source) {
-  prepare(levels, freeSpins);
+template <bool kDigits, class Rng, class Reels>
+void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
+                            int& wildReel, Rng& source) const {
   // A generator that is a plain value is drawn from a copy held in registers, so that its state
   // does not wait on the stores of the grid.
   constexpr bool kLocal = std::is_trivially_copyable_v<Rng> && !std::is_polymorphic_v<Rng>;
   using Local = std::conditional_t<kLocal, Rng, Rng&>;
   Local rng = source;
   // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
-  grid_.wildReel = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
+  wildReel = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
   for (int k = 0; k < kReels; ++k) {
-    auto& cells = grid_.cells[static_cast<std::size_t>(k)];
-    if (k == grid_.wildReel) {
-      cells = {kWild, kWild, kWild};
+    auto& cells = reels[static_cast<std::size_t>(k)];
+    if (k == wildReel) {
+      const int w = wild[static_cast<std::size_t>(k)];
+      cells[0] = cells[1] = cells[2] = w;
       continue;
     }
     // Three draws without replacement: each draw indexes the strip with the symbols drawn before
     // taken out (j = floor(u x entries left), never past the last); the index is mapped back onto
     // the whole strip, which is never changed.
-    const Strip& strip = strips_[static_cast<std::size_t>(k)];
+    const int* strip = (kDigits ? digitStrips_ : strips_)[static_cast<std::size_t>(k)].data();
     const int n = sizes_[static_cast<std::size_t>(k)];
     int a, b, c;
     if constexpr (DrawsTriples<Rng>) {
@@ -132,11 +167,31 @@ const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints,
     const int lo = a < b ? a : b, hi = a < b ? b : a;
     c += c >= lo;
     c += c >= hi;
-    cells = {strip[static_cast<std::size_t>(a)], strip[static_cast<std::size_t>(b)],
-             strip[static_cast<std::size_t>(c)]};
+    cells[0] = strip[a];
+    cells[1] = strip[b];
+    cells[2] = strip[c];
   }
   if constexpr (kLocal) source = rng;
+}
+
+template <class Rng>
+const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
+                                  Rng& rng) {
+  prepare(levels, freeSpins);
+  static constexpr std::array<int, kReels> kWilds = {kWild, kWild, kWild, kWild, kWild};
+  drawCells<false>(kWilds, wildReelPoints, grid_.cells, grid_.wildReel, rng);
   return grid_;
+}
+
+template <class Rng>
+const DigitGrid& OutcomeDraw::drawDigitsWith(const StripLevels& levels, int wildReelPoints,
+                                             bool freeSpins, Rng& rng) {
+  prepare(levels, freeSpins);
+  static constexpr std::array<int, kReels> kWilds = {readingDigit(0, kWild), readingDigit(1, kWild),
+                                                     readingDigit(2, kWild), readingDigit(3, kWild),
+                                                     readingDigit(4, kWild)};
+  drawCells<true>(kWilds, wildReelPoints, digitGrid_.reels, digitGrid_.wildReel, rng);
+  return digitGrid_;
 }
 
 }  // namespace zestrel::rules

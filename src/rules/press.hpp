@@ -65,7 +65,7 @@ class PressPlay {
     bool bonus = false;
     for (;;) {
       multiplier_ = 0;  // every spin that is not a free spin starts without bonus points
-      const Grid& g = normal_.drawWith(m_.symbols, m_.wildReelPoints, false, game);
+      const DigitGrid& g = normal_.drawDigitsWith(m_.symbols, m_.wildReelPoints, false, game);
       drawStops(game);
       const LineTotals t = evaluateTotals(table_, g, m_.bet, m_.lines, m_.extraFreeSpins);
       out.baseSpins += 1;
@@ -88,7 +88,7 @@ class PressPlay {
       out.series = true;
       while (freeLeft > 0) {
         freeLeft -= 1;
-        const Grid& g = free_.drawWith(m_.symbols, m_.wildReelPoints, true, game);
+        const DigitGrid& g = free_.drawDigitsWith(m_.symbols, m_.wildReelPoints, true, game);
         drawStops(game);
         const LineTotals t = evaluateTotals(table_, g, m_.bet, m_.lines, m_.extraFreeSpins);
         out.freeSpins += 1;
