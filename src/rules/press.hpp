@@ -46,7 +46,7 @@ enum class Timings { Drawn, Skipped };
 template <class Rng, Timings kTimings = Timings::Drawn>
 class PressPlay {
  public:
-  explicit PressPlay(const MachineSetup& setup) : m_(setup) {}
+  explicit PressPlay(const MachineSetup& setup) : m_(setup), bonus_(setup.policy) {}
 
   /// Plays one press. game: the game stream; player: the player's own choices (which crate).
   template <class PlayerRng>
@@ -112,7 +112,7 @@ class PressPlay {
 
   template <class PlayerRng>
   void playBonus(Rng& game, PlayerRng& player, PressOutcome& out) {
-    const auto r = playBonusGame(m_.policy, multiplier_, game, player, kTimings == Timings::Drawn);
+    const auto r = bonus_.play(multiplier_, game, player, kTimings == Timings::Drawn);
     multiplier_ = r.multiplier;
     out.bonusKind = r.kind;
     out.bonusMultiplier = r.multiplier;
@@ -123,6 +123,7 @@ class PressPlay {
   MachineSetup m_;
   const ReadingTable& table_ = readingTable();
   OutcomeDraw normal_, free_;
+  BonusPlay bonus_;
   int multiplier_ = 0;
 };
 
