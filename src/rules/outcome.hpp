@@ -133,10 +133,11 @@ void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoi
   using Local = std::conditional_t<kLocal, Rng, Rng&>;
   Local rng = source;
   // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
-  wildReel = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
+  const int wildAt = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
+  wildReel = wildAt;
   for (int k = 0; k < kReels; ++k) {
     auto& cells = reels[static_cast<std::size_t>(k)];
-    if (k == wildReel) {
+    if (k == wildAt) {
       const int w = wild[static_cast<std::size_t>(k)];
       cells[0] = cells[1] = cells[2] = w;
       continue;
