@@ -50,7 +50,7 @@ class PressPlay {
 
   /// Plays one press. game: the game stream; player: the player's own choices (which crate).
   template <class PlayerRng>
-  void play(Rng& game, PlayerRng& player, PressOutcome& out) {
+  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
     out = kNone;
     // The chance tests: r = floor(u x n) <= t (randomBonusHit, respinHit).
     if (m_.randomBonusOn && m_.bet > 0 && m_.lines > 0 &&
