@@ -3,6 +3,7 @@
 // [0, 1) from the game stream, taken in a fixed order, so that a seed replays the same game.
 #include <array>
 #include <concepts>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -35,11 +36,25 @@ constexpr int readingDigit(int reel, int code) {
 struct DigitGrid {
   struct alignas(16) Reel {
     std::array<int, 4> row{};
-    int& operator[](std::size_t i) { return row[i]; }
+    /// The three rows in one store of the whole block: the evaluation reads the block in one
+    /// load, which the processor then takes straight from the store.
+    void set(int top, int middle, int bottom) {
+      using Lanes = int __attribute__((vector_size(16)));
+      const Lanes v = {top, middle, bottom, 0};
+      std::memcpy(row.data(), &v, sizeof v);
+    }
   };
   std::array<Reel, kReels> reels{};
   int wildReel = -1;
 };
+
+/// A reel's three cells of a drawn grid, top to bottom.
+inline void setCells(std::array<int, kRows>& cells, int top, int middle, int bottom) {
+  cells = {top, middle, bottom};
+}
+inline void setCells(DigitGrid::Reel& cells, int top, int middle, int bottom) {
+  cells.set(top, middle, bottom);
+}
 
 /// A chance test: the draw becomes r = floor(u x n), and the event happens when r <= t, a chance
 /// of (t + 1) in n.
@@ -139,7 +154,7 @@ void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoi
     auto& cells = reels[static_cast<std::size_t>(k)];
     if (k == wildAt) {
       const int w = wild[static_cast<std::size_t>(k)];
-      cells[0] = cells[1] = cells[2] = w;
+      setCells(cells, w, w, w);
       continue;
     }
     // Three draws without replacement: each draw indexes the strip with the symbols drawn before
@@ -168,9 +183,7 @@ void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoi
     const int lo = a < b ? a : b, hi = a < b ? b : a;
     c += c >= lo;
     c += c >= hi;
-    cells[0] = strip[a];
-    cells[1] = strip[b];
-    cells[2] = strip[c];
+    setCells(cells, strip[a], strip[b], strip[c]);
   }
   if constexpr (kLocal) source = rng;
 }
