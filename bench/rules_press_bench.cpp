@@ -50,12 +50,14 @@ void BM_PressGameStream(benchmark::State& s) {
 }
 BENCHMARK(BM_PressGameStream);
 
-/// One bonus game through its prize rules, at the multiplier 3 in force.
+/// One bonus game through its prize rules, at the multiplier 3 in force, played as a press plays
+/// it (the policy's decisions on each ladder kept from game to game).
 void BM_BonusGame(benchmark::State& s) {
   rules::WyRand game(5), player(6);
+  rules::BonusPlay bonus{rules::PlayerPolicy{}};
   rules::Credits won = 0;
   for (auto _ : s) {
-    won += rules::playBonusGame(rules::PlayerPolicy{}, 3, game, player, false).total;
+    won += bonus.play(3, game, player, false).total;
     benchmark::DoNotOptimize(won);
   }
 }

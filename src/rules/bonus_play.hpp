@@ -5,7 +5,8 @@
 // chosen at random from those still closed (from the player's own stream), let-it-ride's COLLECT
 // by the policy.
 #include <array>
-#include <vector>
+#include <cstdint>
+#include <initializer_list>
 
 #include "rules/bonus_prizes.hpp"
 #include "rules/money.hpp"
@@ -52,11 +53,72 @@ int chooseCrate(const std::array<bool, kPickItems>& closed, PlayerRng& player) {
   return -1;
 }
 
-/// Plays the bonus that starts at the multiplier in force. timings: also draw what decides only
-/// timings (the die's roll lengths).
+/// Die numbers in order, at most six, without the heap: the simulator's lists of good and bad
+/// numbers for chooseBadRoll.
+class DieNumbers {
+ public:
+  DieNumbers() = default;
+  DieNumbers(std::initializer_list<int> numbers) {
+    for (int n : numbers) push_back(n);
+  }
+  std::size_t size() const { return static_cast<std::size_t>(count_); }
+  int operator[](std::size_t i) const { return numbers_[i]; }
+  int* begin() { return numbers_.data(); }
+  void push_back(int n) {
+    numbers_[static_cast<std::size_t>(count_++)] = n;
+    mask_ |= 1u << n;
+  }
+  void erase(int* at) {
+    mask_ &= ~(1u << *at);
+    for (int* end = numbers_.data() + --count_; at < end; ++at) at[0] = at[1];
+  }
+  bool holds(int n) const { return (mask_ >> n) & 1; }
+
+ private:
+  std::array<int, 6> numbers_{};
+  int count_ = 0;
+  unsigned mask_ = 0;  ///< bit n: n is in the list (die numbers 1..6)
+};
+
+/// Plays bonus games for one player policy. What the policy decides on a ladder is worked out
+/// once for each ladder a game can deal (its start total and first rung step) and kept.
+class BonusPlay {
+ public:
+  explicit BonusPlay(const PlayerPolicy& policy) : policy_(policy) {}
+
+  /// Plays the bonus that starts at the multiplier in force. timings: also draw what decides
+  /// only timings (the die's roll lengths).
+  template <class Rng, class PlayerRng>
+  BonusPlayed play(int multiplierInForce, Rng& game, PlayerRng& player, bool timings);
+
+  /// Bit i: the player collects on rung i of the ladder (planRide's collect).
+  unsigned collectRungs(Credits startTotal, int k0, const Ladder& rungs) {
+    // Start totals 20 x 1..25 and the fixed 250, first steps 1..6: one place each.
+    std::size_t at = 0;
+    if (startTotal != kFixedStartTotal) {
+      if (startTotal % 20 != 0 || startTotal < 20 || startTotal > 500) return plan(rungs);
+      at = static_cast<std::size_t>(startTotal / 20);
+    }
+    if (k0 < 0 || k0 >= 8) return plan(rungs);
+    std::uint16_t& slot = plans_[at * 8 + static_cast<std::size_t>(k0)];
+    if (slot == 0) slot = static_cast<std::uint16_t>(plan(rungs));  // the top rung's bit is set
+    return slot;
+  }
+
+ private:
+  unsigned plan(const Ladder& rungs) const {
+    const RidePlan p = planRide(policy_, rungs);
+    unsigned bits = 0;
+    for (std::size_t i = 0; i < kLadderRungs; ++i) bits |= static_cast<unsigned>(p.collect[i]) << i;
+    return bits;
+  }
+
+  PlayerPolicy policy_;
+  std::array<std::uint16_t, 26 * 8> plans_{};  ///< collectRungs by start total and k0, 0: not yet
+};
+
 template <class Rng, class PlayerRng>
-BonusPlayed playBonusGame(const PlayerPolicy& policy, int multiplierInForce, Rng& game,
-                          PlayerRng& player, bool timings) {
+BonusPlayed BonusPlay::play(int multiplierInForce, Rng& game, PlayerRng& player, bool timings) {
   Rng& src = game;
   BonusPlayed out;
   const BonusKind kind = drawBonusKind(src);
@@ -72,15 +134,18 @@ BonusPlayed playBonusGame(const PlayerPolicy& policy, int multiplierInForce, Rng
   switch (kind) {
     case BonusKind::ChooseTillCollect: {
       const auto items = dealItems(kCollectItems, low, high, step, src);
-      std::array<bool, kPickItems> closed;
-      closed.fill(true);
+      // The crates still closed in order, four bits each: the player opens one of them at
+      // random, as chooseCrate does.
+      std::uint64_t closed = 0;
+      for (int i = kPickItems - 1; i >= 0; --i)
+        closed = closed << 4 | static_cast<std::uint64_t>(i);
       out.total = start.startTotal;
-      for (;;) {
-        const int i = chooseCrate(closed, player);
-        closed[static_cast<std::size_t>(i)] = false;
-        const Credits c = items[static_cast<std::size_t>(i)];
+      for (int left = kPickItems;; --left) {
+        const auto shift = 4 * static_cast<unsigned>(uniformIndex(player, left));
+        const Credits c = items[(closed >> shift) & 15];
         if (c == kCollect) break;
         out.total += c;
+        closed = (closed & ((std::uint64_t{1} << shift) - 1)) | ((closed >> (shift + 4)) << shift);
       }
       break;
     }
@@ -104,16 +169,13 @@ BonusPlayed playBonusGame(const PlayerPolicy& policy, int multiplierInForce, Rng
     case BonusKind::LetItRide: {
       const int k0 = drawRungStep(start.multiplier, src);
       const Ladder rungs = ladderValues(start.startTotal, k0, kRungFactor);
-      std::vector<int> good = {1, 2, 3, 4, 5, 6}, bad;
+      DieNumbers good = {1, 2, 3, 4, 5, 6}, bad;
       chooseBadRoll(0, good, bad, src);
-      const RidePlan plan = planRide(policy, rungs);
+      const unsigned collect = collectRungs(start.startTotal, k0, rungs);
       int rung = 0;
       for (;;) {
-        if (plan.collect[static_cast<std::size_t>(rung)]) break;  // COLLECT
-        const int face = roll();
-        bool isBad = false;
-        for (int b : bad) isBad = isBad || b == face;
-        if (isBad) {
+        if ((collect >> rung) & 1) break;  // COLLECT
+        if (bad.holds(roll())) {
           rung = rung > 0 ? rung - 1 : 0;  // down a rung (on the bottom rung: the start total)
           break;
         }
@@ -152,6 +214,14 @@ BonusPlayed playBonusGame(const PlayerPolicy& policy, int multiplierInForce, Rng
     }
   }
   return out;
+}
+
+/// Plays one bonus that starts at the multiplier in force (BonusPlay::play, nothing kept).
+template <class Rng, class PlayerRng>
+BonusPlayed playBonusGame(const PlayerPolicy& policy, int multiplierInForce, Rng& game,
+                          PlayerRng& player, bool timings) {
+  BonusPlay b(policy);
+  return b.play(multiplierInForce, game, player, timings);
 }
 
 }  // namespace zestrel::rules

@@ -10,7 +10,6 @@
 // 10 x m and 20 x m; step is the prize step 5.
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/random_source.hpp"
 #include "rules/draw_index.hpp"
@@ -89,13 +88,16 @@ std::array<Credits, kPickItems> dealItems(int collect, Credits low, Credits high
   const int span = static_cast<int>(high - low + 1);
   for (; n < kPickItems; ++n)
     contents[static_cast<std::size_t>(n)] = (drawIndex(rng, span) + low) * step;
+  // The entries left, as their places in `contents` in order, four bits each.
+  static_assert(kPickItems <= 15);
+  std::uint64_t left = 0;
+  for (int i = kPickItems - 1; i >= 0; --i) left = left << 4 | static_cast<std::uint64_t>(i);
   std::array<Credits, kPickItems> items{};
   for (int i = 0; i < kPickItems; ++i) {
-    const int left = kPickItems - i;
-    const auto j = static_cast<std::size_t>(drawIndex(rng, left));
-    items[static_cast<std::size_t>(i)] = contents[j];
+    const auto shift = 4 * static_cast<unsigned>(drawIndex(rng, kPickItems - i));
+    items[static_cast<std::size_t>(i)] = contents[(left >> shift) & 15];
     // Taken out of the list, keeping the order of the others.
-    for (auto k = j; k + 1 < static_cast<std::size_t>(left); ++k) contents[k] = contents[k + 1];
+    left = (left & ((std::uint64_t{1} << shift) - 1)) | ((left >> (shift + 4)) << shift);
   }
   return items;
 }
@@ -211,16 +213,21 @@ int drawRungStep(int multiplier, Rng& rng) {
 /// ... for each rung up. No draws.
 std::array<Credits, kRungs> ladderValues(Credits startTotal, int k0, int factor);
 
-/// After reaching `rung` (and at the start, rung 0): a new bad number is drawn uniformly from the
-/// good numbers `diceValues` (in their order; one draw) and moved to the end of `badRolls` when
-/// rung 0 has more than 5 good, rung 2 more than 4, rung 4 more than 3, rung 5 or higher more
-/// than 2. Returns whether one was drawn.
-template <class Rng>
-bool chooseBadRoll(int rung, std::vector<int>& diceValues, std::vector<int>& badRolls, Rng& rng) {
+/// Whether a new bad number is due on reaching `rung` (and at the start, rung 0) with `good` good
+/// numbers left: rung 0 with more than 5 good, rung 2 more than 4, rung 4 more than 3, rung 5 or
+/// higher more than 2.
+constexpr bool badRollDue(int rung, int good) {
+  return (rung == 0 && good > 5) || (rung == 2 && good > 4) || (rung == 4 && good > 3) ||
+         (rung >= 5 && good > 2);
+}
+/// After reaching `rung` (and at the start, rung 0): when badRollDue, a new bad number is drawn
+/// uniformly from the good numbers `diceValues` (in their order; one draw) and moved to the end of
+/// `badRolls`. Returns whether one was drawn. The lists are the game's vectors, or any list with
+/// their size, indexing, push_back and erase.
+template <class Numbers, class Rng>
+bool chooseBadRoll(int rung, Numbers& diceValues, Numbers& badRolls, Rng& rng) {
   const auto g = static_cast<int>(diceValues.size());
-  const bool due =
-      (rung == 0 && g > 5) || (rung == 2 && g > 4) || (rung == 4 && g > 3) || (rung >= 5 && g > 2);
-  if (!due) return false;
+  if (!badRollDue(rung, g)) return false;
   const auto j = static_cast<std::ptrdiff_t>(drawIndex(rng, g));
   badRolls.push_back(diceValues[static_cast<std::size_t>(j)]);
   diceValues.erase(diceValues.begin() + j);

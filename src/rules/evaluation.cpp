@@ -104,16 +104,19 @@ const ReadingTable& readingTable() {
       }
       ReadingWin found[2];
       readLine(r, true, true, true, found);
-      unsigned v = static_cast<unsigned>(readingPay(found[0]) + readingPay(found[1]));
+      auto v = static_cast<std::uint64_t>(readingPay(found[0]) + readingPay(found[1]));
+      if (v > ReadingTable::kPay / kLines) throw std::logic_error("a line pays past its field");
       if (found[0].code == kBonus)
-        v |= static_cast<unsigned>(3 - found[0].column) << ReadingTable::kScatterShift;
+        v |= static_cast<std::uint64_t>(5 - found[0].column) << ReadingTable::kBonusPointsShift;
       if (found[0].code == kFreeSpin)
-        v |= static_cast<unsigned>(6 - found[0].column) << ReadingTable::kScatterShift;
+        v |= (std::uint64_t{1} << ReadingTable::kAwardsShift) |
+             static_cast<std::uint64_t>(payTableEntry(kFreeSpin, found[0].column) + 1)
+                 << ReadingTable::kFreeSpinsShift;
       int n = 0;
-      while (n < distinct && t.value[static_cast<std::size_t>(n)] != v) ++n;
+      while (n < distinct && t.award[static_cast<std::size_t>(n)] != v) ++n;
       if (n == distinct) {
         if (distinct == 256) throw std::logic_error("more than 256 line outcomes");
-        t.value[static_cast<std::size_t>(distinct++)] = static_cast<std::uint16_t>(v);
+        t.award[static_cast<std::size_t>(distinct++)] = v;
       }
       int at = 0;
       for (std::size_t k = 0; k < 5; ++k)
@@ -123,18 +126,6 @@ const ReadingTable& readingTable() {
     return t;
   }();
   return table;
-}
-
-void ReadingTable::addScatterWins(const Grid& grid, int lines, int extraFreeSpins,
-                                  LineTotals& t) const {
-  for (int line = 0; line < lines; ++line) {
-    const unsigned s = value[outcome[static_cast<std::size_t>(index(grid, line))]] >> kScatterShift;
-    if (s == 0) continue;
-    if (s <= 3)
-      t.bonusPoints += static_cast<int>(s) + 2;
-    else
-      t.freeSpins += payTableEntry(kFreeSpin, 6 - static_cast<int>(s)) + extraFreeSpins + 1;
-  }
 }
 
 int substituteWilds(Reading& r) {

@@ -9,6 +9,8 @@
 // free spins, bonus points and trophies.
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rules/money.hpp"
@@ -62,28 +64,31 @@ struct LineTotals {
   bool won = false;  ///< some line awarded anything
 };
 
-/// The outcome of every reading of five codes: outcome[index] names one of the few outcomes
-/// (about 130), value[outcome] holds it: bits 0-10 the pay of both readings per credit bet, bits
-/// 11-13 a scatter win of the forward reading (1..3: three to five bonus symbols, 4..6: three to
-/// five free-spin symbols). The index is the five codes less one as base-12 digits, reel 1
-/// first.
-/// (code - 1) x 12^(4 - reel): a cell's digit of a reading's index.
+/// readingDigit of every reel and code.
 struct ReadingDigits {
   int digit[5][13];
   constexpr ReadingDigits() : digit{} {
-    int p = 1;
-    for (int k = 4; k >= 0; --k) {
-      for (int c = 1; c < 13; ++c) digit[k][c] = (c - 1) * p;
-      p *= 12;
-    }
+    for (int k = 0; k < kReels; ++k)
+      for (int c = 1; c < 13; ++c) digit[k][c] = readingDigit(k, c);
   }
 };
 
+/// The outcome of every reading of five codes: outcome[index] names one of the few outcomes
+/// (about 130), award[outcome] holds it as fields that add up over the lines of a spin without
+/// carrying into each other (15 lines at most):
+///  - bits 0-23: the pay of both readings per credit bet (kPay);
+///  - bits 24-31: the bonus points of a bonus-symbol win of the forward reading (3 to 5);
+///  - bits 32-39: 1 for a free-spin win of the forward reading (an award, which the shop's extra
+///    free spins add to);
+///  - bits 40-55: that award's free spins before the shop's extra.
+/// Outcome 0, and only it, awards nothing. The index is the five codes less one as base-12
+/// digits, reel 1 first.
 struct ReadingTable {
-  static constexpr unsigned kPay = 0x7FF, kScatterShift = 11;
+  static constexpr std::uint64_t kPay = 0xFFFFFF;
+  static constexpr unsigned kBonusPointsShift = 24, kAwardsShift = 32, kFreeSpinsShift = 40;
   static constexpr ReadingDigits kScaled{};
   std::vector<std::uint8_t> outcome;
-  std::array<std::uint16_t, 256> value{};
+  std::array<std::uint64_t, 256> award{};
 
   static int index(const Grid& g, int line) {
     const auto& rows = kPaylines[static_cast<std::size_t>(line)];
@@ -93,8 +98,17 @@ struct ReadingTable {
           kScaled.digit[k][static_cast<std::size_t>(g.cells[k][static_cast<std::size_t>(rows[k])])];
     return at;
   }
-  /// The bonus points and free spins of the lines' scatter wins.
-  void addScatterWins(const Grid& grid, int lines, int extraFreeSpins, LineTotals& t) const;
+  /// The totals of the awards of a spin's lines summed (sum: award[] added over its lines).
+  static LineTotals totals(std::uint64_t sum, int bet, int extraFreeSpins) {
+    LineTotals t;
+    t.lineWin = static_cast<Credits>(sum & kPay) * bet;
+    t.bonusPoints = static_cast<int>((sum >> kBonusPointsShift) & 0xFF);
+    t.freeSpins =
+        static_cast<int>((sum >> kFreeSpinsShift) + ((sum >> kAwardsShift) & 0xFF) *
+                                                        static_cast<std::uint64_t>(extraFreeSpins));
+    t.won = sum != 0;
+    return t;
+  }
 };
 const ReadingTable& readingTable();
 
@@ -119,36 +133,67 @@ struct LineIndexes {
   }
 };
 
+/// evaluateTotals with the table at hand (the simulator's loop holds it).
+[[gnu::always_inline]] inline LineTotals evaluateTotals(const ReadingTable& table, const Grid& grid,
+                                                        int bet, int lines, int extraFreeSpins) {
+  const std::uint8_t* outcome = table.outcome.data();
+  const std::uint64_t* award = table.award.data();
+  const LineIndexes at(grid);
+  std::uint64_t sum = 0;
+  if (lines >= kLines) {
+#pragma GCC unroll 15
+    for (int line = 0; line < kLines; ++line) sum += award[outcome[at(line)]];
+  } else {
+    for (int line = 0; line < lines; ++line) sum += award[outcome[at(line)]];
+  }
+  return ReadingTable::totals(sum, bet, extraFreeSpins);
+}
+
+/// The readings table's index of every line of a grid drawn as digits (at[15] is left 0). Each
+/// line adds one digit of each reel: the rows it reads, picked out of the reel's block for four
+/// lines at a time.
+[[gnu::always_inline]] inline void lineIndexes(const DigitGrid& grid, unsigned (&at)[16]) {
+  using Lanes = unsigned __attribute__((vector_size(16)));
+  Lanes reel[kReels];
+  for (std::size_t k = 0; k < kReels; ++k) std::memcpy(&reel[k], grid.reels[k].row.data(), 16);
+  // Lane j of group g: line 4g + j; row 3 (the 0 after the rows) where there is no such line.
+  constexpr auto row = [](std::size_t line, std::size_t k) {
+    return line < kLines ? kPaylines[line][k] : 3;
+  };
+  auto group = [&]<std::size_t g, std::size_t... k>(std::index_sequence<k...>) {
+    return (__builtin_shufflevector(reel[k], reel[k], row(4 * g, k), row(4 * g + 1, k),
+                                    row(4 * g + 2, k), row(4 * g + 3, k)) +
+            ...);
+  };
+  using Reels = std::make_index_sequence<kReels>;
+  const Lanes lines[4] = {
+      group.template operator()<0>(Reels{}), group.template operator()<1>(Reels{}),
+      group.template operator()<2>(Reels{}), group.template operator()<3>(Reels{})};
+  std::memcpy(at, lines, sizeof lines);
+}
+
+/// evaluateTotals of a grid drawn as digits (OutcomeDraw::drawDigitsWith): the simulator's.
+[[gnu::always_inline]] inline LineTotals evaluateTotals(const ReadingTable& table,
+                                                        const DigitGrid& grid, int bet, int lines,
+                                                        int extraFreeSpins) {
+  const std::uint8_t* outcome = table.outcome.data();
+  const std::uint64_t* award = table.award.data();
+  alignas(16) unsigned at[16];
+  lineIndexes(grid, at);
+  std::uint64_t sum = 0;
+  if (lines >= kLines) {
+#pragma GCC unroll 15
+    for (std::size_t line = 0; line < kLines; ++line) sum += award[outcome[at[line]]];
+  } else {
+    for (int line = 0; line < lines; ++line) sum += award[outcome[at[line]]];
+  }
+  return ReadingTable::totals(sum, bet, extraFreeSpins);
+}
+
 [[gnu::always_inline]] inline LineTotals evaluateTotals(const Grid& grid, int bet, int lines,
                                                         int extraFreeSpins) {
   static const ReadingTable& table = readingTable();
-  const std::uint8_t* outcome = table.outcome.data();
-  const LineIndexes at(grid);
-  unsigned any = 0, pay = 0, scatter = 0;
-  if (lines >= kLines) {
-#pragma GCC unroll 15
-    for (int line = 0; line < kLines; ++line) {
-      const unsigned o = outcome[at(line)];
-      const unsigned v = table.value[o];
-      any |= o;
-      pay += v & ReadingTable::kPay;
-      scatter |= v;
-    }
-  } else {
-    for (int line = 0; line < lines; ++line) {
-      const unsigned o = outcome[at(line)];
-      const unsigned v = table.value[o];
-      any |= o;
-      pay += v & ReadingTable::kPay;
-      scatter |= v;
-    }
-  }
-  LineTotals t;
-  t.lineWin = static_cast<Credits>(pay) * bet;
-  t.won = any != 0;
-  if ((scatter >> ReadingTable::kScatterShift) != 0)
-    table.addScatterWins(grid, lines < kLines ? lines : kLines, extraFreeSpins, t);
-  return t;
+  return evaluateTotals(table, grid, bet, lines, extraFreeSpins);
 }
 
 }  // namespace zestrel::rules

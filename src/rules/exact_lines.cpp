@@ -192,8 +192,8 @@ LineSpread lineSpread(const ReelCounts& r, double wildReel) {
             const double pd = pc * p[3][static_cast<std::size_t>(d)];
             const int id = ic + digit[3][d];
             each(4, [&](int e) {
-              const unsigned v =
-                  table.value[table.outcome[static_cast<std::size_t>(id + digit[4][e])]] &
+              const auto v =
+                  table.award[table.outcome[static_cast<std::size_t>(id + digit[4][e])]] &
                   ReadingTable::kPay;
               if (v == 0) return;
               const double pay = v, pe = pd * p[4][static_cast<std::size_t>(e)];

@@ -3,6 +3,7 @@
 // [0, 1) from the game stream, taken in a fixed order, so that a seed replays the same game.
 #include <array>
 #include <concepts>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +22,39 @@ struct Grid {
     return cells[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)];
   }
 };
+
+/// A cell's share of the index of the table of every reading's outcome (evaluation.hpp): the
+/// code less one as the reel's base-12 digit, reel 1 the highest: (code - 1) x 12^(4 - reel).
+constexpr int readingDigit(int reel, int code) {
+  int scale = 1;
+  for (int k = reel; k < kReels - 1; ++k) scale *= 12;
+  return (code - 1) * scale;
+}
+
+/// A grid as the simulator evaluates it: each cell's readingDigit instead of its code, a reel's
+/// three rows and a fourth entry 0 in one aligned block of 16 bytes, and the wild reel.
+struct DigitGrid {
+  struct alignas(16) Reel {
+    std::array<int, 4> row{};
+    /// The three rows in one store of the whole block: the evaluation reads the block in one
+    /// load, which the processor then takes straight from the store.
+    void set(int top, int middle, int bottom) {
+      using Lanes = int __attribute__((vector_size(16)));
+      const Lanes v = {top, middle, bottom, 0};
+      std::memcpy(row.data(), &v, sizeof v);
+    }
+  };
+  std::array<Reel, kReels> reels{};
+  int wildReel = -1;
+};
+
+/// A reel's three cells of a drawn grid, top to bottom.
+inline void setCells(std::array<int, kRows>& cells, int top, int middle, int bottom) {
+  cells = {top, middle, bottom};
+}
+inline void setCells(DigitGrid::Reel& cells, int top, int middle, int bottom) {
+  cells.set(top, middle, bottom);
+}
 
 /// A chance test: the draw becomes r = floor(u x n), and the event happens when r <= t, a chance
 /// of (t + 1) in n.
@@ -65,21 +99,37 @@ class OutcomeDraw {
   /// The same with a generator of a known type (the simulator's), whose draws then inline.
   template <class Rng>
   const Grid& drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng);
+  /// The same draw (the same draws, the same cells) giving each cell's readingDigit: the
+  /// simulator's, which needs no codes.
+  template <class Rng>
+  const DigitGrid& drawDigitsWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
+                                  Rng& rng);
   const Grid& grid() const { return grid_; }
   /// The strips of the last draw (whole: the draw takes symbols out of a copy it never makes).
   const Strips& strips() const { return strips_; }
 
  private:
-  /// Builds the strips when the levels or the kind of spin differ from the last draw's.
-  void prepare(const StripLevels& levels, bool freeSpins);
+  /// Builds the strips when the levels or the kind of spin differ from the last draw's (the
+  /// test inline: a machine draws at the same levels spin after spin).
+  void prepare(const StripLevels& levels, bool freeSpins) {
+    if (!built_ || freeSpins != freeSpins_ || !(levels == levels_)) build(levels, freeSpins);
+  }
+  void build(const StripLevels& levels, bool freeSpins);
+  /// The draw itself, onto the reels' cells from the strips as codes or (kDigits) as digits;
+  /// wild: what a cell of the wild reel holds.
+  template <bool kDigits, class Rng, class Reels>
+  void drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
+                 int& wildReel, Rng& source) const;
 
   Strips strips_;
+  Strips digitStrips_;                                 ///< the strips as readingDigits
   std::array<int, kReels> sizes_{};                    ///< entries of each strip
   std::array<std::array<double, 3>, kReels> lefts_{};  ///< entries left before each draw
   StripLevels levels_;
   bool freeSpins_ = false;
   bool built_ = false;
   Grid grid_;
+  DigitGrid digitGrid_;
 };
 
 /// A generator may also draw the three indexes of a reel at once (indexes3(n, a, b, c): a in
@@ -89,27 +139,28 @@ concept DrawsTriples = requires(Rng& rng, int n, int& i) {
   rng.indexes3(n, i, i, i);
 };
 
-template <class Rng>
-const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
-                                  Rng& source) {
-  prepare(levels, freeSpins);
+template <bool kDigits, class Rng, class Reels>
+void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
+                            int& wildReel, Rng& source) const {
   // A generator that is a plain value is drawn from a copy held in registers, so that its state
   // does not wait on the stores of the grid.
   constexpr bool kLocal = std::is_trivially_copyable_v<Rng> && !std::is_polymorphic_v<Rng>;
   using Local = std::conditional_t<kLocal, Rng, Rng&>;
   Local rng = source;
   // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
-  grid_.wildReel = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
+  const int wildAt = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
+  wildReel = wildAt;
   for (int k = 0; k < kReels; ++k) {
-    auto& cells = grid_.cells[static_cast<std::size_t>(k)];
-    if (k == grid_.wildReel) {
-      cells = {kWild, kWild, kWild};
+    auto& cells = reels[static_cast<std::size_t>(k)];
+    if (k == wildAt) {
+      const int w = wild[static_cast<std::size_t>(k)];
+      setCells(cells, w, w, w);
       continue;
     }
     // Three draws without replacement: each draw indexes the strip with the symbols drawn before
     // taken out (j = floor(u x entries left), never past the last); the index is mapped back onto
     // the whole strip, which is never changed.
-    const Strip& strip = strips_[static_cast<std::size_t>(k)];
+    const int* strip = (kDigits ? digitStrips_ : strips_)[static_cast<std::size_t>(k)].data();
     const int n = sizes_[static_cast<std::size_t>(k)];
     int a, b, c;
     if constexpr (DrawsTriples<Rng>) {
@@ -132,11 +183,29 @@ const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints,
     const int lo = a < b ? a : b, hi = a < b ? b : a;
     c += c >= lo;
     c += c >= hi;
-    cells = {strip[static_cast<std::size_t>(a)], strip[static_cast<std::size_t>(b)],
-             strip[static_cast<std::size_t>(c)]};
+    setCells(cells, strip[a], strip[b], strip[c]);
   }
   if constexpr (kLocal) source = rng;
+}
+
+template <class Rng>
+const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
+                                  Rng& rng) {
+  prepare(levels, freeSpins);
+  static constexpr std::array<int, kReels> kWilds = {kWild, kWild, kWild, kWild, kWild};
+  drawCells<false>(kWilds, wildReelPoints, grid_.cells, grid_.wildReel, rng);
   return grid_;
+}
+
+template <class Rng>
+const DigitGrid& OutcomeDraw::drawDigitsWith(const StripLevels& levels, int wildReelPoints,
+                                             bool freeSpins, Rng& rng) {
+  prepare(levels, freeSpins);
+  static constexpr std::array<int, kReels> kWilds = {readingDigit(0, kWild), readingDigit(1, kWild),
+                                                     readingDigit(2, kWild), readingDigit(3, kWild),
+                                                     readingDigit(4, kWild)};
+  drawCells<true>(kWilds, wildReelPoints, digitGrid_.reels, digitGrid_.wildReel, rng);
+  return digitGrid_;
 }
 
 }  // namespace zestrel::rules

@@ -46,11 +46,11 @@ enum class Timings { Drawn, Skipped };
 template <class Rng, Timings kTimings = Timings::Drawn>
 class PressPlay {
  public:
-  explicit PressPlay(const MachineSetup& setup) : m_(setup) {}
+  explicit PressPlay(const MachineSetup& setup) : m_(setup), bonus_(setup.policy) {}
 
   /// Plays one press. game: the game stream; player: the player's own choices (which crate).
   template <class PlayerRng>
-  void play(Rng& game, PlayerRng& player, PressOutcome& out) {
+  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
     out = kNone;
     // The chance tests: r = floor(u x n) <= t (randomBonusHit, respinHit).
     if (m_.randomBonusOn && m_.bet > 0 && m_.lines > 0 &&
@@ -65,9 +65,9 @@ class PressPlay {
     bool bonus = false;
     for (;;) {
       multiplier_ = 0;  // every spin that is not a free spin starts without bonus points
-      const Grid& g = normal_.drawWith(m_.symbols, m_.wildReelPoints, false, game);
+      const DigitGrid& g = normal_.drawDigitsWith(m_.symbols, m_.wildReelPoints, false, game);
       drawStops(game);
-      const LineTotals t = evaluateTotals(g, m_.bet, m_.lines, m_.extraFreeSpins);
+      const LineTotals t = evaluateTotals(table_, g, m_.bet, m_.lines, m_.extraFreeSpins);
       out.baseSpins += 1;
       out.baseHits += t.won;
       out.wildReels += g.wildReel >= 0;
@@ -88,9 +88,9 @@ class PressPlay {
       out.series = true;
       while (freeLeft > 0) {
         freeLeft -= 1;
-        const Grid& g = free_.drawWith(m_.symbols, m_.wildReelPoints, true, game);
+        const DigitGrid& g = free_.drawDigitsWith(m_.symbols, m_.wildReelPoints, true, game);
         drawStops(game);
-        const LineTotals t = evaluateTotals(g, m_.bet, m_.lines, m_.extraFreeSpins);
+        const LineTotals t = evaluateTotals(table_, g, m_.bet, m_.lines, m_.extraFreeSpins);
         out.freeSpins += 1;
         out.freeWildReels += g.wildReel >= 0;
         out.freeWin += t.lineWin;
@@ -112,7 +112,7 @@ class PressPlay {
 
   template <class PlayerRng>
   void playBonus(Rng& game, PlayerRng& player, PressOutcome& out) {
-    const auto r = playBonusGame(m_.policy, multiplier_, game, player, kTimings == Timings::Drawn);
+    const auto r = bonus_.play(multiplier_, game, player, kTimings == Timings::Drawn);
     multiplier_ = r.multiplier;
     out.bonusKind = r.kind;
     out.bonusMultiplier = r.multiplier;
@@ -121,7 +121,9 @@ class PressPlay {
 
   static constexpr PressOutcome kNone{};  // copied from, not built on the stack each press
   MachineSetup m_;
+  const ReadingTable& table_ = readingTable();
   OutcomeDraw normal_, free_;
+  BonusPlay bonus_;
   int multiplier_ = 0;
 };
 

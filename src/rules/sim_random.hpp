@@ -65,13 +65,15 @@ class WyRand {
     return static_cast<int>((bits * static_cast<std::uint64_t>(n)) >> 32);
   }
   void indexes3(int n, int& a, int& b, int& c) {
+    // Each product its own value: one value assigned three times is kept in memory by GCC.
     __extension__ using U128 = unsigned __int128;
-    U128 t = static_cast<U128>(nextU64()) * static_cast<std::uint64_t>(n);
-    a = static_cast<int>(t >> 64);
-    t = static_cast<U128>(static_cast<std::uint64_t>(t)) * static_cast<std::uint64_t>(n - 1);
-    b = static_cast<int>(t >> 64);
-    t = static_cast<U128>(static_cast<std::uint64_t>(t)) * static_cast<std::uint64_t>(n - 2);
-    c = static_cast<int>(t >> 64);
+    const auto m = static_cast<std::uint64_t>(n);
+    const U128 ta = static_cast<U128>(nextU64()) * m;
+    const U128 tb = static_cast<U128>(static_cast<std::uint64_t>(ta)) * (m - 1);
+    const U128 tc = static_cast<U128>(static_cast<std::uint64_t>(tb)) * (m - 2);
+    a = static_cast<int>(ta >> 64);
+    b = static_cast<int>(tb >> 64);
+    c = static_cast<int>(tc >> 64);
   }
 
  private:

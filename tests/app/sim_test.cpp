@@ -107,6 +107,38 @@ TEST(Simulator, TheRulesAlonePlayWhatTheGamePlaysFromTheSameDraws) {
   }
 }
 
+TEST(Simulator, EachPaidWinCountsInTheBinOfTheStakesItWon) {
+  // Wins on either side of every floor, at stakes that divide the floors' wins and that do not:
+  // a win counts in the last bin whose floor x stake it reaches (0 alone in the first).
+  for (rules::Credits stake : {1, 7, 15, 150}) {
+    for (std::size_t b = 0; b < kBins; ++b) {
+      for (rules::Credits delta : {-1, 0, 1}) {
+        const rules::Credits w = kBinFloors[b] * stake + delta;
+        if (w < 0) continue;
+        std::size_t want = 0;
+        if (w > 0) want = 1;
+        for (std::size_t f = 2; f < kBins; ++f)
+          if (w >= kBinFloors[f] * stake) want = f;
+        rules::PressOutcome p;
+        p.paid = true;
+        p.stake = stake;
+        p.lineWin = w;
+        Tally t;
+        t.add(p);
+        for (std::size_t k = 0; k < kBins; ++k)
+          ASSERT_EQ(t.bins[k], k == want ? 1 : 0) << "stake " << stake << ", win " << w;
+      }
+    }
+    rules::PressOutcome huge;
+    huge.paid = true;
+    huge.stake = stake;
+    huge.bonusWin = 100000 * stake;
+    Tally t;
+    t.add(huge);
+    EXPECT_EQ(t.bins[kBins - 1], 1);
+  }
+}
+
 void expectSameTallies(const Tally& a, const Tally& b) {
   EXPECT_EQ(a.presses, b.presses);
   EXPECT_EQ(a.paid, b.paid);

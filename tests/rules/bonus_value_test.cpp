@@ -2,7 +2,9 @@
 // let-it-ride policy the player follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "rules/bonus_play.hpp"
 #include "rules/exact.hpp"
@@ -40,6 +42,52 @@ TEST(BonusValue, ExactValuesAreWhatThePrizeRulesPayOnAverage) {
         EXPECT_NEAR(mean, want, 5 * sd / std::sqrt(n[k]))
             << exact[k].name << ", multiplier in force " << inForce << ", " << policy.text();
       }
+    }
+  }
+}
+
+TEST(BonusPlay, GamesPlayedOneAfterAnotherAreTheGamesPlayedAlone) {
+  // A BonusPlay keeps the policy's decisions on each ladder from game to game: the games it plays
+  // must be those a fresh one plays from the same draws, for each policy, at every multiplier in
+  // force (the fixed start, each drawn start and the clamp).
+  for (const PlayerPolicy policy : {PlayerPolicy{}, PlayerPolicy{PlayerPolicy::Ride::CollectAt, 0},
+                                    PlayerPolicy{PlayerPolicy::Ride::CollectAt, 3},
+                                    PlayerPolicy{PlayerPolicy::Ride::CollectAt, 8}}) {
+    BonusPlay kept(policy);
+    WyRand gameA(31), playerA(32), gameB(31), playerB(32);
+    int rides = 0;
+    for (int i = 0; i < 40000; ++i) {
+      const int inForce = i % 7;
+      const bool timings = i % 2 == 0;
+      const BonusPlayed a = kept.play(inForce, gameA, playerA, timings);
+      const BonusPlayed b = playBonusGame(policy, inForce, gameB, playerB, timings);
+      ASSERT_EQ(a.kind, b.kind) << policy.text() << ", game " << i;
+      ASSERT_EQ(a.multiplier, b.multiplier);
+      ASSERT_EQ(a.total, b.total) << policy.text() << ", game " << i;
+      rides += a.kind == static_cast<int>(BonusKind::LetItRide);
+    }
+    EXPECT_EQ(gameA.next(), gameB.next());
+    EXPECT_EQ(playerA.next(), playerB.next());
+    EXPECT_GT(rides, 8000);
+  }
+}
+
+TEST(BonusPlay, TheDieListsDrawBadNumbersAsTheGamesVectors) {
+  // chooseBadRoll on the heap-free lists against the game's vectors, rung by rung up the ladder,
+  // from the same draws: the same good and bad numbers in the same order.
+  for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
+    WyRand a(seed), b(seed);
+    std::vector<int> good = {1, 2, 3, 4, 5, 6}, bad;
+    DieNumbers fastGood = {1, 2, 3, 4, 5, 6}, fastBad;
+    for (int rung = 0; rung < kLadderRungs; ++rung) {
+      ASSERT_EQ(chooseBadRoll(rung, fastGood, fastBad, a), chooseBadRoll(rung, good, bad, b));
+      ASSERT_EQ(fastGood.size(), good.size());
+      ASSERT_EQ(fastBad.size(), bad.size());
+      for (std::size_t i = 0; i < good.size(); ++i) ASSERT_EQ(fastGood[i], good[i]);
+      for (std::size_t i = 0; i < bad.size(); ++i) ASSERT_EQ(fastBad[i], bad[i]);
+      for (int face = 1; face <= 6; ++face)
+        ASSERT_EQ(fastBad.holds(face), std::find(bad.begin(), bad.end(), face) != bad.end())
+            << "seed " << seed << " rung " << rung << " face " << face;
     }
   }
 }

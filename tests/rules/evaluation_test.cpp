@@ -257,5 +257,42 @@ TEST(Outcome, DrawsWithoutReplacementExactlyAsTakingSymbolsOffTheStrip) {
   }
 }
 
+TEST(Outcome, TheSimulatorsDigitGridIsTheGridAndTotalsTheSame) {
+  // The draw as digits (the simulator's) against the draw as codes, from the same numbers, with
+  // each of the generators the draws take: the same cells as readingDigits, the same wild reel,
+  // the same numbers used, and the same line totals at every count of lines.
+  const ReadingTable& table = readingTable();
+  auto compare = [&](auto makeRng, const char* name) {
+    auto a = makeRng(), b = makeRng();
+    OutcomeDraw codes, digits;
+    for (int i = 0; i < 30000; ++i) {
+      const StripLevels levels{i % 4, i % 3, (i / 3) % 4};
+      const bool free = i % 7 == 0;
+      const int wildPoints = 20 + i % 3;  // wild reels often
+      const Grid& g = codes.drawWith(levels, wildPoints, free, a);
+      const DigitGrid& d = digits.drawDigitsWith(levels, wildPoints, free, b);
+      ASSERT_EQ(d.wildReel, g.wildReel) << name << " spin " << i;
+      for (int k = 0; k < kReels; ++k) {
+        const auto& reel = d.reels[static_cast<std::size_t>(k)].row;
+        for (int row = 0; row < kRows; ++row)
+          ASSERT_EQ(reel[static_cast<std::size_t>(row)], readingDigit(k, g.at(k, row)))
+              << name << " spin " << i << " reel " << k << " row " << row;
+        ASSERT_EQ(reel[3], 0);
+      }
+      const int bet = 1 + i % 4, lines = 1 + i % kLines, extra = i % 3;
+      const LineTotals want = evaluateTotals(g, bet, lines, extra);
+      const LineTotals got = evaluateTotals(table, d, bet, lines, extra);
+      ASSERT_EQ(got.lineWin, want.lineWin) << name << " spin " << i;
+      ASSERT_EQ(got.bonusPoints, want.bonusPoints);
+      ASSERT_EQ(got.freeSpins, want.freeSpins);
+      ASSERT_EQ(got.won, want.won);
+    }
+    ASSERT_EQ(a.next(), b.next()) << name;
+  };
+  compare([] { return platform::Xoshiro256(11); }, "the game's generator");
+  compare([] { return GameStream(12); }, "the game stream");
+  compare([] { return WyRand(13); }, "the fast generator");
+}
+
 }  // namespace
 }  // namespace zestrel::rules

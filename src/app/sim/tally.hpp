@@ -19,6 +19,17 @@ inline constexpr int kBonusKinds = 4;
 /// [50, 100), [100, 200), [200, 500), 500 and more.
 inline constexpr int kBins = 11;
 inline constexpr std::array<int, kBins> kBinFloors = {0, 0, 1, 2, 5, 10, 20, 50, 100, 200, 500};
+/// The bin of a win of q whole stakes, q = 1 .. 500 (500 and more: the last bin).
+inline constexpr int kTopFloor = kBinFloors[kBins - 1];
+inline constexpr auto kBinOfStakes = [] {
+  std::array<std::uint8_t, kTopFloor + 1> bins{};
+  for (int q = 1; q <= kTopFloor; ++q) {
+    int bin = 1;
+    for (std::size_t b = 2; b < kBins; ++b) bin += q >= kBinFloors[b];
+    bins[static_cast<std::size_t>(q)] = static_cast<std::uint8_t>(bin);
+  }
+  return bins;
+}();
 
 struct Tally {
   std::int64_t presses = 0, paid = 0, randomBonuses = 0;
@@ -82,11 +93,17 @@ inline void Tally::add(const rules::PressOutcome& p) {
     seriesTotalSquares += static_cast<U128>(p.freeWin) * static_cast<U128>(p.freeWin);
     seriesMaxTotal = p.freeWin > seriesMaxTotal ? p.freeWin : seriesMaxTotal;
   }
-  // The bin of w / stake: 0, under 1, then one more for every floor reached (most wins are
-  // under the stake).
+  // The bin of w / stake: 0, under 1, then one more for every floor reached, which the whole
+  // stakes won (floor(w / stake)) say as well as w itself.
   int bin = w > 0;
-  if (w >= p.stake)
-    for (std::size_t b = 2; b < kBins; ++b) bin += w >= kBinFloors[b] * p.stake;
+  if (w >= p.stake) {
+    if (p.stake > 0) {
+      const Credits q = w / p.stake;
+      bin = q >= kTopFloor ? kBins - 1 : kBinOfStakes[static_cast<std::size_t>(q)];
+    } else {
+      for (std::size_t b = 2; b < kBins; ++b) bin += w >= kBinFloors[b] * p.stake;
+    }
+  }
   bins[static_cast<std::size_t>(bin)] += 1;
 }
 
