@@ -9,10 +9,6 @@
 
 namespace zestrel::state {
 
-const char* const kBestWinKeys[12] = {"best1Win",   "best2Win",   "best5Win",    "best10Win",
-                                      "best25Win",  "best50Win",  "best100Win",  "best200Win",
-                                      "best300Win", "best500Win", "best1000Win", "best2000Win"};
-
 namespace {
 
 using platform::Array;
@@ -175,11 +171,9 @@ Decoded decode(const Record& r, GameState& s) {
   SharedArrays& shared = out.shared;
   Reader in(r);
   ShopLevels& l = s.shop.levels;
-  static const char* const kUnlocks[7] = {"unlock25",  "unlock50",  "unlock100", "unlock200",
-                                          "unlock300", "unlock500", "unlock1000"};
-  for (std::size_t i = 0; i < 7; ++i) l.creditUnlocks[i] = in.boolean(kUnlocks[i], false);
+  for (std::size_t i = 0; i < 7; ++i) l.creditUnlocks[i] = in.boolean(kSavedKeys[kUnlock + i], false);
   for (std::size_t i = 0; i < 7; ++i)
-    l.maxBetSteps[i] = in.boolean("unlockMax" + std::to_string(i + 1), false);
+    l.maxBetSteps[i] = in.boolean(kSavedKeys[kUnlockMax + i], false);
 
   Bank& bank = s.bank;
   bank.cash = in.dollars("cash", bank.cash);
@@ -205,7 +199,7 @@ Decoded decode(const Record& r, GameState& s) {
   st.lossStreak = in.count("lossStreak", 0);
   st.bonusesPlayed = in.count("bonusesPlayed", 0);
   st.freeSpinsWon = in.count("freeSpinsWon", 0);
-  for (std::size_t i = 0; i < 12; ++i) st.bestWin[i] = in.dollars(kBestWinKeys[i], Cents(0));
+  for (std::size_t i = 0; i < 12; ++i) st.bestWin[i] = in.dollars(kSavedKeys[kBestWin + i], Cents(0));
   st.bestFreeSpinWin = in.count("bestFreeSpinWin", 0);
   st.bestBonusWin = in.count("bestBonusWin", 0);
   st.bestOverallWin = in.count("bestOverallWin", 0);

@@ -86,7 +86,4 @@ Entries encodeShared(const GameState& state, const SharedArrays& shared);
 Entries::value_type savedDateEntry(const Daily& daily);
 Entries::value_type consecutiveEntry(const Daily& daily);
 
-/// The twelve best-win keys, by credit value (best1Win .. best2000Win).
-extern const char* const kBestWinKeys[12];
-
 }  // namespace zestrel::state
