@@ -163,19 +163,26 @@ void Element::gotoAndStop(int frame) {
 }
 
 void Element::setFrameAction(int frame, FrameAction action) {
+  const bool on = static_cast<bool>(action);
   auto it = std::find_if(frameActions_.begin(), frameActions_.end(),
                          [&](const auto& p) { return p.first == frame; });
-  if (!action) {
+  if (!on) {
     if (it != frameActions_.end()) frameActions_.erase(it);
   } else if (it != frameActions_.end()) {
     it->second = std::move(action);
   } else {
     frameActions_.emplace_back(frame, std::move(action));
   }
+  if (frame < 0) return;  // never entered: a clip's frames count from 1
+  const auto f = static_cast<std::size_t>(frame);
+  if (actionFrames_.size() <= f / 64) actionFrames_.resize(f / 64 + 1, 0);
+  const std::uint64_t bit = std::uint64_t{1} << (f % 64);
+  actionFrames_[f / 64] = on ? actionFrames_[f / 64] | bit : actionFrames_[f / 64] & ~bit;
 }
 
 void Element::clearFrameActions() {
   frameActions_.clear();
+  actionFrames_.clear();
 }
 
 void Element::stepFrame() {
@@ -184,6 +191,9 @@ void Element::stepFrame() {
 
 void Element::enterFrame(int frame) {
   currentFrame_ = frame;
+  const auto at = static_cast<std::size_t>(frame);
+  if (frame < 0 || at / 64 >= actionFrames_.size() || !((actionFrames_[at / 64] >> (at % 64)) & 1))
+    return;  // no action on this frame
   for (const auto& [f, action] : frameActions_) {
     if (f != frame) continue;
     // The action may replace the actions, remove this element from the tree or drop it.

@@ -158,6 +158,7 @@ class Element : public std::enable_shared_from_this<Element> {
   bool playing_ = false;
   bool listed_ = false;  ///< In the stage's list of clips that may play.
   std::vector<std::pair<int, FrameAction>> frameActions_;
+  std::vector<std::uint64_t> actionFrames_;  ///< bit f: frame f has an action
   bool hasText_ = false;
   std::string text_;
   std::vector<std::pair<std::string, PressListener>> press_;

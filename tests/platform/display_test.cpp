@@ -70,6 +70,30 @@ TEST_F(DisplayTest, GotoRunsTheEnteredFramesActionAndActionStopWins) {
   EXPECT_EQ(c->currentFrame(), 1);
 }
 
+TEST_F(DisplayTest, OnlyTheFramesWithActionsRunThemInALongClip) {
+  // A long clip (the notices have about a hundred frames) with a few actions, some taken off or
+  // replaced, and all of them cleared at the end.
+  auto c = stage.make("long", 0, 0, 10, 10);
+  c->setTotalFrames(150);
+  stage.addOnTop(c);
+  std::vector<int> ran;
+  for (int f : {2, 63, 64, 65, 128, 150, 7}) c->setFrameAction(f, [&, f] { ran.push_back(f); });
+  c->setFrameAction(7, {});                              // taken off
+  c->setFrameAction(65, [&] { ran.push_back(-65); });   // replaced
+  c->setFrameAction(200, [&] { ran.push_back(200); });  // past the last frame: never entered
+  c->gotoAndPlay(1);
+  sched.advance(5000);  // once round, and on
+  c->stop();
+  const std::vector<int> once{2, 63, 64, -65, 128, 150};
+  ASSERT_GE(ran.size(), once.size());
+  EXPECT_EQ(std::vector<int>(ran.begin(), ran.begin() + 6), once);
+  c->clearFrameActions();
+  ran.clear();
+  c->gotoAndPlay(1);
+  sched.advance(5000);
+  EXPECT_TRUE(ran.empty());
+}
+
 TEST_F(DisplayTest, FrameActionsMayStopRestartAndDestroyOtherClips) {
   auto a = clip("a", 3);
   auto b = clip("b", 3);

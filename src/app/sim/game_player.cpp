@@ -105,6 +105,7 @@ void GamePlayer::press(rules::PressOutcome& out) {
   }
   if (st.stats.bonusesPlayed > bonuses) {
     bonusPending_ = true;
+    findBonusParts();
     bonusFrom_ = out.randomBonus ? winBefore : st.spin.win;
   }
   for (int i = 0; !idle(); ++i) {
@@ -170,7 +171,7 @@ bool GamePlayer::bonusMove() {
     stage.press(*e);
     return true;
   };
-  const BonusParts& parts = bonusParts();
+  const BonusParts& parts = parts_;
   if (s.chooseTillCollect->visible) {
     // A crate at random from those still closed (the player's stream, as the rules choose).
     std::array<bool, rules::kPickItems> closed{};
@@ -201,16 +202,8 @@ bool GamePlayer::bonusMove() {
   return false;
 }
 
-const GamePlayer::BonusParts& GamePlayer::bonusParts() {
+void GamePlayer::findBonusParts() {
   const auto& s = host_->game().view().screens;
-  auto under = [](const platform::Element* e, const platform::ElementPtr& parent) {
-    return e != nullptr && e->parent() == parent.get();
-  };
-  bool found = under(parts_.wheel, s.spinWheel) && under(parts_.collect, s.letItRide) &&
-               parts_.boardDie != nullptr && under(parts_.boardDie->parent(), s.gameBoard) &&
-               parts_.rideDie != nullptr && under(parts_.rideDie->parent(), s.letItRide);
-  for (const auto* item : parts_.items) found = found && under(item, s.chooseTillCollect);
-  if (found) return parts_;
   for (int i = 0; i < rules::kPickItems; ++i) {
     const std::string n = std::to_string(i + 1);
     parts_.items[static_cast<std::size_t>(i)] =
@@ -220,7 +213,6 @@ const GamePlayer::BonusParts& GamePlayer::bonusParts() {
   parts_.boardDie = s.gameBoard->child("dice")->child("dice");
   parts_.rideDie = s.letItRide->child("dice")->child("dice");
   parts_.collect = s.letItRide->child("collectBtn");
-  return parts_;
 }
 
 }  // namespace zestrel::sim

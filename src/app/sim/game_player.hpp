@@ -77,8 +77,7 @@ class GamePlayer {
   /// A move in the bonus game on screen; false when it waits for nothing the player does.
   bool bonusMove();
   void readBaseSpin(rules::PressOutcome& out);
-  /// The bonus screens' elements the player presses, found once by name (and again should one
-  /// no longer be where it was found).
+  /// The bonus screens' elements the player presses, found by name as each bonus game starts.
   struct BonusParts {
     std::array<platform::Element*, rules::kPickItems> items{};
     platform::Element* wheel = nullptr;
@@ -86,7 +85,7 @@ class GamePlayer {
     platform::Element* rideDie = nullptr;
     platform::Element* collect = nullptr;
   };
-  const BonusParts& bonusParts();
+  void findBonusParts();
 
   GameSetup setup_;
   std::unique_ptr<SimHost> host_;
