@@ -164,14 +164,14 @@ void Element::gotoAndStop(int frame) {
 
 void Element::setFrameAction(int frame, FrameAction action) {
   const bool on = static_cast<bool>(action);
-  auto it = std::find_if(frameActions_.begin(), frameActions_.end(),
-                         [&](const auto& p) { return p.first == frame; });
+  auto it = actionAt(frame);
+  const bool found = it != frameActions_.end() && it->first == frame;
   if (!on) {
-    if (it != frameActions_.end()) frameActions_.erase(it);
-  } else if (it != frameActions_.end()) {
+    if (found) frameActions_.erase(it);
+  } else if (found) {
     it->second = std::move(action);
   } else {
-    frameActions_.emplace_back(frame, std::move(action));
+    frameActions_.emplace(it, frame, std::move(action));
   }
   if (frame < 0) return;  // never entered: a clip's frames count from 1
   const auto f = static_cast<std::size_t>(frame);
@@ -194,14 +194,17 @@ void Element::enterFrame(int frame) {
   const auto at = static_cast<std::size_t>(frame);
   if (frame < 0 || at / 64 >= actionFrames_.size() || !((actionFrames_[at / 64] >> (at % 64)) & 1))
     return;  // no action on this frame
-  for (const auto& [f, action] : frameActions_) {
-    if (f != frame) continue;
-    // The action may replace the actions, remove this element from the tree or drop it.
-    const FrameAction run = action;
-    const ElementPtr self = weak_from_this().lock();
-    run();
-    return;
-  }
+  const auto it = actionAt(frame);
+  if (it == frameActions_.end() || it->first != frame) return;
+  // The action may replace the actions, remove this element from the tree or drop it.
+  const FrameAction run = it->second;
+  const ElementPtr self = weak_from_this().lock();
+  run();
+}
+
+std::vector<std::pair<int, Element::FrameAction>>::iterator Element::actionAt(int frame) {
+  return std::lower_bound(frameActions_.begin(), frameActions_.end(), frame,
+                          [](const auto& p, int f) { return p.first < f; });
 }
 
 void Element::setText(std::string text) {

@@ -157,7 +157,9 @@ class Element : public std::enable_shared_from_this<Element> {
   int currentFrame_ = 1;
   bool playing_ = false;
   bool listed_ = false;  ///< In the stage's list of clips that may play.
-  std::vector<std::pair<int, FrameAction>> frameActions_;
+  std::vector<std::pair<int, FrameAction>> frameActions_;  ///< by frame, one each
+  /// The first action at or after frame.
+  std::vector<std::pair<int, FrameAction>>::iterator actionAt(int frame);
   std::vector<std::uint64_t> actionFrames_;  ///< bit f: frame f has an action
   bool hasText_ = false;
   std::string text_;
