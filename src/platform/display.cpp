@@ -173,16 +173,10 @@ void Element::setFrameAction(int frame, FrameAction action) {
   } else {
     frameActions_.emplace(it, frame, std::move(action));
   }
-  if (frame < 0) return;  // never entered: a clip's frames count from 1
-  const auto f = static_cast<std::size_t>(frame);
-  if (actionFrames_.size() <= f / 64) actionFrames_.resize(f / 64 + 1, 0);
-  const std::uint64_t bit = std::uint64_t{1} << (f % 64);
-  actionFrames_[f / 64] = on ? actionFrames_[f / 64] | bit : actionFrames_[f / 64] & ~bit;
 }
 
 void Element::clearFrameActions() {
   frameActions_.clear();
-  actionFrames_.clear();
 }
 
 void Element::stepFrame() {
@@ -191,9 +185,6 @@ void Element::stepFrame() {
 
 void Element::enterFrame(int frame) {
   currentFrame_ = frame;
-  const auto at = static_cast<std::size_t>(frame);
-  if (frame < 0 || at / 64 >= actionFrames_.size() || !((actionFrames_[at / 64] >> (at % 64)) & 1))
-    return;  // no action on this frame
   const auto it = actionAt(frame);
   if (it == frameActions_.end() || it->first != frame) return;
   // The action may replace the actions, remove this element from the tree or drop it.

@@ -160,7 +160,6 @@ class Element : public std::enable_shared_from_this<Element> {
   std::vector<std::pair<int, FrameAction>> frameActions_;  ///< by frame, one each
   /// The first action at or after frame.
   std::vector<std::pair<int, FrameAction>>::iterator actionAt(int frame);
-  std::vector<std::uint64_t> actionFrames_;  ///< bit f: frame f has an action
   bool hasText_ = false;
   std::string text_;
   std::vector<std::pair<std::string, PressListener>> press_;
