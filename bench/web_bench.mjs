@@ -7,6 +7,8 @@
 //    calls again with each frame's canvas rasterised before the time is taken (Chromium would
 //    otherwise finish rasterising after the frame);
 //  - frame times during spins of the machine alone (drawn again only where it changes);
+//  - the first spin of a session beside the second with the CPU slowed 4x: the worst time between
+//    frames and the frames over 34 ms (two frames at 60 Hz);
 //  - the page's files over the wire (gzip, as web/serve.mjs sends them) and unpacked.
 // usage: scripts/web build && node bench/web_bench.mjs [--page build-web] [--loads 7]
 import { readFileSync } from 'node:fs';
@@ -105,6 +107,38 @@ async function main() {
       `${spun.length} drawn only where they changed):`);
     console.log('  ' + line('the game\'s frame (tree walk, commands)', spun, 0));
     console.log('  ' + line('the canvas calls and the canvas rasterised', spun, 1));
+
+    // --- the first spin of a session against the second, with the CPU slowed 4x ---
+    // A fresh page at the maximum bet: the first spin is the first time the reels turn (and
+    // the art they show then is drawn), the second is the same machine once that art is made.
+    // Both spins are seed 7's, so each run plays the same two spins.
+    await b.cdp('Network.setCacheDisabled', { cacheDisabled: false });
+    await b.goto(`${server.url}index.html?seed=7`);
+    await b.run('return zestrel.ready.then(() => zestrel.frameReady())');
+    await sleep(8000); // the opening has played, and the page has had its idle time
+    await key('ArrowUp', 'ArrowUp', 38);
+    await sleep(1500);
+    await b.cdp('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const slowSpin = async () => {
+      // (a script the driver waits for would hold the key back until it ends)
+      await b.run('window.__spin = zestrel.benchFrames(100000, true, 7000)');
+      await key(' ', 'Space', 32);
+      const r = await b.run('return window.__spin');
+      await sleep(3000);
+      return r;
+    };
+    const first = await slowSpin();
+    const second = await slowSpin();
+    await b.cdp('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const jank = (rows) => {
+      const gaps = rows.map((r) => r[2]);
+      return `worst frame ${f1(Math.max(...gaps))} ms, ${gaps.filter((g) => g > 34).length} of ` +
+        `${gaps.length} frames over 34 ms`;
+    };
+    console.log('the first spin of a session and the second, the CPU slowed 4x (ms between frames ' +
+      'drawn over 7 s from the press; target: the first as smooth as the second):');
+    console.log(`  first spin: ${jank(first)}`);
+    console.log(`  second spin: ${jank(second)}`);
 
     // --- the files over the wire ---
     let wire = 0, raw = 0, gz = 0, br = 0;

@@ -511,7 +511,7 @@ var ZP = (function () {
     }
     if (ZP.flushEachFrame) ctx.getImageData(0, 0, 1, 1); // the canvas rasterised now, for figures
     ZP.lastDrawMs = performance.now() - t0;
-    if (recording) recording.push([performance.now(), walkMs, ZP.lastDrawMs, rects ? 1 : 0]);
+    if (recording) recording.push([performance.now(), walkMs, ZP.lastDrawMs, rects ? 1 : 0, ZP.rasterCount]);
     return changed;
   };
   var recording = null;
@@ -720,18 +720,22 @@ var ZP = (function () {
     },
     /// Benchmarks: n moving sprites over the game, a frame at every animation frame.
     benchSprites: function (n) { Module._zestrel_bench_sprites(n | 0); },
-    /// Benchmarks: the next count frames drawn, each [the game's time making it (tree walk and
-    /// commands), ms; the canvas calls drawing it, ms; ms since the frame before; 1 when drawn
-    /// only where it changed]. flush: each frame's canvas rasterised before its drawing time is
-    /// taken.
-    benchFrames: function (count, flush) {
+    /// Benchmarks: the next count frames drawn (or those drawn within maxMs), each [the game's
+    /// time making it (tree walk and commands), ms; the canvas calls drawing it, ms; ms since the
+    /// frame before, or for the first since the call; 1 when drawn only where it changed; the art
+    /// rasters it made]. flush: each frame's canvas rasterised before its drawing time is taken.
+    benchFrames: function (count, flush, maxMs) {
       ZP.flushEachFrame = !!flush;
       recording = [];
+      var rastersBefore = ZP.rasterCount;
+      var began = performance.now(), until = maxMs > 0 ? began + maxMs : Infinity;
       return new Promise(function (resolve) {
         (function poll() {
-          if (recording.length >= count) {
+          if (recording.length >= count || performance.now() >= until) {
+            count = Math.min(count, recording.length);
             var r = recording.slice(0, count).map(function (e, i, a) {
-              return [e[1], e[2], i > 0 ? e[0] - a[i - 1][0] : 0, e[3]];
+              return [e[1], e[2], e[0] - (i > 0 ? a[i - 1][0] : began), e[3],
+                e[4] - (i > 0 ? a[i - 1][4] : rastersBefore)];
             });
             recording = null;
             ZP.flushEachFrame = false;

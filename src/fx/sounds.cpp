@@ -86,7 +86,12 @@ void Sounds::playCoinIn() {
 void Sounds::playCoinDrop() {
   oneOf({"CoinDrop", "CoinDrop2"});
 }
+void Sounds::buzz(int ms) {
+  if (haptics_ != nullptr && prefs_ != nullptr && prefs_->vibration) haptics_->vibrate(ms);
+}
+
 void Sounds::playWin() {
+  buzz(kWinBuzzMs);
   oneOf({"CoinDrop", "CoinDrop2"});
 }
 void Sounds::playDramaticBonus() {
@@ -124,6 +129,7 @@ void Sounds::playWheelSnds() {
 }
 
 platform::PlaybackPtr Sounds::playBigWinCount(double ms) {
+  buzz(kBigWinBuzzMs);
   if (!audio_.music) return nullptr;
   const double length = sound_.lengthMs("BigWinCount");
   return sound_.play("BigWinCount", ms < length ? length - ms : 0);

@@ -3,9 +3,14 @@
 // operation per effect. Everything is silent while the audio switch (state::Audio::music) is off.
 // A choice between sound variants draws from the sound stream, and only when sound is on. The
 // music and the effects each play at the player's volume (state::Preferences).
+//
+// A win is felt as well as heard where the device has a vibration motor: a short buzz with each
+// spin's win, a long one as a big win's celebration starts, while the player's vibration switch
+// (state::Preferences::vibration) is on, whether sound is on or not.
 #include <initializer_list>
 
 #include "platform/random_source.hpp"
+#include "platform/services.hpp"
 #include "platform/sound.hpp"
 #include "state/game_state.hpp"
 
@@ -22,6 +27,12 @@ class Sounds {
 
   /// The tracks start from their resume positions (0 at start-up).
   void createSounds();
+  /// The device's motor (null: none) and the preferences whose switch lets it buzz.
+  void setHaptics(platform::Haptics* haptics, const state::Preferences& prefs) {
+    haptics_ = haptics;
+    prefs_ = &prefs;
+  }
+  static constexpr int kWinBuzzMs = 40, kBigWinBuzzMs = 400;
 
   /// Music01 plays while reels turn, Music02 during bonus games. resume: from the position where
   /// the track last stopped (else from its start). A track that ends starts again from its start.
@@ -49,7 +60,8 @@ class Sounds {
   void playLine();
   void playWheelSnds();
   /// The big-win count's rising ticks, lasting ms (at most the sound's length) and ending on its
-  /// top tick; null while sound is off. The caller stops it when the count ends early.
+  /// top tick; null while sound is off. The caller stops it when the count ends early. With it
+  /// the long buzz (playWin has the short one).
   platform::PlaybackPtr playBigWinCount(double ms);
   void playBigWin();
 
@@ -76,12 +88,15 @@ class Sounds {
   void onMusic01End();
   void onMusic02End();
   void effect(const char* name);
+  void buzz(int ms);
   void oneOf(std::initializer_list<const char*> names);
 
   state::Audio& audio_;
   platform::SoundSystem& sound_;
   platform::RandomSource& variants_;
   platform::PlaybackPtr music01Channel_, music02Channel_, previewChannel_;
+  platform::Haptics* haptics_ = nullptr;
+  const state::Preferences* prefs_ = nullptr;
 };
 
 }  // namespace zestrel::fx

@@ -130,6 +130,7 @@ SlotGame::SlotGame(platform::Platform& platform)
   tween_ = std::make_unique<fx::GlobalFunctions_Animation>(pf.tweens, still);
   particles_ = std::make_unique<fx::GlobalFunctions_Particles>(pf, still);
   sounds_ = std::make_unique<fx::Sounds>(st.audio, pf.sound, pf.random.sound());
+  sounds_->setHaptics(pf.haptics, st.prefs);
   sounds_->applyVolumes(st.prefs);
   notices_ = std::make_unique<fx::Notices>(
       fx::Notices::Clips{view_.notices.feature, view_.notices.result, view_.notices.achievement},

@@ -29,9 +29,10 @@ Element* hitIn(const Element& e, double px, double py) {
       if (Element* h = hitIn(**it, lx, ly)) return h;
     }
   }
-  if (e.ignoresPresses || !(e.width > 0) || !(e.height > 0)) return nullptr;
-  if (lx >= 0 && lx < e.width && ly >= 0 && ly < e.height) return const_cast<Element*>(&e);
-  return nullptr;
+  if (e.ignoresPresses) return nullptr;
+  const Box box = e.hitBox();
+  if (!(box.w > 0) || !(box.h > 0)) return nullptr;
+  return box.contains(lx, ly) ? const_cast<Element*>(&e) : nullptr;
 }
 
 }  // namespace
@@ -291,7 +292,8 @@ Element* Stage::pressAt(double x, double y) {
 
 void Stage::press(Element& target) {
   double sx = 0, sy = 0;
-  target.localToStage(target.width / 2, target.height / 2, sx, sy);
+  const Box box = target.hitBox();
+  target.localToStage(box.x + box.w / 2, box.y + box.h / 2, sx, sy);
   press(target, sx, sy);
 }
 

@@ -42,6 +42,14 @@ struct DragEvent {
   double stageX = 0, stageY = 0;     ///< The pointer on the logical canvas.
 };
 
+/// A box in an element's own units, relative to its origin (as x, y, width and height are to
+/// its parent's).
+struct Box {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
@@ -73,6 +81,11 @@ class Element : public std::enable_shared_from_this<Element> {
   bool childrenIgnorePresses = false;  ///< Nothing below this element is a press target.
   bool clipsChildren = false;  ///< Renderers draw the children only inside this element's box.
   double rotation = 0;         ///< Degrees clockwise about the origin (drawn; not hit-tested).
+  /// Where a press hits this element, in its own units, when that is not its box: a finger's
+  /// target larger than its art (the box stays what is drawn). Children are hit-tested as ever.
+  std::optional<Box> hit;
+  /// The box presses hit: `hit`, else (0, 0, width, height).
+  Box hitBox() const { return hit ? *hit : Box{0, 0, width, height}; }
 
   Stage& stage() const { return *stage_; }
 
@@ -192,12 +205,13 @@ class Stage {
 
   /// The top-most visible element under a canvas point that takes presses: visible with all its
   /// ancestors, not ignoring presses, no ancestor with childrenIgnorePresses, alpha above 0, and
-  /// the point inside its scaled box. Elements with an empty box (width or height 0) are never hit.
+  /// the point inside its scaled hit box (hitBox()). Elements with an empty hit box are never hit.
   Element* hitTest(double x, double y) const;
   /// Dispatches a press at a canvas point: to the hit element, then to each of its ancestors (the
   /// event bubbles). Returns the hit element, or nullptr.
   Element* pressAt(double x, double y);
-  /// Dispatches a press on a given element as if the player had tapped it (bubbling the same way).
+  /// Dispatches a press on a given element as if the player had tapped it (bubbling the same way),
+  /// at the middle of its hit box.
   void press(Element& target);
   /// The same with the canvas point the event carries (Input passes the pointer-down point).
   void press(Element& target, double stageX, double stageY);

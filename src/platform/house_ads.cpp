@@ -83,11 +83,17 @@ void HouseAds::build() {
     t->ignoresPresses = true;
     inter_->addChild(t);
   }
+  // The close mark takes presses well beyond its art (a thumb's width and more), and a margin
+  // round that opens nothing: a tap that just misses the mark never leaves the game for a store.
+  closeMargin_ = stage_.make("adCloseMargin", Stage::kWidth - kCloseMarginSide, 0,
+                             kCloseMarginSide, kCloseMarginSide);
+  inter_->addChild(closeMargin_);
   close_ = stage_.make("adClose", Stage::kWidth - 56 - 18, 18, 56, 56, "ad_close");
+  close_->hit = Box{-16, -16, 88, 88};
   close_->addPressListener("houseAd", [this](const PressEvent&) { closeInterstitial(); });
   inter_->addChild(close_);
   inter_->addPressListener("houseAd", [this](const PressEvent& ev) {
-    if (ev.target == close_.get() || !inter_->visible) return;
+    if (ev.target == close_.get() || ev.target == closeMargin_.get() || !inter_->visible) return;
     links_.open(apps_[interstitialApp_].link);
     emit(Event::LeftApp, AdKind::Interstitial);
   });

@@ -13,8 +13,10 @@
 //    when rotation is on (the real-time loop only: in virtual-clock runs it would keep the
 //    scheduler busy for ever). A press opens the app's https store link (LeftApp).
 //  - Interstitial: ready kLoadMs after loadInterstitial (Received); showInterstitial shows the
-//    next app full screen (Presented); its close button hides it (Dismissed); a press elsewhere on
-//    it opens the app's link (LeftApp) and leaves it showing.
+//    next app full screen (Presented); its close button hides it (Dismissed), taking presses 16
+//    units round its 56-unit mark (adClose's hit box), with a margin round that which takes
+//    presses and does nothing (adCloseMargin, the top right kCloseMarginSide square); a press
+//    elsewhere on it opens the app's link (LeftApp) and leaves it showing.
 // Events reach the listener on the event thread, posted through the scheduler (Dismissed and
 // LeftApp come straight from the press that caused them).
 #include <memory>
@@ -39,6 +41,7 @@ class HouseAds : public AdService {
   static constexpr TimeMs kLoadMs = 500;
   static constexpr TimeMs kRotateMs = 20000;
   static constexpr double kBannerWidth = 320, kBannerHeight = 50;
+  static constexpr double kCloseMarginSide = 114;
 
   HouseAds(Scheduler& scheduler, LinkOpener& links, std::vector<MakerApp> apps,
            std::string bannerUnit, std::string interstitialUnit, bool rotateBanner);
@@ -80,7 +83,7 @@ class HouseAds : public AdService {
   Stage stage_;
   Input input_;
   ElementPtr banner_, bannerName_, bannerTag_;
-  ElementPtr inter_, interName_, interTag_, close_;
+  ElementPtr inter_, interName_, interTag_, close_, closeMargin_;
   std::size_t bannerApp_ = 0, interstitialApp_ = 0, nextInterstitial_ = 0;
   bool ready_ = false, loading_ = false, bannerRequested_ = false;
   EventId rotateEvent_ = 0;

@@ -32,6 +32,8 @@ struct Platform {
   MakerData maker{};
   /// The player's settings (the settings file); null: the game keeps them for the session only.
   Settings* settings = nullptr;
+  /// The vibration motor; null: none.
+  Haptics* haptics = nullptr;
 };
 
 }  // namespace zestrel::platform

@@ -1,5 +1,5 @@
 #pragma once
-// Device services: the ad service, link opening, and ending the app.
+// Device services: the ad service, link opening, ending the app, and the vibration motor.
 #include <functional>
 #include <string>
 
@@ -42,6 +42,16 @@ class LinkOpener {
   virtual ~LinkOpener() = default;
   /// Opens a link in the platform's browser or app store.
   virtual void open(const std::string& url) = 0;
+};
+
+/// A device's vibration motor (a phone's). A platform without one has none (Platform::haptics is
+/// null).
+class Haptics {
+ public:
+  virtual ~Haptics() = default;
+  /// One buzz of about ms milliseconds; a new one cuts short one still going. A device may leave
+  /// it out (its player asked for less motion, it has no motor after all).
+  virtual void vibrate(int ms) = 0;
 };
 
 class AppControl {

@@ -5,6 +5,7 @@
 
 #include "rules/pay_table.hpp"
 #include "rules/strips.hpp"
+#include "screens/ui.hpp"
 
 namespace zestrel::screens {
 
@@ -21,6 +22,8 @@ constexpr double kReelX = 140, kReelY = 65, kCellW = 128, kCellH = 104, kReelSte
 constexpr double kColumnL = 16, kColumnR = 856, kColumnW = 88;
 constexpr double kTabL = 106, kTabR = 830, kTabW = 24, kTabH = 19, kTabPitch = 312.0 / 15;
 constexpr platform::Rgb kTabDim = 0x8C93B0;
+/// The side buttons are 60 high in rows 72 apart; each takes presses 3 units above and below it.
+constexpr platform::Box kSideTouch{0, -3, kColumnW, 66};
 
 struct Builder {
   platform::Stage& stage;
@@ -107,6 +110,7 @@ void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent
   g.meters.creditsBox = b.text(m, "creditsBox", 820, 6, 116, 44, 22, kGold, "", TextAlign::Right);
   // Left column: menu and the free-spin counter; right column: pays, autoplay and quick spin.
   g.controls.menuBtn = b.button(m, "menuBtn", kColumnL, 62, kColumnW, 60, "btn_side");
+  g.controls.menuBtn->hit = kSideTouch;
   b.text(*g.controls.menuBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses = true;
   g.controls.freeSpinBtn = b.box(m, "freeSpinBtn", kColumnL, 172, kColumnW, kColumnW, "free_badge");
   auto freeCaption =
@@ -115,9 +119,11 @@ void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent
   freeCaption->ignoresPresses = true;
   b.text(*g.controls.freeSpinBtn, "textBox", 0, 22, kColumnW, 44, 32, kGold, "0")->ignoresPresses = true;
   g.controls.paysBtn = b.button(m, "paysBtn", kColumnR, 62, kColumnW, 60, "btn_side");
+  g.controls.paysBtn->hit = kSideTouch;
   b.text(*g.controls.paysBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses = true;
   g.controls.quickBtn = b.box(m, "quickBtn", kColumnR, 206, kColumnW, 60, "btn_switch_side");
   g.controls.quickBtn->setTotalFrames(2);
+  g.controls.quickBtn->hit = kSideTouch;
   b.text(*g.controls.quickBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "QUICK")->ignoresPresses = true;
   buildLineTabs(g, b, m);
   // Bottom row.
@@ -165,52 +171,63 @@ void buildAutoplay(machine::MachineView& g, Builder& b, platform::Element& machi
   constexpr double ax = kColumnR, ay = 134;
   auto btn = b.box(machine, "autoBtn", ax, ay, kColumnW, 60, "btn_switch_side");
   btn->setTotalFrames(2);
+  btn->hit = kSideTouch;
   g.controls.autoBtn = btn;
   b.text(*btn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "AUTO")->ignoresPresses = true;
   auto& a = g.autoplay;
   a.veil = b.box(*btn, "veil", -ax, -ay, 960, 540);
   a.veil->visible = false;
-  // The panel, in canvas units from its corner at (190, 62).
-  constexpr double px = 190, py = 60;
-  a.panel = b.box(*btn, "panel", px - ax, py - ay, 580, 324, "auto_panel");
+  // The panel, in canvas units from its corner at (170, 54): four rows 76 apart, each a plate 68
+  // high whose choices take presses over its whole height, and START below them.
+  constexpr double px = 170, py = 54, rowY[4] = {58, 134, 210, 286}, col0 = 236, colStep = 92;
+  a.panel = b.box(*btn, "panel", px - ax, py - ay, 620, 452, "auto_panel");
   a.panel->visible = false;
   auto& p = *a.panel;
-  b.text(p, "title", 150, 8, 280, 40, 24, kGold, "AUTOPLAY");
+  b.text(p, "title", 170, 8, 280, 40, 24, kGold, "AUTOPLAY");
   auto row = [&](double y, const std::string& name, const std::string& caption) {
-    b.text(p, name, 24, y, 200, 40, 16, kCaption, caption, TextAlign::Left)->ignoresPresses = true;
+    b.text(p, name, 24, y, 208, 68, 16, kCaption, caption, TextAlign::Left)->ignoresPresses = true;
   };
   auto choice = [&](const std::string& name, double x, double y, const std::string& label) {
-    auto c = b.box(p, name, x, y, 76, 40, "btn_choice");
+    // The face is the art's top 50 units (a shadow below it): centred on the plate.
+    auto c = b.box(p, name, x, y + 9, 84, 56, "btn_choice");
     c->setTotalFrames(2);
-    b.text(*c, "textBox", 0, 0, 76, 40, 18, 0xFFFFFF, label)->ignoresPresses = true;
+    c->hit = platform::Box{-2, -9, 88, 68};
+    b.text(*c, "textBox", 0, 0, 84, 50, 20, 0xFFFFFF, label)->ignoresPresses = true;
     return c;
   };
-  row(58, "spinsCaption", "SPINS");
+  row(rowY[0], "spinsCaption", "SPINS");
   const char* spins[4] = {"10", "25", "50", "100"};
   for (std::size_t i = 0; i < 4; ++i)
-    a.spins[i] = choice(std::string("spins") + spins[i], 228 + 84 * static_cast<double>(i), 58, spins[i]);
-  row(110, "featureCaption", "STOP ON A FEATURE");
-  a.feature = choice("feature", 228, 110, "ON");
-  a.featureNote = b.text(p, "featureNote", 312, 110, 248, 40, 14, kCaption, "", TextAlign::Left);
+    a.spins[i] = choice(std::string("spins") + spins[i], col0 + colStep * static_cast<double>(i),
+                        rowY[0], spins[i]);
+  row(rowY[1], "featureCaption", "STOP ON A FEATURE");
+  a.feature = choice("feature", col0, rowY[1], "ON");
+  a.featureNote =
+      b.text(p, "featureNote", col0 + colStep, rowY[1] + 8, 260, 52, 14, kCaption, "", TextAlign::Left);
   a.featureNote->textStyle.multiline = true;
   a.featureNote->ignoresPresses = true;
-  row(162, "winCaption", "STOP ON A WIN OF");
+  row(rowY[2], "winCaption", "STOP ON A WIN OF");
   const char* wins[4] = {"winOff", "win10", "win25", "win50"};
   const char* winLabels[4] = {"OFF", "10x", "25x", "50x"};
   for (std::size_t i = 0; i < 4; ++i)
-    a.win[i] = choice(wins[i], 228 + 84 * static_cast<double>(i), 162, winLabels[i]);
-  row(214, "cashCaption", "STOP IF CASH BELOW");
-  a.cashDown = b.box(p, "cashDown", 228, 214, 40, 40, "btn_page_prev");
+    a.win[i] = choice(wins[i], col0 + colStep * static_cast<double>(i), rowY[2], winLabels[i]);
+  row(rowY[3], "cashCaption", "STOP IF CASH BELOW");
+  a.cashDown = b.box(p, "cashDown", col0, rowY[3] + 6, 56, 56, "btn_page_prev");
   a.cashDown->setTotalFrames(3);
-  a.cashBox = b.text(p, "cashBox", 272, 214, 152, 40, 20, kGold, "OFF");
+  a.cashDown->hit = platform::Box{-5, -6, 66, 68};
+  a.cashBox = b.text(p, "cashBox", col0 + 62, rowY[3] + 6, 174, 56, 20, kGold, "OFF");
   a.cashBox->ignoresPresses = true;
-  a.cashUp = b.box(p, "cashUp", 428, 214, 40, 40, "btn_page_next");
+  a.cashUp = b.box(p, "cashUp", col0 + 242, rowY[3] + 6, 56, 56, "btn_page_next");
   a.cashUp->setTotalFrames(3);
-  a.startBtn = b.box(p, "startBtn", 205, 260, 170, 54, "btn_yes");
+  a.cashUp->hit = platform::Box{-5, -6, 66, 68};
+  a.startBtn = b.box(p, "startBtn", 210, 370, 200, 64, "btn_yes");
   a.startBtn->setTotalFrames(3);
-  b.text(*a.startBtn, "textBox", 0, 0, 170, 50, 22, 0xFFFFFF, "START")->ignoresPresses = true;
-  a.closeBtn = b.box(p, "closeBtn", 532, 6, 42, 42, "btn_close");
+  a.startBtn->hit = platform::Box{0, -2, 200, 68};
+  b.text(*a.startBtn, "textBox", 0, 0, 200, 58, 24, 0xFFFFFF, "START")->ignoresPresses = true;
+  a.closeBtn = b.box(p, "closeBtn", 562, 6, 52, 52, "btn_close");
   a.closeBtn->setTotalFrames(3);
+  // Up over the panel's rim rather than down over the first row's choices.
+  a.closeBtn->hit = platform::Box{-7, -14, 66, 66};
 }
 
 /// The numbered tabs of the lines beside the reel window: at each end, the lines in the order of
@@ -255,6 +272,7 @@ void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent
   b.text(*bn, "textBox02", 20, 90, 520, 84, 48, 0xFFE066);
   auto btn = b.box(*bn, "btn", 180, 210, 200, 64, "notice_btn");
   btn->setTotalFrames(2);
+  ui::touchArea(*btn, 200, 70);
   b.text(*btn, "textBox", 0, 0, 200, 64, 26, 0xFFFFFF, "START")->ignoresPresses = true;
 
   // Over the bet controls, which take no presses while it plays: the reels, their win lines, the

@@ -12,6 +12,8 @@ constexpr double kBtnW = 320, kBtnH = 64;
 platform::ElementPtr entry(platform::Element& menu, const std::string& name, int slot, int icon) {
   auto b = ui::button(menu, name, 144 + 352 * (slot % 2), 136 + 82 * (slot / 2), kBtnW, kBtnH,
                       "btn_menu");
+  // 72 high in rows 82 apart: a thumb's reach with a gap between the rows.
+  ui::touchArea(*b, kBtnW, 72);
   auto i = ui::box(*b, "icon", 16, 8, 44, 44, "menu_icon");
   i->setTotalFrames(8);
   i->gotoAndStop(icon);

@@ -18,9 +18,19 @@ void caption(platform::Element& page, const std::string& name, double x, double 
   ui::paragraph(page, name + "Note", x, y + 32, noteW, 40, 14, ui::kCream, note);
 }
 
-// The plates of the page art: two columns (x 48 and 488, 424 wide), three rows (y 128, 252 and
-// 376, 112 high), each with an icon well at its left; captions start 92 in.
-constexpr double kLeft = 48, kRight = 488, kRows[3] = {128, 252, 376}, kText = 92;
+// The plates of the page art, each with an icon well at its left and its caption 92 in: at the
+// left (x 48, 424 wide) four switches on plates 90 high, 98 apart from y 126; at the right (x 488)
+// the two volumes and the reset on plates 120 high, 132 apart. Every control takes presses 66
+// high, inside its plate.
+constexpr double kLeft = 48, kRight = 488, kText = 92;
+constexpr double kSwitchRows[4] = {126, 224, 322, 420}, kRightRows[3] = {126, 258, 390};
+
+platform::ElementPtr optionSwitch(platform::Element& page, const std::string& name, double row,
+                                  const std::string& art) {
+  auto b = ui::button(page, name, kLeft + 296, row + 21, 120, 48, art, 2);
+  b->hit = platform::Box{-8, -9, 136, 66};
+  return b;
+}
 
 }  // namespace
 
@@ -40,24 +50,26 @@ OptionsWindow::OptionsWindow(platform::ElementPtr container, WindowHost& host, s
 
   page1_ = ui::box(c, "page1", 0, 0, 960, 540);
   auto& p1 = *page1_;
-  // Left: the three switches.
-  caption(p1, "sound", kLeft + kText, kRows[0] + 22, "SOUND", "Music and effects");
-  audioBtn_ = ui::button(p1, "audioBtn", kLeft + 296, kRows[0] + 32, 120, 48, "audio_switch", 2);
-  caption(p1, "motion", kLeft + kText, kRows[1] + 22, "REDUCED MOTION", "No shakes or bursts");
-  motionBtn_ = ui::button(p1, "motionBtn", kLeft + 296, kRows[1] + 32, 120, 48, "switch_toggle", 2);
-  caption(p1, "quickSpin", kLeft + kText, kRows[2] + 22, "QUICK SPIN", "Reels stop together");
-  quickBtn_ =
-      ui::button(p1, "quickSpinBtn", kLeft + 296, kRows[2] + 32, 120, 48, "switch_toggle", 2);
+  // Left: the four switches.
+  caption(p1, "sound", kLeft + kText, kSwitchRows[0] + 14, "SOUND", "Music and effects");
+  audioBtn_ = optionSwitch(p1, "audioBtn", kSwitchRows[0], "audio_switch");
+  caption(p1, "motion", kLeft + kText, kSwitchRows[1] + 14, "REDUCED MOTION", "No shakes or bursts");
+  motionBtn_ = optionSwitch(p1, "motionBtn", kSwitchRows[1], "switch_toggle");
+  caption(p1, "quickSpin", kLeft + kText, kSwitchRows[2] + 14, "QUICK SPIN", "Reels stop together");
+  quickBtn_ = optionSwitch(p1, "quickSpinBtn", kSwitchRows[2], "switch_toggle");
+  caption(p1, "vibration", kLeft + kText, kSwitchRows[3] + 14, "VIBRATION", "A buzz on each win");
+  vibrationBtn_ = optionSwitch(p1, "vibrationBtn", kSwitchRows[3], "switch_toggle");
   // Right: the two volumes and the reset.
-  ui::text(p1, "musicCaption", kRight + kText, kRows[0] + 14, 220, 30, 18, ui::kWhite,
+  ui::text(p1, "musicCaption", kRight + kText, kRightRows[0] + 16, 220, 30, 18, ui::kWhite,
            "MUSIC VOLUME", TextAlign::Left);
-  music_ = makeSlider(p1, "music", kRight + kText, kRows[0] + 54);
-  ui::text(p1, "effectsCaption", kRight + kText, kRows[1] + 14, 220, 30, 18, ui::kWhite,
+  music_ = makeSlider(p1, "music", kRight + kText, kRightRows[0] + 62);
+  ui::text(p1, "effectsCaption", kRight + kText, kRightRows[1] + 16, 220, 30, 18, ui::kWhite,
            "EFFECTS VOLUME", TextAlign::Left);
-  effects_ = makeSlider(p1, "effects", kRight + kText, kRows[1] + 54);
-  caption(p1, "reset", kRight + kText, kRows[2] + 22, "RESET GAME",
+  effects_ = makeSlider(p1, "effects", kRight + kText, kRightRows[1] + 62);
+  caption(p1, "reset", kRight + kText, kRightRows[2] + 26, "RESET GAME",
           "Cash back to $50, trophies cleared", 160);
-  resetBtn_ = ui::button(p1, "btn01", kRight + 260, kRows[2] + 34, 150, 44, "btn_reset");
+  resetBtn_ = ui::button(p1, "btn01", kRight + 260, kRightRows[2] + 38, 150, 44, "btn_reset");
+  resetBtn_->hit = platform::Box{-6, -11, 162, 66};
   ui::text(*resetBtn_, "textBox", 0, 0, 150, 40, 20, ui::kWhite, "RESET");
 
   page2_ = ui::box(c, "page2", 0, 0, 960, 540);
@@ -68,8 +80,10 @@ OptionsWindow::OptionsWindow(platform::ElementPtr container, WindowHost& host, s
                 "and settings stay.",
                 TextAlign::Center);
   yesBtn_ = ui::button(p2, "btn01", 250, 380, 200, 64, "btn_yes");
+  ui::touchArea(*yesBtn_, 200, 70);
   ui::text(*yesBtn_, "textBox", 0, 0, 200, 58, 26, ui::kWhite, "YES");
   noBtn_ = ui::button(p2, "btn02", 510, 380, 200, 64, "btn_no");
+  ui::touchArea(*noBtn_, 200, 70);
   ui::text(*noBtn_, "textBox", 0, 0, 200, 58, 26, ui::kWhite, "NO");
   page2_->visible = false;
   ui::controls(c, false);
@@ -80,6 +94,7 @@ OptionsWindow::Slider OptionsWindow::makeSlider(platform::Element& page, const s
   Slider s;
   // The track takes the drag; its fill and knob only show where it is.
   s.track = ui::box(page, name + "Slider", x, y, kTrackW, kKnob, "slider_track");
+  ui::touchArea(*s.track);  // a finger may land a little above or below the groove
   s.fill = ui::box(*s.track, "fill", 4, 13, 0, 10, "slider_fill");
   s.fill->ignoresPresses = true;
   s.knob = ui::box(*s.track, "knob", 0, 0, kKnob, kKnob, "slider_knob");
@@ -101,6 +116,7 @@ void OptionsWindow::checkAudioBtn() {
   audioBtn_->gotoAndStop(audio_.music ? 1 : 2);
   motionBtn_->gotoAndStop(prefs_.reducedMotion ? 1 : 2);
   quickBtn_->gotoAndStop(prefs_.quickSpin ? 1 : 2);
+  vibrationBtn_->gotoAndStop(prefs_.vibration ? 1 : 2);
   showSlider(music_, prefs_.musicVolume);
   showSlider(effects_, prefs_.effectsVolume);
 }
@@ -118,6 +134,8 @@ void OptionsWindow::open() {
   audioBtn_->addPressListener("toggleAudio", [this](const PressEvent&) { toggleAudio(); });
   motionBtn_->addPressListener("toggleMotion", [this](const PressEvent&) { toggleMotion(); });
   quickBtn_->addPressListener("toggleQuickSpin", [this](const PressEvent&) { toggleQuickSpin(); });
+  vibrationBtn_->addPressListener("toggleVibration",
+                                  [this](const PressEvent&) { toggleVibration(); });
   music_.track->addDragListener("dragVolume",
                                 [this](const platform::DragEvent& e) { dragVolume(true, e); });
   effects_.track->addDragListener("dragVolume",
@@ -140,6 +158,7 @@ void OptionsWindow::close() {
   audioBtn_->removePressListener("toggleAudio");
   motionBtn_->removePressListener("toggleMotion");
   quickBtn_->removePressListener("toggleQuickSpin");
+  vibrationBtn_->removePressListener("toggleVibration");
   music_.track->removeDragListener("dragVolume");
   effects_.track->removeDragListener("dragVolume");
   if (musicDragging_) {
@@ -166,6 +185,13 @@ void OptionsWindow::toggleMotion() {
 
 void OptionsWindow::toggleQuickSpin() {
   prefs_.quickSpin = !prefs_.quickSpin;
+  checkAudioBtn();
+  sounds_.playBtn();
+  flow_.preferencesChanged();
+}
+
+void OptionsWindow::toggleVibration() {
+  prefs_.vibration = !prefs_.vibration;
   checkAudioBtn();
   sounds_.playBtn();
   flow_.preferencesChanged();

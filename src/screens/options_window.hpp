@@ -1,15 +1,17 @@
 #pragma once
 // The options window: two pages, its own frames 1 and 2. The options page (page1) holds, on the
-// left, the audio switch (audioBtn: look 1 sound on, look 2 off), reduced motion (motionBtn) and
-// quick spin (quickSpinBtn), switches with look 1 on and 2 off; on the right the music and effects
+// left, the audio switch (audioBtn: look 1 sound on, look 2 off), reduced motion (motionBtn),
+// quick spin (quickSpinBtn) and vibration (vibrationBtn), switches with look 1 on and 2 off; on
+// the right the music and effects
 // volumes (musicSlider, effectsSlider: 0 to 100, heard while they are dragged, each with its value
 // in musicValue and effectsValue) and RESET (btn01). The confirmation page (page2) asks first,
 // with YES (btn01) and NO (btn02). Each page's buttons are its own and are wired only while the
 // page shows, so a YES press never also runs RESET, and a window closed on the confirmation page
 // opens again on the options page with RESET alone.
 //
-// The audio switch is kept by the saved game; the volumes, reduced motion and quick spin by the
-// settings file (through the flow), each as soon as it changes (a volume when its drag ends).
+// The audio switch is kept by the saved game; the volumes, reduced motion, quick spin and
+// vibration by the settings file (through the flow), each as soon as it changes (a volume when
+// its drag ends).
 #include "fx/sounds.hpp"
 #include "machine/machine_flow.hpp"
 #include "screens/window_host.hpp"
@@ -33,9 +35,10 @@ class OptionsWindow : public Window {
   /// Flips the switch; the button sound plays after (heard only when sound came on). The next
   /// save of the game stores it.
   void toggleAudio();
-  /// Reduced motion or quick spin on or off, kept at once.
+  /// Reduced motion, quick spin or vibration on or off, kept at once.
   void toggleMotion();
   void toggleQuickSpin();
+  void toggleVibration();
   /// A volume from a point of a drag on its slider (canvas x), 0 to 100.
   void dragVolume(bool music, const platform::DragEvent& e);
   /// RESET: the confirmation page with YES and NO.
@@ -60,8 +63,8 @@ class OptionsWindow : public Window {
   state::Preferences& prefs_;
   fx::Sounds& sounds_;
   machine::MachineFlow& flow_;
-  platform::ElementPtr contents_, page1_, page2_, audioBtn_, motionBtn_, quickBtn_, resetBtn_,
-      yesBtn_, noBtn_;
+  platform::ElementPtr contents_, page1_, page2_, audioBtn_, motionBtn_, quickBtn_, vibrationBtn_,
+      resetBtn_, yesBtn_, noBtn_;
   Slider music_, effects_;
   bool musicDragging_ = false;
 };

@@ -43,6 +43,13 @@ ElementPtr labelledButton(Element& parent, const std::string& name, double x, do
   return b;
 }
 
+Element& touchArea(Element& e, double w, double h) {
+  const double gw = w > e.width ? w - e.width : 0, gh = h > e.height ? h - e.height : 0;
+  if (gw > 0 || gh > 0)
+    e.hit = platform::Box{gw > 0 ? -gw / 2 : 0, gh > 0 ? -gh / 2 : 0, e.width + gw, e.height + gh};
+  return e;
+}
+
 ElementPtr frame(Element& container, const std::string& title) {
   box(container, "frame", 0, 0, 960, 540, "window_bg");
   return text(container, "title", 290, 62, 380, 46, 26, kTitle, title);
@@ -50,10 +57,14 @@ ElementPtr frame(Element& container, const std::string& title) {
 
 void controls(Element& container, bool paged, bool closable) {
   if (paged) {
-    button(container, "prevBtn", 24, 468, 64, 64, "btn_page_prev");
-    button(container, "nextBtn", 872, 468, 64, 64, "btn_page_next");
+    touchArea(*button(container, "prevBtn", 24, 468, 64, 64, "btn_page_prev"), 72, 72);
+    touchArea(*button(container, "nextBtn", 872, 468, 64, 64, "btn_page_next"), 72, 72);
   }
-  if (closable) button(container, "closeBtn", 884, 66, 56, 56, "btn_close");
+  // The close button's touch area reaches down to the contents (y 124) and no further, so that
+  // it never lies over a page's own buttons, and up over the panel's rim.
+  if (closable)
+    button(container, "closeBtn", 884, 66, 56, 56, "btn_close")->hit =
+        platform::Box{-10, -12, 76, 70};
 }
 
 ElementPtr contents(Element& container, const std::string& art, int frames) {

@@ -20,6 +20,10 @@ inline constexpr Rgb kTitle = 0xFFF3B0;
 inline constexpr Rgb kWhite = 0xFFFFFF;
 /// The smallest lettering anywhere.
 inline constexpr double kMinText = 14;
+/// The smallest side of anything a finger presses, in canvas units: 44 CSS pixels (a thumb) on
+/// the smallest phone screen the game fills, 740 x 360, where a canvas unit is 360 / 540 of a
+/// pixel. Art may be smaller; its element's hit box is not.
+inline constexpr double kTouch = 66;
 
 ElementPtr box(Element& parent, const std::string& name, double x, double y, double w, double h,
                const std::string& art = "");
@@ -38,6 +42,10 @@ ElementPtr button(Element& parent, const std::string& name, double x, double y, 
 ElementPtr labelledButton(Element& parent, const std::string& name, double x, double y, double w,
                           double h, const std::string& art, const std::string& label,
                           double size = 22, int looks = 3);
+
+/// Grows the element's hit box evenly about its box to at least w x h (a side already that long
+/// stays as it is). Returns the element.
+Element& touchArea(Element& e, double w = kTouch, double h = kTouch);
 
 /// The first children of every window: `frame`, the veil and the gold-framed panel (it takes
 /// presses, so that a tap beside the window's buttons never reaches the machine under it), and

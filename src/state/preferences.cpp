@@ -35,6 +35,7 @@ Preferences readPreferences(const platform::Settings& settings) {
   p.effectsVolume = volume(settings, kEffectsVolumeKey, d.effectsVolume);
   p.reducedMotion = onOff(settings, kReducedMotionKey, d.reducedMotion);
   p.quickSpin = onOff(settings, kQuickSpinKey, d.quickSpin);
+  p.vibration = onOff(settings, kVibrationKey, d.vibration);
   return p;
 }
 
@@ -43,6 +44,7 @@ void writePreferences(platform::Settings& settings, const Preferences& prefs) {
   put(settings, kEffectsVolumeKey, std::to_string(prefs.effectsVolume));
   put(settings, kReducedMotionKey, prefs.reducedMotion ? "on" : "off");
   put(settings, kQuickSpinKey, prefs.quickSpin ? "on" : "off");
+  put(settings, kVibrationKey, prefs.vibration ? "on" : "off");
 }
 
 }  // namespace zestrel::state

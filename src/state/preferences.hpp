@@ -1,8 +1,8 @@
 #pragma once
 // The player's comforts in the settings file, one key each: music_volume and effects_volume (a
-// whole number 0 to 100), reduced_motion and quick_spin ("on" or "off"). A key that is missing, or
-// whose value is anything else (a damaged file), takes its default; the other keys are read as
-// they are.
+// whole number 0 to 100), reduced_motion, quick_spin and vibration ("on" or "off"). A key that is
+// missing, or whose value is anything else (a damaged file), takes its default; the other keys are
+// read as they are.
 #include "platform/settings.hpp"
 #include "state/game_state.hpp"
 
@@ -12,6 +12,7 @@ inline constexpr const char* kMusicVolumeKey = "music_volume";
 inline constexpr const char* kEffectsVolumeKey = "effects_volume";
 inline constexpr const char* kReducedMotionKey = "reduced_motion";
 inline constexpr const char* kQuickSpinKey = "quick_spin";
+inline constexpr const char* kVibrationKey = "vibration";
 
 Preferences readPreferences(const platform::Settings& settings);
 /// Writes every key whose value differs from what the settings hold.

@@ -88,7 +88,7 @@ TEST_F(Autoplay, ThePanelKeepsItsChoicesAndClosesWithoutStarting) {
   // A tap beside the panel (on the veil) closes it too; the choices stay for next time.
   press("autoBtn");
   EXPECT_EQ(text("autoBtn.panel.cashBox"), "$5");
-  hp().router().tap(480, 500);
+  hp().router().tap(221, 520);  // below the panel, over LINES
   EXPECT_FALSE(el("autoBtn.panel").visibleOnStage());
   EXPECT_TRUE(idle());
   EXPECT_EQ(st().bank.lines, 1);  // the tap went to the veil, not to what lies under it

@@ -1,6 +1,6 @@
-// The comforts: quick spin, the big-win celebrations, the volumes and reduced motion kept in the
-// settings file. None of them changes the game: the same seed and the same presses give the same
-// spins, wins, sounds and saves with each one on or off.
+// The comforts: quick spin, the big-win celebrations, vibration, the volumes and reduced motion
+// kept in the settings file. None of them changes the game: the same seed and the same presses
+// give the same spins, wins, sounds and saves with each one on or off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "fx/celebration.hpp"
+#include "fx/sounds.hpp"
 #include "game_fixture.hpp"
 #include "rules/big_win.hpp"
 #include "state/preferences.hpp"
@@ -274,6 +275,52 @@ TEST_F(Celebrations, ATapJumpsToTheFullAmountAndItWaitsForTheNotices) {
   EXPECT_FALSE(overNotice);
 }
 
+// --- vibration ---
+
+class Vibration : public GameTest {
+ protected:
+  void SetUp() override {
+    achieveAllTrophies();
+    setBetLines(1, 1);  // line 1, the middle row
+  }
+  /// The buzzes (ms) of one spin showing the grid, played to its end and its celebration's.
+  std::vector<int> buzzesOf(const Grid& grid) {
+    hp().haptics().buzzes.clear();
+    spinWith(grid);
+    toSpinEnd();
+    wait(6000);
+    std::vector<int> ms;
+    for (const auto& b : hp().haptics().buzzes) ms.push_back(b.second);
+    return ms;
+  }
+};
+
+TEST_F(Vibration, AShortBuzzForAWinALongOneForABigWinNoneForALossOrWithTheSwitchOff) {
+  const Grid smallWin{{{2, 1, 3}, {4, 1, 6}, {2, 1, 3}, {4, 5, 6}, {2, 3, 5}}};  // three cherries
+  const Grid bigWin{{{1, 9, 2}, {4, 9, 6}, {1, 9, 2}, {4, 9, 6}, {1, 9, 3}}};    // five sevens
+  constexpr int kShort = fx::Sounds::kWinBuzzMs, kLong = fx::Sounds::kBigWinBuzzMs;
+  struct Case {
+    const char* what;
+    Grid grid;
+    bool vibration, sound;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {"a losing spin", losingGrid(), true, true, {}},
+      {"a win", smallWin, true, true, {kShort}},
+      {"a win with sound off: still felt", smallWin, true, false, {kShort}},
+      {"a big win: the win, then its celebration", bigWin, true, true, {kShort, kLong}},
+      {"the switch off", smallWin, false, true, {}},
+      {"the switch off, a big win", bigWin, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    st().prefs.vibration = c.vibration;
+    st().audio.music = c.sound;
+    EXPECT_EQ(buzzesOf(c.grid), c.want) << c.what;
+    toIdle();
+  }
+}
+
 // --- the settings file ---
 
 class Settings : public ::testing::Test {
@@ -336,6 +383,7 @@ TEST_F(Settings, VolumesAndReducedMotionAreSavedAndReadAtTheNextStart) {
   dragSlider("options.musicSlider", 0.0);
   dragSlider("options.effectsSlider", 0.5);
   stage.press(el("options.motionBtn"));
+  stage.press(el("options.vibrationBtn"));
   const int effects = prefs().effectsVolume;
   EXPECT_EQ(prefs().musicVolume, 0);
   EXPECT_GT(effects, 30);
@@ -346,6 +394,7 @@ TEST_F(Settings, VolumesAndReducedMotionAreSavedAndReadAtTheNextStart) {
   EXPECT_NE(text.find("music_volume = 0"), std::string::npos) << text;
   EXPECT_NE(text.find("effects_volume = " + std::to_string(effects)), std::string::npos) << text;
   EXPECT_NE(text.find("reduced_motion = on"), std::string::npos) << text;
+  EXPECT_NE(text.find("vibration = off"), std::string::npos) << text;
   // The next start reads them, and the sounds play at them.
   host.reset();
   start();
@@ -353,13 +402,14 @@ TEST_F(Settings, VolumesAndReducedMotionAreSavedAndReadAtTheNextStart) {
   EXPECT_EQ(prefs().effectsVolume, effects);
   EXPECT_TRUE(prefs().reducedMotion);
   EXPECT_FALSE(prefs().quickSpin);
+  EXPECT_FALSE(prefs().vibration);
 }
 
 TEST_F(Settings, ADamagedFileTakesTheDefaultsAndKeepsItsOtherLines) {
   {
     std::ofstream out(dir / "zestrel.cfg");
     out << "# mine\nmusic_volume = loud\neffects_volume = 250\nreduced_motion = maybe\n"
-           "quick_spin\n\x01\x02 = \xff\nbanner_ad_unit = off\n";
+           "quick_spin\n\x01\x02 = \xff\nbanner_ad_unit = off\nvibration = 0\n";
   }
   start();
   const state::Preferences d;
@@ -367,6 +417,7 @@ TEST_F(Settings, ADamagedFileTakesTheDefaultsAndKeepsItsOtherLines) {
   EXPECT_EQ(prefs().effectsVolume, d.effectsVolume);
   EXPECT_EQ(prefs().reducedMotion, d.reducedMotion);
   EXPECT_EQ(prefs().quickSpin, d.quickSpin);
+  EXPECT_EQ(prefs().vibration, d.vibration);
   // A change writes good values over the damaged ones; the player's own lines stay.
   host->headless().stage().press(el("quickBtn"));
   const std::string text = file();

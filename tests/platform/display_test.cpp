@@ -234,6 +234,21 @@ TEST_F(DisplayTest, HitTestHonoursZOrderVisibilityPressFlagsAndScale) {
        nullptr},
       {"hidden ancestor", [&] { panel->visible = false; }, 110, 110, nullptr},
       {"nothing on the canvas", [] {}, 900, 500, nullptr},
+      // inner's hit box (-5, -5, 20 x 20): 10 units more each way, scaled 2 with the panel
+      {"a hit box beyond the box takes the press", [&] { inner->hit = Box{-5, -5, 20, 20}; },
+       212, 292, "inner"},
+      {"up to its far edge, scaled", [&] { inner->hit = Box{-5, -5, 20, 20}; }, 249.9, 329.9,
+       "inner"},
+      {"past it, the group", [&] { inner->hit = Box{-5, -5, 20, 20}; }, 251, 302, "group"},
+      {"a hit box smaller than the box leaves the rest to what is below",
+       [&] { high->hit = Box{40, 0, 10, 10}; }, 170, 110, "low"},
+      {"an empty hit box is never hit", [&] { inner->hit = Box{0, 0, 0, 10}; }, 222, 302, "group"},
+      {"a hit box of an element that ignores presses",
+       [&] {
+         inner->hit = Box{-5, -5, 20, 20};
+         inner->ignoresPresses = true;
+       },
+       212, 292, nullptr},
   };
   for (const Case& c : cases) {
     for (Element* e : {panel.get(), low.get(), high.get(), decor.get(), group.get(), inner.get()}) {
@@ -241,6 +256,7 @@ TEST_F(DisplayTest, HitTestHonoursZOrderVisibilityPressFlagsAndScale) {
       e->alpha = 1;
       e->ignoresPresses = false;
       e->childrenIgnorePresses = false;
+      e->hit.reset();
     }
     c.setUp();
     Element* hit = stage.hitTest(c.x, c.y);
@@ -272,6 +288,26 @@ TEST_F(DisplayTest, PressBubblesInOrderAddedOverASnapshot) {
   EXPECT_EQ(log, (std::vector<std::string>{"one:button>button", "late", "p:button>parent"}));
   EXPECT_TRUE(button->hasPressListener("late"));
   EXPECT_FALSE(button->hasPressListener("two"));
+}
+
+TEST_F(DisplayTest, APressGivenToAnElementLandsInTheMiddleOfItsHitBox) {
+  auto button = stage.make("button", 100, 50, 40, 20);
+  button->hit = Box{-10, -30, 60, 80};  // the middle: (20, 10) of the box, (120, 60) on the canvas
+  stage.addOnTop(button);
+  double x = 0, y = 0;
+  button->addPressListener("at", [&](const PressEvent& ev) {
+    x = ev.stageX;
+    y = ev.stageY;
+  });
+  stage.press(*button);
+  EXPECT_EQ(x, 120);
+  EXPECT_EQ(y, 60);
+  button->hit = Box{0, -40, 40, 40};  // all above the art
+  stage.press(*button);
+  EXPECT_EQ(x, 120);
+  EXPECT_EQ(y, 30);
+  EXPECT_EQ(stage.hitTest(120, 30), button.get());
+  EXPECT_EQ(stage.hitTest(120, 60), nullptr);
 }
 
 TEST_F(DisplayTest, ListenerMayRemoveAndDropItsOwnElement) {

@@ -108,6 +108,33 @@ TEST_F(SdlAds, AnInterstitialBlocksTheGameUntilClosed) {
   EXPECT_EQ(gamePresses, 2);
 }
 
+TEST_F(SdlAds, TheCloseMarkTakesAThumbAndAMarginRoundItOpensNothing) {
+  // The mark's art: (886, 18) to (942, 74).
+  struct Case {
+    const char* what;
+    int x, y;
+    bool closes, opens;
+  };
+  const Case cases[] = {
+      {"on the mark", 914, 46, true, false},
+      {"4 units left of it", 882, 46, true, false},
+      {"15 units below it", 914, 89, true, false},
+      {"in the margin, past the touch area", 850, 46, false, false},
+      {"in the margin, at the canvas corner", 959, 110, false, false},
+      {"beside the margin", 840, 46, false, true},
+      {"under the margin", 914, 120, false, true},
+  };
+  for (const Case& c : cases) {
+    showReadyInterstitial();
+    ASSERT_TRUE(sdl.houseAds().interstitialShowing()) << c.what;
+    const std::size_t before = sdl.openedLinks().size();
+    click(c.x, c.y);
+    EXPECT_EQ(!sdl.houseAds().interstitialShowing(), c.closes) << c.what;
+    EXPECT_EQ(sdl.openedLinks().size() > before, c.opens) << c.what;
+    sdl.houseAds().closeInterstitial();
+  }
+}
+
 TEST_F(SdlAds, EscClosesTheInterstitialAndAPressOnItOpensItsApp) {
   showReadyInterstitial();
   click(200, 400);

@@ -1,8 +1,9 @@
 #pragma once
 // The settings file, <data folder>/zestrel.cfg: "key = value" lines, '#' starting a comment.
 // Unknown keys and malformed lines are ignored. The program reads the two ad-unit ids from it; the
-// game keeps the player's comforts in it (state/preferences.hpp names those keys), through a
-// ConfigFile handed to the platform as its settings.
+// game keeps the player's comforts in it (the volumes, reduced motion, quick spin and vibration:
+// state/preferences.hpp names those keys), through a ConfigFile handed to the platform as its
+// settings.
 #include <optional>
 #include <string>
 #include <vector>

@@ -70,6 +70,7 @@ json subtree(const platform::Element& e) {
   json j;
   j["n"] = e.name;
   j["g"] = {rounded(e.x), rounded(e.y), rounded(e.width), rounded(e.height)};
+  if (e.hit) j["hit"] = {rounded(e.hit->x), rounded(e.hit->y), rounded(e.hit->w), rounded(e.hit->h)};
   if (e.scaleX != 1 || e.scaleY != 1) j["s"] = {rounded(e.scaleX), rounded(e.scaleY)};
   if (e.alpha != 1) j["a"] = rounded(e.alpha);
   if (!e.visible) j["v"] = false;
@@ -93,7 +94,8 @@ json subtree(const platform::Element& e) {
 std::string ScriptRunner::coverAt(const platform::Element& e, double x, double y) {
   if (host_.router().covered()) return "the interstitial ad";
   // An element that takes no presses itself lets the tap through to what lies beneath.
-  if (e.ignoresPresses || e.width <= 0 || e.height <= 0 || e.alpha <= 0) return "";
+  const platform::Box box = e.hitBox();
+  if (e.ignoresPresses || box.w <= 0 || box.h <= 0 || e.alpha <= 0) return "";
   // (An ancestor that only ignores presses itself, as the stage does, still passes them on.)
   for (const auto* a = e.parent(); a != nullptr; a = a->parent())
     if (a->childrenIgnorePresses) return "";
@@ -169,9 +171,10 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
     auto* e = resolve(root, w[1]);
     if (!e) return error("unknown element: " + w[1], lineNo);
     if (!e->visibleOnStage()) return error("hidden element: " + w[1], lineNo);
-    // A player's tap on the middle of the element: whatever covers it takes it.
+    // A player's tap on the middle of the element's hit box: whatever covers it takes it.
     double x = 0, y = 0;
-    e->localToStage(e->width / 2, e->height / 2, x, y);
+    const platform::Box box = e->hitBox();
+    e->localToStage(box.x + box.w / 2, box.y + box.h / 2, x, y);
     const std::string cover = coverAt(*e, x, y);
     host_.router().tap(x, y);
     if (!cover.empty()) error("press " + w[1] + ": covered by " + cover, lineNo);

@@ -34,6 +34,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& opts) : random_(opts.s
                                                   opts.bannerAdUnit, opts.interstitialAdUnit});
   platform_->maker = std::move(maker);
   platform_->settings = &settings_;
+  platform_->haptics = &haptics_;
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

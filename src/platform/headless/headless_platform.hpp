@@ -9,7 +9,7 @@
 //      service the caller owns (tests steer one).
 //  [x] Input: the input router, as in the window backend: the house ads' overlay takes the
 //      gestures that land on it.
-//  [x] Links and app exit: recorded (no browser is started, nothing exits).
+//  [x] Links, app exit and vibration: recorded (no browser is started, nothing exits or buzzes).
 //  [ ] Rendering: none (the tree is there to read; screenshots need the SDL backend).
 #include <memory>
 #include <optional>
@@ -31,6 +31,15 @@ class RecordedLinks : public LinkOpener {
  public:
   void open(const std::string& url) override { opened.push_back(url); }
   std::vector<std::string> opened;
+};
+
+/// Every buzz the game asked for: (game time, ms).
+class RecordedHaptics : public Haptics {
+ public:
+  void vibrate(int ms) override { buzzes.emplace_back(scheduler.now(), ms); }
+  explicit RecordedHaptics(Scheduler& s) : scheduler(s) {}
+  Scheduler& scheduler;
+  std::vector<std::pair<TimeMs, int>> buzzes;
 };
 
 /// Remembers that the game asked to end the app.
@@ -84,6 +93,7 @@ class HeadlessPlatform {
   /// The settings in memory (the Platform's unless a host gave it a settings file).
   MemorySettings& memorySettings() { return settings_; }
   ExitRecorder& app() { return app_; }
+  RecordedHaptics& haptics() { return haptics_; }
   Random& random() { return random_; }
 
   /// The virtual clock.
@@ -99,6 +109,7 @@ class HeadlessPlatform {
   MemoryStorage* memory_ = nullptr;
   RecordedLinks links_;
   ExitRecorder app_;
+  RecordedHaptics haptics_{scheduler_};
   MemorySettings settings_;
   std::unique_ptr<HouseAds> houseAds_;
   AdService* ads_ = nullptr;
