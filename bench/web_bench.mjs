@@ -43,6 +43,8 @@ async function main() {
   try {
     await b.cdp('Network.enable');
     await b.cdp('Network.setCacheDisabled', { cacheDisabled: true });
+    // Every load from the network: the service worker would serve the later ones from its cache.
+    await b.cdp('Network.setBypassServiceWorker', { bypass: true });
 
     // --- page start to first frame ---
     const firsts = [];
@@ -113,6 +115,7 @@ async function main() {
     // the art they show then is drawn), the second is the same machine once that art is made.
     // Both spins are seed 7's, so each run plays the same two spins.
     await b.cdp('Network.setCacheDisabled', { cacheDisabled: false });
+    await b.cdp('Network.setBypassServiceWorker', { bypass: false });
     await b.goto(`${server.url}index.html?seed=7`);
     await b.run('return zestrel.ready.then(() => zestrel.frameReady())');
     await sleep(8000); // the opening has played, and the page has had its idle time
@@ -132,13 +135,17 @@ async function main() {
     await b.cdp('Emulation.setCPUThrottlingRate', { rate: 1 });
     const jank = (rows) => {
       const gaps = rows.map((r) => r[2]);
+      const made = rows.reduce((n, r) => n + r[4], 0);
       return `worst frame ${f1(Math.max(...gaps))} ms, ${gaps.filter((g) => g > 34).length} of ` +
-        `${gaps.length} frames over 34 ms`;
+        `${gaps.length} frames over 34 ms, ${made} art rasters made by the frames themselves`;
     };
+    const ahead = await b.run('return {made: ZP.aheadCount, budget: ZP.rasterBudget()}');
     console.log('the first spin of a session and the second, the CPU slowed 4x (ms between frames ' +
       'drawn over 7 s from the press; target: the first as smooth as the second):');
     console.log(`  first spin: ${jank(first)}`);
     console.log(`  second spin: ${jank(second)}`);
+    console.log(`  (${ahead.made} rasters made ahead in idle time before the first spin, within ` +
+      `a budget of ${(ahead.budget / (1 << 20)).toFixed(0)} M pixels)`);
 
     // --- the files over the wire ---
     let wire = 0, raw = 0, gz = 0, br = 0;

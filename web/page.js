@@ -1,7 +1,9 @@
 // The page's side of the web backend (joined to zestrel.js before the runtime): the letterboxed
 // canvas and its rasters (our SVG art and DejaVu Sans text, rasterised by the browser at the size
-// they are shown at), Web Audio, the browser's storage, the gestures browsers want before sound,
-// full screen and motion, and window.zestrel for the page's scripts and tests.
+// they are shown at, and ahead of need in idle time), Web Audio, the browser's storage, the
+// gestures browsers want before sound, full screen and motion, the phone's motor and screen lock,
+// the portrait hint, the ended screen, offline play (sw.js), and window.zestrel for the page's
+// scripts and tests.
 //
 // Nothing from the address but a seed number is used (?seed=N); the only links opened are the
 // maker's own (assets/maker.json), which the game checks, and only https ones.
@@ -13,19 +15,36 @@ var ZP = (function () {
   var ctx = canvas.getContext('2d', { alpha: false });
   ZP.canvas = canvas;
 
-  // --- layout: the 16:9 canvas letterboxed in the window, backed by device pixels ---
+  // --- layout: the 16:9 canvas letterboxed in the window inside its safe area (clear of a
+  // phone's notch and home-indicator strip), backed by device pixels ---
+  // A backing side is at most MAX_BACKING pixels (browsers refuse larger canvases, and the
+  // rasters would not fit in memory): a larger screen's canvas is backed by fewer pixels than it
+  // shows, in the same 16:9, so that the picture and the input keep to it exactly.
   var MAX_BACKING = 4096;
+  var safeProbe = document.getElementById('safe');
+  function insets() {
+    if (!safeProbe) return [0, 0, 0, 0];
+    var st = getComputedStyle(safeProbe);
+    return [st.paddingTop, st.paddingRight, st.paddingBottom, st.paddingLeft].map(function (v) {
+      return Math.max(0, parseFloat(v) || 0);
+    });
+  }
+  ZP.backingScale = function (cw, ch, dpr) {
+    return Math.min(dpr, MAX_BACKING / cw, MAX_BACKING / ch);
+  };
   function layout() {
-    var vw = window.innerWidth, vh = window.innerHeight;
+    var inset = insets();
+    var vw = Math.max(1, window.innerWidth - inset[1] - inset[3]);
+    var vh = Math.max(1, window.innerHeight - inset[0] - inset[2]);
     var s = Math.min(vw / W, vh / H);
     var cw = Math.max(1, Math.floor(W * s)), ch = Math.max(1, Math.floor(H * s));
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
-    canvas.style.left = Math.floor((vw - cw) / 2) + 'px';
-    canvas.style.top = Math.floor((vh - ch) / 2) + 'px';
-    var dpr = window.devicePixelRatio || 1;
-    var bw = Math.min(MAX_BACKING, Math.round(cw * dpr));
-    var bh = Math.min(MAX_BACKING, Math.round(ch * dpr));
+    canvas.style.left = inset[3] + Math.floor((vw - cw) / 2) + 'px';
+    canvas.style.top = inset[0] + Math.floor((vh - ch) / 2) + 'px';
+    var k = ZP.backingScale(cw, ch, window.devicePixelRatio || 1);
+    var bw = Math.max(1, Math.round(cw * k)), bh = Math.max(1, Math.round(ch * k));
+    rasterBudget = budgetFor(bw * bh);
     if (canvas.width !== bw || canvas.height !== bh) {
       canvas.width = bw;
       canvas.height = bh;
@@ -116,8 +135,20 @@ var ZP = (function () {
   }
   ZP.artPending = function () { return pending; };
 
-  // Rasters: one canvas per (art, frame, pixel size, tint), least recently drawn dropped first.
-  var RASTER_BUDGET = 48 << 20; // pixels (192 MB, as the desktop's)
+  // Rasters: one canvas per (art, frame, pixel size, tint), least recently drawn dropped first,
+  // within a budget of pixels (4 bytes each) that follows the device: 1/32 of its memory
+  // (navigator.deviceMemory, in GB, where the browser tells; 4 GB where not), and no more than
+  // 48 canvases' worth of the screen's own pixels (a small screen's art is small), between a floor
+  // of 16 M pixels (64 MB: the machine's art at a phone's pixels) and a ceiling of 64 M (256 MB).
+  var MIB = 1 << 20;
+  var BUDGET_FLOOR = 16 * MIB, BUDGET_CEILING = 64 * MIB;
+  function budgetFor(canvasPixels) {
+    var gb = navigator.deviceMemory > 0 ? navigator.deviceMemory : 4;
+    var byMemory = gb * 1024 * MIB / 32 / 4;
+    return Math.max(BUDGET_FLOOR, Math.min(BUDGET_CEILING, byMemory, 48 * canvasPixels));
+  }
+  var rasterBudget = budgetFor(W * H);
+  ZP.rasterBudget = function () { return rasterBudget; };
   var rasters = new Map();
   var rasterPixels = 0;
   function hex(rgb) { return '#' + (0x1000000 + rgb).toString(16).slice(1); }
@@ -160,7 +191,11 @@ var ZP = (function () {
       if (entry.state === 0) ++frameMissing;
       return null;
     }
-    r = paint(w, h, opaque, function (g) {
+    ++ZP.rasterCount;
+    return makeRaster(key, entry, w, h, tint, opaque);
+  }
+  function makeRaster(key, entry, w, h, tint, opaque) {
+    var r = paint(w, h, opaque, function (g) {
       g.imageSmoothingQuality = 'high';
       g.drawImage(entry.img, 0, 0, w, h);
       if (tint >= 0) {
@@ -171,8 +206,7 @@ var ZP = (function () {
     });
     rasters.set(key, r);
     rasterPixels += w * h;
-    ++ZP.rasterCount;
-    for (var it = rasters.keys(); rasterPixels > RASTER_BUDGET && rasters.size > 1;) {
+    for (var it = rasters.keys(); rasterPixels > rasterBudget && rasters.size > 1;) {
       var old = it.next().value, oc = rasters.get(old);
       rasterPixels -= oc.width * oc.height;
       rasters.delete(old);
@@ -180,7 +214,80 @@ var ZP = (function () {
     }
     return r;
   }
-  ZP.rasterCount = 0;
+  ZP.rasterCount = 0; // rasters a frame had to make itself
+  ZP.aheadCount = 0; // rasters made ahead, in idle time
+
+  // --- ahead: what may show next (browser::aheadArt), rasterised while the page is idle ---
+  // The page is idle when nothing on the canvas has changed for IDLE_MS (the reels stand, no
+  // animation plays): then one raster at a time is made, each in an idle callback of its own, so
+  // that a tap is never kept waiting long. Ahead rasters fill at most three quarters of the
+  // budget, so that what frames draw is never pushed out by what may come.
+  var IDLE_MS = 250;
+  var aheadQueue = [], aheadAt = 0, aheadScheduled = false, lastChange = 0;
+  ZP.aheadArt = function (at, count) {
+    var F = HEAPF64, seen = new Set();
+    aheadQueue = [];
+    for (var i = at; i + 6 <= at + count; i += 6) {
+      var key = F[i] + '|' + F[i + 1] + '|' + F[i + 2] + '|' + F[i + 3] + '|' + F[i + 4] +
+        (F[i + 5] === 1 ? '|o' : '');
+      if (seen.has(key)) continue;
+      seen.add(key);
+      aheadQueue.push([key, F[i], F[i + 1], F[i + 2], F[i + 3], F[i + 4], F[i + 5] === 1]);
+    }
+    aheadAt = 0;
+    scheduleAhead();
+  };
+  // Every frame of the art folder at its own size (the SVG's width and height), smallest first.
+  ZP.folderArt = function () {
+    var list = [];
+    try {
+      FS.readdir('/art').forEach(function (id) {
+        if (id[0] === '.') return;
+        FS.readdir('/art/' + id).forEach(function (name) {
+          var m = /^(\d+)\.svg$/.exec(name);
+          if (!m) return;
+          var head = FS.readFile('/art/' + id + '/' + name, { encoding: 'utf8' }).slice(0, 512);
+          var tag = /<svg[^>]*>/.exec(head);
+          var w = tag && /\swidth="([\d.]+)"/.exec(tag[0]), h = tag && /\sheight="([\d.]+)"/.exec(tag[0]);
+          if (w && h) list.push([id, Number(m[1]), Number(w[1]), Number(h[1])]);
+        });
+      });
+    } catch (e) { }
+    list.sort(function (a, b) {
+      return a[2] * a[3] - b[2] * b[3] || (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : a[1] - b[1]);
+    });
+    return list.map(function (f) { return f.join(' '); }).join('\n');
+  };
+  ZP.aheadLeft = function () { return aheadQueue.length - aheadAt; };
+  var idle = window.requestIdleCallback ? function (fn) { window.requestIdleCallback(fn, { timeout: 1000 }); }
+    : function (fn) { setTimeout(fn, 50); };
+  function scheduleAhead() {
+    if (aheadScheduled || aheadAt >= aheadQueue.length) return;
+    aheadScheduled = true;
+    idle(aheadStep);
+  }
+  function aheadStep() {
+    aheadScheduled = false;
+    if (ZP.firstFrameMs < 0 || performance.now() - lastChange < IDLE_MS) {
+      setTimeout(scheduleAhead, IDLE_MS);
+      return;
+    }
+    var room = rasterBudget * 0.75;
+    while (aheadAt < aheadQueue.length) {
+      var q = aheadQueue[aheadAt];
+      var key = q[0], slot = q[1], frame = q[2], w = q[3], h = q[4], tint = q[5], opaque = q[6];
+      if (rasters.has(key)) { ++aheadAt; continue; }
+      if (rasterPixels + w * h > room) { aheadAt = aheadQueue.length; break; }
+      var entry = image(slot, frame);
+      if (entry.state === 0) break; // still decoding: this one again at the next idle moment
+      ++aheadAt;
+      if (entry.state !== 1) continue;
+      makeRaster(key, entry, w, h, tint, opaque);
+      ++ZP.aheadCount;
+      break; // one at a time
+    }
+    scheduleAhead();
+  }
 
   // --- text: laid out as the desktop lays it out, in DejaVu Sans ---
   var FACE = '"DejaVu Sans", "Verdana", sans-serif';
@@ -489,7 +596,10 @@ var ZP = (function () {
     var items = parse(F, at, at + count);
     var rects = damage(F, items);
     var changed = !rects || rects.length > 0;
-    if (changed) render(ctx, F, items, rects);
+    if (changed) {
+      render(ctx, F, items, rects);
+      lastChange = performance.now();
+    }
     if (rects) ++ZP.partialFrames;
     if (rects && rects.length > 0 && ZP.checkDamage) check(F, items, rects);
     // Items point into this copy from now on.
@@ -520,6 +630,54 @@ var ZP = (function () {
   ZP.storageGet = function (k) { try { return window.localStorage.getItem(k); } catch (e) { return null; } };
   ZP.storageSet = function (k, v) { try { window.localStorage.setItem(k, v); return true; } catch (e) { return false; } };
   ZP.storageRemove = function (k) { try { window.localStorage.removeItem(k); } catch (e) { } };
+  // A save the browser refused: said once, in plain words, over the game, which plays on (the
+  // backend tries again every few seconds and when the page is hidden).
+  var storageSaid = false;
+  ZP.storageTrouble = function () {
+    if (storageSaid) return;
+    storageSaid = true;
+    document.body.classList.add('unsaved');
+  };
+  // The browser may clear a site's storage when the device runs short; an app on the home screen
+  // asks it not to (most grant it to an installed app without asking the player).
+  ZP.persisted = null;
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted().then(function (p) {
+      return p || navigator.storage.persist();
+    }).then(function (p) { ZP.persisted = p; }, function () { ZP.persisted = false; });
+  }
+
+  // --- the phone: vibration, and the screen kept on while the reels turn or autoplay runs ---
+  var lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  ZP.vibrate = function (ms) {
+    if (lessMotion && lessMotion.matches) return;
+    if (navigator.vibrate) {
+      try { navigator.vibrate(ms); } catch (e) { }
+    }
+  };
+  var wakeWanted = false, wakeLock = null, wakeAsking = false;
+  function holdWake() {
+    if (!wakeWanted || wakeLock || wakeAsking || document.hidden || !navigator.wakeLock) return;
+    wakeAsking = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeAsking = false;
+      wakeLock = lock;
+      // The browser lets it go when the page is hidden; it is asked for again when it shows.
+      lock.addEventListener('release', function () { if (wakeLock === lock) wakeLock = null; });
+      if (!wakeWanted) releaseWake();
+    }, function () { wakeAsking = false; });
+  }
+  function releaseWake() {
+    var lock = wakeLock;
+    wakeLock = null;
+    if (lock) lock.release().catch(function () { });
+  }
+  ZP.keepAwake = function (on) {
+    wakeWanted = on;
+    if (on) holdWake();
+    else releaseWake();
+  };
+  document.addEventListener('visibilitychange', function () { if (!document.hidden) holdWake(); });
 
   // --- sound ---
   var audio = null, out = null, buffers = [], nodes = new Map();
@@ -606,6 +764,33 @@ var ZP = (function () {
     document.addEventListener(type, gesture, true);
   });
 
+  // --- portrait on a phone: the hint to turn it takes every input, so nothing reaches the game
+  // unseen under it. A gesture that began before the phone turned still ends (its finger comes
+  // up), so that the game is never left waiting for it. A tap on the hint still asks for full
+  // screen, where the page locks the screen to landscape. ---
+  var portrait = window.matchMedia ?
+    window.matchMedia('(orientation: portrait) and (hover: none) and (pointer: coarse)') : null;
+  var through = false; // a pointer went down before the hint showed and is not up yet
+  function blocked() { return !!portrait && portrait.matches; }
+  function guard(e) {
+    var t = e.type, down = t === 'touchstart' || t === 'mousedown';
+    var up = t === 'touchend' || t === 'touchcancel' || t === 'mouseup';
+    if (down && !blocked()) { through = true; return; }
+    if ((up || t === 'touchmove' || t === 'mousemove') && through) {
+      if (up && !(e.touches && e.touches.length > 0)) through = false;
+      return;
+    }
+    if (!blocked()) return;
+    e.stopImmediatePropagation();
+    if (e.cancelable) e.preventDefault();
+    if (up || t === 'keydown') gesture();
+  }
+  ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup',
+    'keydown', 'devicemotion'].forEach(function (type) {
+    window.addEventListener(type, guard, { capture: true, passive: false });
+  });
+  ZP.portraitBlocks = blocked;
+
   ZP.openLink = function (url) {
     if (typeof url === 'string' && url.indexOf('https://') === 0)
       window.open(url, '_blank', 'noopener,noreferrer');
@@ -615,7 +800,27 @@ var ZP = (function () {
     else if (document.documentElement.requestFullscreen)
       document.documentElement.requestFullscreen().catch(function () { });
   };
-  ZP.showEnded = function () { document.body.classList.add('ended'); };
+  // EXIT ended the game: the page says so, and a tap (a click, a key) starts it again from the
+  // store, as an app on a phone starts again from its icon.
+  ZP.showEnded = function () {
+    document.body.classList.remove('live');
+    document.body.classList.add('ended');
+  };
+  var endedNote = document.getElementById('ended');
+  function startAgain(e) {
+    if (!document.body.classList.contains('ended')) return;
+    if (e) e.preventDefault();
+    document.body.classList.remove('ended');
+    Module._zestrel_restart();
+    document.body.classList.add('live');
+  }
+  if (endedNote) {
+    endedNote.addEventListener('click', startAgain);
+    endedNote.addEventListener('touchend', startAgain);
+  }
+  window.addEventListener('keydown', function (e) {
+    if (document.body.classList.contains('ended') && (e.key === 'Enter' || e.key === ' ')) startAgain(e);
+  });
   // A page that cannot start (no WebAssembly, its files not there) says so instead of loading on.
   Module.onAbort = function (what) {
     var note = document.getElementById('loading');
@@ -660,7 +865,23 @@ var ZP = (function () {
   };
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
+  // The safe area may change without a resize (a notch's side, the home-indicator strip): its
+  // probe's content box shrinks when it does.
+  if (safeProbe && typeof ResizeObserver !== 'undefined') new ResizeObserver(layout).observe(safeProbe);
   layout();
+
+  // --- offline: the service worker (sw.js) keeps this build's files; the next build is fetched
+  // in the background and taken at the next start ---
+  ZP.offline = false;
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then(function () {
+        return navigator.serviceWorker.ready;
+      }).then(function () { ZP.offline = true; }, function (e) {
+        console.warn('zestrel: no offline play (' + e + ')');
+      });
+    });
+  }
 
   // --- window.zestrel: the page's game for scripts and tests ---
   function withString(s, fn) {
@@ -678,14 +899,19 @@ var ZP = (function () {
     ready: ZP.ready,
     /// Starts the page's game (when the page was told not to: window.zestrelOptions.autostart).
     start: function () { startGame(); },
-    /// Runs a script as `zestrel --headless --seed N --script` does; returns its output.
+    /// Runs a script as `zestrel --headless --seed N --script` does; returns its output. The
+    /// script's game starts from an empty store, as the desktop's runner without a data folder,
+    /// unless opts.store is "page": then from the page's own (the browser's storage).
     runScript: function (text, opts) {
       if (!ZP.running) throw new Error('zestrel: not ready yet (await zestrel.ready)');
       var seed = seedText(opts && opts.seed);
+      var store = opts && opts.store !== undefined ? opts.store : 'empty';
+      if (store !== 'empty' && store !== 'page') throw new RangeError('store: "empty" or "page"');
       document.body.classList.remove('live');
+      document.body.classList.remove('ended');
       return withString(String(text), function (t) {
         return withString(seed, function (s) {
-          return UTF8ToString(Module._zestrel_run_script(t, s));
+          return UTF8ToString(Module._zestrel_run_script(t, s, store === 'page' ? 1 : 0));
         });
       });
     },

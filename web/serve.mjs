@@ -1,5 +1,6 @@
 // Serves the built page on 127.0.0.1 and prints its address: node web/serve.mjs DIR [PORT]
-// (port 0: a free one). Only the page's own files, compressed for browsers that take gzip.
+// (port 0: a free one). Only the page's own files, compressed for browsers that take gzip, each
+// with no-cache (the browser asks again each time; its service worker keeps the build offline).
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
@@ -14,7 +15,12 @@ const files = {
   '/zestrel.wasm': ['zestrel.wasm', 'application/wasm'],
   '/zestrel.data': ['zestrel.data', 'application/octet-stream'],
   '/manifest.webmanifest': ['manifest.webmanifest', 'application/manifest+json'],
+  '/sw.js': ['sw.js', 'text/javascript; charset=utf-8'],
   '/icon.svg': ['icon.svg', 'image/svg+xml'],
+  '/icon-192.png': ['icon-192.png', 'image/png'],
+  '/icon-512.png': ['icon-512.png', 'image/png'],
+  '/icon-maskable-512.png': ['icon-maskable-512.png', 'image/png'],
+  '/apple-touch-icon.png': ['apple-touch-icon.png', 'image/png'],
 };
 const cache = new Map();
 

@@ -10,15 +10,16 @@ import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
-/// Serves the page's folder with web/serve.mjs on a free port of 127.0.0.1: {proc, url}.
-export function serve(pageDir) {
+/// Serves the page's folder with web/serve.mjs on 127.0.0.1 (a free port, or the one given):
+/// {proc, url, port}.
+export function serve(pageDir, port = 0) {
   return new Promise((resolve, reject) => {
-    const p = spawn(process.execPath, [join(here, '..', 'serve.mjs'), pageDir, '0'],
+    const p = spawn(process.execPath, [join(here, '..', 'serve.mjs'), pageDir, String(port)],
       { stdio: ['ignore', 'pipe', 'inherit'] });
     p.once('error', reject);
     p.stdout.on('data', (d) => {
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
-      if (m) resolve({ proc: p, url: m[0] });
+      if (m) resolve({ proc: p, url: m[0], port: Number(m[1]) });
     });
   });
 }

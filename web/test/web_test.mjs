@@ -1,9 +1,17 @@
 // The page in headless Chromium against the desktop's headless runner:
 //  - scripts through window.zestrel.runScript print, line by line, what
 //    `zestrel --headless --seed N --script` prints (a page reload between the parts of a case,
-//    the desktop's program started again on the same data folder);
+//    the desktop's program started again on the same data folder), also on a page whose own game
+//    has started and written its record;
 //  - the game played in the page takes touch swipes and taps, keys, the first gesture's sound and
 //    the page hidden (focus lost, the store flushed) as a phone gives them;
+//  - the page as a phone's app (web/test/phone.mjs): in portrait the hint takes every input;
+//    every finger's target measured in CSS pixels on a 740 x 360 screen; EXIT ends the game and a
+//    tap starts it again; the screen stays on while the reels turn; wins buzz (not under reduced
+//    motion); storage full (the player told, nothing written lost, the save retried), a damaged
+//    record kept aside with one console line, persistence asked for; offline play after a first
+//    visit and the next build taken at the next start; the safe-area insets; a large high-DPI
+//    screen's capped canvas;
 //  - with --shots DIR, screenshots at a phone's size to look at.
 // usage: node web/test/web_test.mjs --native build/zestrel --page build-web [--shots DIR]
 import { spawnSync } from 'node:child_process';
@@ -12,6 +20,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser, serve } from './browser.mjs';
+import * as phone from './phone.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
@@ -22,19 +31,52 @@ const arg = (name, fallback) => {
 const native = arg('--native', join(root, 'build', 'zestrel'));
 const pageDir = arg('--page', join(root, 'build-web'));
 const shots = arg('--shots', null);
-const STORE_KEY = 'zestrel/com.orvalin.zestrel.json';
+const STORE_KEY = phone.STORE_KEY;
 
 // Each case: its seed and its parts, with a page reload (the desktop: the program started again)
-// between parts.
+// between parts; store "page": the scripts run on the page's own store, else each from an empty
+// one; live: the page's own game starts first (and writes its record, dated by the real clock).
 const cases = [
   {
     name: 'a losing spin, a win with its display, a free-spin series, a bonus',
     seed: 5,
     parts: ['play.txt'],
   },
-  { name: 'saved, the page reloaded, restored', seed: 11, parts: ['save.txt', 'restore.txt'] },
+  {
+    name: 'saved, the page reloaded, restored',
+    seed: 11,
+    parts: ['save.txt', 'restore.txt'],
+    store: 'page',
+  },
   { name: 'a window and its paging', seed: 3, parts: ['window.txt'] },
+  {
+    name: 'on a page whose own game has started and saved, as a bug report would run it',
+    seed: 5,
+    parts: ['play.txt'],
+    live: true,
+  },
 ];
+// The page's own game starts only where the address asks (?live): elsewhere each script starts
+// from the store the test leaves.
+const NO_AUTOSTART =
+  'if (!/[?&]live\\b/.test(location.search)) window.zestrelOptions = { autostart: false };';
+// The phone's motor, its screen lock and the storage's persistence, recorded.
+const PHONE_STUBS = `
+  window.__phone = { buzz: [], wake: [], persist: 0 };
+  Object.defineProperty(navigator, 'vibrate', { configurable: true,
+    value: (p) => { window.__phone.buzz.push(p); return true; } });
+  Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: {
+    request: (type) => {
+      window.__phone.wake.push('request ' + type);
+      return Promise.resolve({ addEventListener() {},
+        release: () => { window.__phone.wake.push('release'); return Promise.resolve(); } });
+    } } });
+  if (navigator.storage) {
+    Object.defineProperty(navigator.storage, 'persisted', { configurable: true,
+      value: () => Promise.resolve(false) });
+    Object.defineProperty(navigator.storage, 'persist', { configurable: true,
+      value: () => { ++window.__phone.persist; return Promise.resolve(true); } });
+  }`;
 
 let passed = 0, failed = 0;
 function report(ok, name, detail = '') {
@@ -64,19 +106,7 @@ function firstDifference(a, b) {
 
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function ready(b) {
-  await b.run('return zestrel.ready.then(() => true)');
-}
-
-async function until(b, body, what, ms = 15000) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await b.run(body)) return;
-    await sleep(50);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
+const { ready, until, touch } = phone;
 
 /// An element's box on the 960 x 540 canvas, from the runner's tree.
 function stageBox(tree, name) {
@@ -97,15 +127,6 @@ async function canvasRect(b) {
     'return {x: r.left, y: r.top, w: r.width, h: r.height};');
 }
 
-async function touch(b, points, stepMs = 16) {
-  const [first, ...rest] = points;
-  await b.cdp('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
-  for (const p of rest) {
-    await sleep(stepMs);
-    await b.cdp('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
-  }
-  await b.cdp('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
 
 async function main() {
   if (!existsSync(native)) throw new Error(`no desktop program at ${native}`);
@@ -115,27 +136,32 @@ async function main() {
   try {
     b = await Browser.open({ width: 844, height: 390, dpr: 3, touch: true });
     if (shots) mkdirSync(shots, { recursive: true });
-    // The page's own game waits: each script starts from the store the test leaves.
-    await b.cdp('Page.addScriptToEvaluateOnNewDocument',
-      { source: 'window.zestrelOptions = { autostart: false };' });
+    await b.cdp('Page.addScriptToEvaluateOnNewDocument', { source: NO_AUTOSTART });
+    await b.cdp('Page.addScriptToEvaluateOnNewDocument', { source: PHONE_STUBS });
 
     // --- scripts: the page against the desktop ---
-    for (const c of cases) {
+    for (const [n, c] of cases.entries()) {
       const files = c.parts.map((p) => join(here, 'scripts', p));
-      const data = join(work, `data-${c.seed}`);
+      const data = join(work, `data-${n}`);
       mkdirSync(data, { recursive: true });
       const want = files.map((f) => desktop(c.seed, data, f, work)).join('');
       let got = '';
-      await b.goto(`${server.url}index.html`);
+      await b.goto(`${server.url}index.html${c.live ? '?live' : ''}`);
       await ready(b);
-      await b.run('localStorage.clear()');
+      if (c.live) {
+        await until(b, 'return zestrel.stats().started && localStorage.length > 0',
+          'the page\'s own game to start and save');
+      } else {
+        await b.run('localStorage.clear()');
+      }
       for (let i = 0; i < files.length; ++i) {
         if (i > 0) {
           await b.reload();
           await ready(b);
         }
-        got += await b.run('return zestrel.runScript(arguments[0], {seed: arguments[1]})',
-          readFileSync(files[i], 'utf8'), c.seed);
+        got += await b.run('return zestrel.runScript(arguments[0], ' +
+          '{seed: arguments[1], store: arguments[2]})',
+        readFileSync(files[i], 'utf8'), c.seed, c.store || 'empty');
       }
       const diff = firstDifference(want, got);
       const lines = want.split('\n').length - 1;
@@ -330,6 +356,27 @@ async function main() {
     report(warnings.length === 0, 'no art, face or script missing in the page',
       warnings.map((l) => '  ' + l.message).join('\n'));
 
+    // --- the page as a phone's app ---
+    await phone.portraitTakesEveryInput(b, server.url, report);
+    await phone.fingerTargets(b, server.url, report);
+    await phone.exitAndStartAgain(b, server.url, report);
+    await phone.wakeLockAndBuzz(b, server.url, report);
+    await phone.safeArea(b, server.url, report);
+    const large = await Browser.open({ width: 2560, height: 1440, dpr: 2, touch: false });
+    try {
+      await large.cdp('Page.addScriptToEvaluateOnNewDocument', { source: NO_AUTOSTART });
+      await phone.cappedCanvas(large, server.url, report);
+    } finally {
+      await large.close();
+    }
+    await phone.storageFull(b, server.url, report);
+    await phone.damagedRecordKeptAside(b, server.url, report);
+    const late = (await b.call('POST', b.s('/se/log'), { type: 'browser' }).catch(() => []))
+      .filter((l) => /Uncaught|Error/.test(l.message));
+    report(late.length === 0, 'no script error in the page as an app',
+      late.map((l) => '  ' + l.message).join('\n'));
+    await phone.offline(b, pageDir, report);
+
     if (shots) await screenshots(b, server.url, shots);
   } finally {
     if (b) await b.close();
@@ -339,13 +386,16 @@ async function main() {
 }
 
 /// Screenshots at a phone's size, each the end of a script (the page shows a script's game where
-/// its script ended): the idle machine, a win on show, bonus games and a window.
+/// its script ended): the idle machine, a win on show, bonus games, a window, the options and the
+/// autoplay panel.
 const scenes = [
   { name: 'idle', seed: 5, script: 'wait 3000\n' },
   { name: 'win', seed: 5, file: 'play.txt', until: 'show winnerBox line01 line02 line03' },
   { name: 'bonus-wheel', seed: 5, file: 'play.txt', until: 'tree spinWheel' },
   { name: 'bonus-let-it-ride', seed: 5, file: 'play.txt', until: 'show letItRide.winningsBox badRollBox' },
   { name: 'window', seed: 3, file: 'window.txt', until: '# shot' },
+  { name: 'options', seed: 3, script: 'press menuBtn\npress menu.btn02\n' },
+  { name: 'autoplay', seed: 3, script: 'press autoBtn\n' },
 ];
 
 async function screenshots(b, url, dir) {

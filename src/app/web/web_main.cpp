@@ -11,21 +11,59 @@
 #include <sstream>
 #include <string>
 
+#include "app/lib/config.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
+#include "engine/autoplay.hpp"
+#include "engine/reel_control.hpp"
+#include "platform/web/browser.hpp"
 #include "platform/web/web_platform.hpp"
+#include "progress/saved_game.hpp"
 #include "rules/evaluation.hpp"
 
 namespace {
 
 using namespace zestrel;
 
-/// The game on the web backend. On the virtual clock with the page's store it is what
-/// `zestrel --headless --script` is on the desktop, for scripts run in the page; in real time it
-/// is the game the player plays, which scripts may read (show, tree, store) without moving it.
+/// The settings file of the page: the desktop's zestrel.cfg text, kept in the browser's local
+/// storage under "<prefix>zestrel.cfg" and written again at every change. A browser that refuses
+/// keeps them for the session.
+class PageSettings final : public platform::Settings {
+ public:
+  explicit PageSettings(std::string key)
+      : key_(std::move(key)), text_(platform::web::browser::storageGet(key_).value_or("")) {}
+  std::optional<std::string> get(const std::string& key) const override {
+    return app::configValue(text_, key);
+  }
+  void set(const std::string& key, const std::string& value) override {
+    text_ = app::withConfigValue(text_, key, value);
+    platform::web::browser::storageSet(key_, text_);
+  }
+
+ private:
+  std::string key_;
+  std::string text_;
+};
+
+/// The game on the web backend. On the virtual clock it is what `zestrel --headless --script` is
+/// on the desktop, for scripts run in the page: with a store and settings in memory that start
+/// empty, or with the page's own (the browser's storage); in real time it is the game the player
+/// plays, on the page's store, which scripts may read (show, tree, store) without moving it.
 class PageHost : public app::Host {
  public:
-  explicit PageHost(const platform::web::WebOptions& o) : wp_(o), virtual_(o.virtualClock) {}
+  explicit PageHost(const platform::web::WebOptions& o) : wp_(o), virtual_(o.virtualClock) {
+    if (!o.memoryStore) {
+      settings_ = std::make_unique<PageSettings>(o.storagePrefix + "zestrel.cfg");
+      wp_.platform().settings = settings_.get();
+      // A record kept aside is said to be kept for the values the game could not use.
+      wp_.localStorage()->setExplainer([this] {
+        std::string keys;
+        if (game_ != nullptr)
+          for (const auto& k : game_->savedGame().damaged()) keys += (keys.empty() ? "" : ", ") + k;
+        return keys;
+      });
+    }
+  }
   ~PageHost() override { game_.reset(); }  // the game goes before its platform
   platform::Platform& platform() override { return wp_.platform(); }
   void advance(platform::TimeMs ms) override {
@@ -42,10 +80,16 @@ class PageHost : public app::Host {
   platform::InputRouter& router() override { return wp_.router(); }
   platform::web::WebPlatform& web() { return wp_; }
   bool hasGame() const { return game_ != nullptr; }
+  /// Whether the screen should stay on: the reels turn or autoplay runs.
+  bool busy() {
+    return game_ != nullptr && game_->started() && !wp_.exitRequested() &&
+           (game_->reels().reelsTurning() || game_->autoplay().running());
+  }
 
  private:
   platform::web::WebPlatform wp_;
   bool virtual_;
+  std::unique_ptr<PageSettings> settings_;
 };
 
 /// What the page shows: the game played in real time, or the last script's game, stopped where
@@ -59,6 +103,7 @@ struct Page {
   // Benchmark sprites (zestrel_bench_sprites).
   std::vector<platform::ElementPtr> sprites;
   bool benchForce = false;
+  bool awake = false;  ///< The page holds the screen on.
 
   platform::web::WebPlatform* shown() {
     if (live) return &live->web();
@@ -78,6 +123,11 @@ bool parseSeed(const char* text, std::uint64_t& seed) {
 EM_BOOL onFrame(double, void*) {
   if (auto* p = page.shown()) {
     p->frame(page.benchForce);
+  }
+  const bool awake = page.live && page.live->busy();
+  if (awake != page.awake) {
+    page.awake = awake;
+    platform::web::browser::keepAwake(awake);
   }
   return EM_TRUE;
 }
@@ -115,17 +165,33 @@ EMSCRIPTEN_KEEPALIVE void zestrel_start(const char* seed) {
   page.live->web().attachEvents();
 }
 
-/// Runs a script as `zestrel --headless --seed N --script` does, on the virtual clock with the
-/// page's store, and returns its output. The game played in the page ends first, as a phone ends
-/// a backgrounded app (nothing more is written); the script's game stays on the canvas where its
-/// script ended.
-EMSCRIPTEN_KEEPALIVE const char* zestrel_run_script(const char* text, const char* seed) {
+/// The game played in the page has ended (EXIT) and the player taps the page: it starts again,
+/// from the store.
+EMSCRIPTEN_KEEPALIVE void zestrel_restart() {
+  if (!page.live || !page.live->web().exitRequested()) return;
+  page.live.reset();
+  const std::string seed = page.seedGiven ? std::to_string(page.seed) : "";
+  zestrel_start(seed.c_str());
+}
+
+/// Runs a script as `zestrel --headless --seed N --script` does, on the virtual clock, and
+/// returns its output: from a store and settings in memory that start empty (pageStore 0), as
+/// the desktop's runner starts without a data folder, or on the page's own (pageStore 1). The
+/// game played in the page ends first, as a phone ends a backgrounded app (nothing more is
+/// written); the script's game stays on the canvas where its script ended.
+EMSCRIPTEN_KEEPALIVE const char* zestrel_run_script(const char* text, const char* seed,
+                                                    int pageStore) {
   page.sprites.clear();
   page.benchForce = false;
   page.live.reset();
   page.scripted.reset();
+  if (page.awake) {
+    page.awake = false;
+    platform::web::browser::keepAwake(false);
+  }
   platform::web::WebOptions o;
   o.virtualClock = true;
+  o.memoryStore = pageStore == 0;
   o.epochMs = platform::headless::HeadlessOptions{}.epochMs;
   o.seedGiven = parseSeed(seed, o.seed);
   if (!o.seedGiven && page.seedGiven) {

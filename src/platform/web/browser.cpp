@@ -28,6 +28,14 @@ EM_JS(int, zp_draw_frame, (const double* cmds, int count, double walkMs), {
   return ZP.drawFrame(cmds >> 3, count, walkMs) ? 1 : 0;
 });
 EM_JS(int, zp_art_pending, (), { return ZP.artPending(); });
+EM_JS(void, zp_ahead_art, (const double* list, int count), { ZP.aheadArt(list >> 3, count); });
+EM_JS(char*, zp_folder_art, (), {
+  var v = ZP.folderArt();
+  var n = lengthBytesUTF8(v) + 1;
+  var p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
 EM_JS(char*, zp_storage_get, (const char* key), {
   var v = ZP.storageGet(UTF8ToString(key));
   if (v === null) return 0;
@@ -40,6 +48,7 @@ EM_JS(int, zp_storage_set, (const char* key, const char* value, int bytes), {
   return ZP.storageSet(UTF8ToString(key), UTF8ToString(value, bytes)) ? 1 : 0;
 });
 EM_JS(void, zp_storage_remove, (const char* key), { ZP.storageRemove(UTF8ToString(key)); });
+EM_JS(void, zp_storage_trouble, (), { ZP.storageTrouble(); });
 EM_JS(int, zp_audio_rate, (), { return ZP.audioRate(); });
 EM_JS(int, zp_audio_running, (), { return ZP.audioRunning() ? 1 : 0; });
 EM_JS(void, zp_audio_upload, (int slot, const float* samples, int count), {
@@ -53,6 +62,9 @@ EM_JS(void, zp_audio_suspend, (int suspend), { ZP.audioSuspend(suspend !== 0); }
 EM_JS(void, zp_open_link, (const char* url), { ZP.openLink(UTF8ToString(url)); });
 EM_JS(void, zp_toggle_full_screen, (), { ZP.toggleFullScreen(); });
 EM_JS(void, zp_show_ended, (), { ZP.showEnded(); });
+EM_JS(void, zp_report, (const char* line), { console.warn('zestrel: ' + UTF8ToString(line)); });
+EM_JS(void, zp_vibrate, (int ms), { ZP.vibrate(ms); });
+EM_JS(void, zp_keep_awake, (int awake), { ZP.keepAwake(awake !== 0); });
 // clang-format on
 
 namespace zestrel::platform::web::browser {
@@ -97,6 +109,17 @@ int artPending() {
   return zp_art_pending();
 }
 
+void aheadArt(const double* requests, std::size_t count) {
+  zp_ahead_art(requests, static_cast<int>(count));
+}
+
+std::string folderArt() {
+  char* p = zp_folder_art();
+  std::string v(p);
+  std::free(p);
+  return v;
+}
+
 std::optional<std::string> storageGet(const std::string& key) {
   char* p = zp_storage_get(key.c_str());
   if (p == nullptr) return std::nullopt;
@@ -111,6 +134,10 @@ bool storageSet(const std::string& key, const std::string& value) {
 
 void storageRemove(const std::string& key) {
   zp_storage_remove(key.c_str());
+}
+
+void storageTrouble() {
+  zp_storage_trouble();
 }
 
 int audioRate() {
@@ -147,6 +174,18 @@ void toggleFullScreen() {
 
 void showEnded() {
   zp_show_ended();
+}
+
+void report(const std::string& line) {
+  zp_report(line.c_str());
+}
+
+void vibrate(int ms) {
+  zp_vibrate(ms);
+}
+
+void keepAwake(bool awake) {
+  zp_keep_awake(awake ? 1 : 0);
 }
 
 }  // namespace zestrel::platform::web::browser

@@ -31,12 +31,21 @@ void forgetTexts();
 bool drawFrame(const double* commands, std::size_t count, double walkMs);
 /// Art files the page is still reading (a frame drawn meanwhile misses them).
 int artPending();
+/// What may show next, for the page to rasterise in idle time before it is drawn: requests of
+/// six doubles each (art slot, frame, raster width, raster height, tint or -1, 1 when opaque as
+/// the bottom drawing), likeliest first. Replaces the list handed over before.
+void aheadArt(const double* requests, std::size_t count);
+/// Every frame of the page's art folder with its own size: "id frame width height" lines,
+/// smallest first.
+std::string folderArt();
 
 // --- storage (localStorage) ---
 std::optional<std::string> storageGet(const std::string& key);
 /// false when the browser refuses (full, private mode, disabled).
 bool storageSet(const std::string& key, const std::string& value);
 void storageRemove(const std::string& key);
+/// Saving fails: the page tells the player, in plain words, once.
+void storageTrouble();
 
 // --- sound (Web Audio) ---
 /// The audio context's sample rate, or 0 when the page has no audio.
@@ -56,7 +65,14 @@ void audioSuspend(bool suspend);
 void openLink(const std::string& url);
 /// Toggles the page's full screen (from a key press: the browser wants a gesture).
 void toggleFullScreen();
-/// The game has ended (its exit listeners ran): the page says so.
+/// The game has ended (its exit listeners ran): the page says so, and a tap on it starts the game
+/// again (zestrel_restart).
 void showEnded();
+/// One line for the browser's console (a developer's, never the player's screen).
+void report(const std::string& line);
+/// One buzz of the phone's motor, ms (none under the browser's reduced motion, or without one).
+void vibrate(int ms);
+/// Keeps the screen from sleeping (the reels turn, autoplay runs), or lets it again.
+void keepAwake(bool awake);
 
 }  // namespace zestrel::platform::web::browser

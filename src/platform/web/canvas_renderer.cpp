@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "platform/web/browser.hpp"
@@ -101,9 +102,14 @@ int CanvasRenderer::textSlot(const std::string& text) {
   return slot;
 }
 
+void CanvasRenderer::rasterSize(const Element& e, const Xform& xf, double& rw, double& rh) const {
+  rw = pixels(e.width * vp_.scale * rasterScale(xf.sx / vp_.scale));
+  rh = pixels(e.height * vp_.scale * rasterScale(xf.sy / vp_.scale));
+}
+
 void CanvasRenderer::art(const Element& e, const Xform& xf, double alpha) {
-  const double rw = pixels(e.width * vp_.scale * rasterScale(xf.sx / vp_.scale));
-  const double rh = pixels(e.height * vp_.scale * rasterScale(xf.sy / vp_.scale));
+  double rw = 0, rh = 0;
+  rasterSize(e, xf, rw, rh);
   if (rw <= 0 || rh <= 0) return;
   const double kx = e.width / rw, ky = e.height / rh;
   double m[6];
@@ -181,6 +187,104 @@ void CanvasRenderer::element(const Element& e, const Xform& parent, const Rect& 
     if (inner.empty()) return;
   }
   for (const ElementPtr& child : e.children()) element(*child, xf, inner);
+}
+
+// --- ahead ---
+
+struct CanvasRenderer::Ahead {
+  std::vector<double> shown, hidden;
+  std::vector<bool> slots;  ///< the art slots the tree carries
+  bool firstDrawn = false;  ///< the bottom drawing of the frame is known
+  void add(std::vector<double>& to, int slot, int frame, double w, double h, double tint,
+           int opaque) {
+    if (w <= 0 || h <= 0) return;
+    to.insert(to.end(), {static_cast<double>(slot), static_cast<double>(frame), w, h, tint,
+                         static_cast<double>(opaque)});
+  }
+};
+
+void CanvasRenderer::aheadElement(const Element& e, const Xform& parent, bool shown, Ahead& a) {
+  const Xform xf = compose(parent, e);
+  shown = shown && e.visible && e.alpha > 0;
+  if (!e.artId.empty() && e.width > 0 && e.height > 0) {
+    const int slot = artSlot(e.artId);
+    if (a.slots.size() <= static_cast<std::size_t>(slot)) a.slots.resize(slot + 1);
+    a.slots[static_cast<std::size_t>(slot)] = true;
+    const double tint = e.tint ? static_cast<double>(*e.tint & 0xFFFFFFu) : -1.0;
+    double rw = 0, rh = 0;
+    rasterSize(e, xf, rw, rh);
+    const double restW = pixels(e.width * vp_.scale), restH = pixels(e.height * vp_.scale);
+    // The bottom drawing, when it covers the canvas, is drawn from an opaque raster (kCover).
+    int opaque = 0;
+    if (shown && !a.firstDrawn) {
+      a.firstDrawn = true;
+      opaque = xf.rot == 0 && !e.tint && xf.ox <= vp_.x && xf.oy <= vp_.y &&
+                       xf.ox + e.width * xf.sx >= vp_.x + vp_.w &&
+                       xf.oy + e.height * xf.sy >= vp_.y + vp_.h
+                   ? 1
+                   : 0;
+    }
+    // Small now (a notice waiting to pop in): the raster scales it passes on the way.
+    std::vector<double> growing;
+    const double q = rasterScale(xf.sx / vp_.scale);
+    if (q < 1 && q == rasterScale(xf.sy / vp_.scale))
+      for (double g = q + 0.125; g < 0.7; g += 0.125) growing.push_back(g);
+    auto& out = shown ? a.shown : a.hidden;
+    const int current = e.currentFrame();
+    for (int i = 0; i < e.totalFrames(); ++i) {
+      const int f = i == 0 ? current : (i < current ? i : i + 1);
+      a.add(out, slot, f, rw, rh, tint, opaque);
+      a.add(out, slot, f, restW, restH, tint, 0);
+      for (double g : growing)
+        a.add(out, slot, f, pixels(e.width * vp_.scale * g), pixels(e.height * vp_.scale * g), tint,
+              0);
+    }
+  }
+  for (const ElementPtr& child : e.children()) aheadElement(*child, xf, shown, a);
+}
+
+const std::vector<CanvasRenderer::FolderArt>& CanvasRenderer::folderArt() {
+  if (folderRead_) return folder_;
+  folderRead_ = true;
+  // "id frame w h" lines, smallest first.
+  const std::string list = browser::folderArt();
+  std::size_t at = 0;
+  while (at < list.size()) {
+    std::size_t end = list.find('\n', at);
+    if (end == std::string::npos) end = list.size();
+    const std::string line = list.substr(at, end - at);
+    at = end + 1;
+    const auto a = line.find(' ');
+    if (a == std::string::npos) continue;
+    char* p = nullptr;
+    FolderArt f{line.substr(0, a), 0, 0, 0};
+    f.frame = static_cast<int>(std::strtol(line.c_str() + a + 1, &p, 10));
+    f.w = std::strtod(p, &p);
+    f.h = std::strtod(p, &p);
+    if (f.frame >= 1 && f.w > 0 && f.h > 0) folder_.push_back(std::move(f));
+  }
+  return folder_;
+}
+
+void CanvasRenderer::collectAhead(const std::vector<const Element*>& roots, const Viewport& vp,
+                                  std::vector<double>& out) {
+  vp_ = vp;
+  Ahead a;
+  for (const Element* root : roots) {
+    Xform xf;
+    xf.ox = vp_.x;
+    xf.oy = vp_.y;
+    xf.sx = xf.sy = vp_.scale;
+    aheadElement(*root, xf, true, a);
+  }
+  out = std::move(a.shown);
+  for (const FolderArt& f : folderArt()) {
+    const int slot = artSlot(f.id);
+    if (static_cast<std::size_t>(slot) < a.slots.size() && a.slots[static_cast<std::size_t>(slot)])
+      continue;
+    a.add(out, slot, f.frame, pixels(f.w * vp_.scale), pixels(f.h * vp_.scale), -1, 0);
+  }
+  out.insert(out.end(), a.hidden.begin(), a.hidden.end());
 }
 
 }  // namespace zestrel::platform::web

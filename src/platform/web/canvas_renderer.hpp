@@ -56,6 +56,16 @@ class CanvasRenderer {
 
   const std::vector<double>& commands() const { return cmds_; }
 
+  /// What may show next under the roots, for the page to rasterise ahead (browser::aheadArt's
+  /// requests, six doubles each), likeliest first (a request may come more than once: the page
+  /// takes each once): the art of the elements shown (the current frame first, then the others,
+  /// at the size drawn and at rest, and at the sizes a small element passes through as it grows
+  /// to its rest size); then the frames of the art folder that no element of the tree carries,
+  /// the art the game swaps in as it plays (blurred symbols, sparks, coins), at their own size,
+  /// smallest first; then the hidden elements' art, in the order of the tree.
+  void collectAhead(const std::vector<const Element*>& roots, const Viewport& vp,
+                    std::vector<double>& out);
+
  private:
   using Xform = RenderXform;
   struct Rect {
@@ -72,6 +82,17 @@ class CanvasRenderer {
   void setClip(const Rect& r);
   int artSlot(const std::string& id);
   int textSlot(const std::string& text);
+  /// The raster size art() draws e at.
+  void rasterSize(const Element& e, const Xform& xf, double& rw, double& rh) const;
+  struct Ahead;
+  void aheadElement(const Element& e, const Xform& parent, bool shown, Ahead& a);
+  /// The art folder's frames with their own sizes, smallest first (asked of the page once).
+  struct FolderArt {
+    std::string id;
+    int frame;
+    double w, h;
+  };
+  const std::vector<FolderArt>& folderArt();
 
   Viewport vp_;
   std::vector<double> cmds_;
@@ -79,6 +100,8 @@ class CanvasRenderer {
   Rect clip_{0, 0, 0, 0};
   std::map<std::string, int> arts_;
   std::map<std::string, int> texts_;
+  std::vector<FolderArt> folder_;
+  bool folderRead_ = false;
 };
 
 }  // namespace zestrel::platform::web

@@ -19,6 +19,11 @@ namespace {
 
 constexpr double kStandardGravity = 9.80665;
 
+class WebHaptics : public Haptics {
+ public:
+  void vibrate(int ms) override { browser::vibrate(ms); }
+};
+
 class ExitControl : public AppControl {
  public:
   explicit ExitControl(WebPlatform& p) : p_(p) {}
@@ -60,7 +65,10 @@ struct WebPlatform::Impl {
   TweenEngine tweens{scheduler};
   Input input{stage};
   Random random;
-  LocalStorage storage;
+  LocalStorage local;
+  MemoryStorage memory;
+  Storage& storage;
+  WebHaptics haptics;
   /// The maker's page and other apps, from the page's package (assets/maker.json).
   MakerData maker;
   WebLinks links;
@@ -86,13 +94,19 @@ struct WebPlatform::Impl {
   std::uint64_t lastEventsRun = ~std::uint64_t{0};
   bool changed = true;  ///< The last frame changed the canvas.
   int lastW = 0, lastH = 0;
+  double lastRetry = 0;
+  double lastAhead = -WebPlatform::kAheadEveryMs;
+  std::uint64_t aheadEvents = ~std::uint64_t{0};
+  int aheadW = 0, aheadH = 0;
+  std::vector<double> aheadList;
 };
 
 WebPlatform::Impl::Impl(WebPlatform& self, const WebOptions& o)
     : self(self),
       opts(o),
       random(o.seedGiven ? Random(o.seed) : Random()),
-      storage(o.storagePrefix),
+      local(o.storagePrefix),
+      storage(o.memoryStore ? static_cast<Storage&>(memory) : local),
       maker(loadMakerData(o.makerFile)),
       links(maker, !o.virtualClock),
       app(self),
@@ -106,9 +120,12 @@ WebPlatform::Impl::Impl(WebPlatform& self, const WebOptions& o)
     sound = webSound.get();
   }
   router.setFullScreenToggle([] { browser::toggleFullScreen(); });
+  local.setReporter([](const std::string& line) { browser::report(line); });
+  local.setTroubleListener([] { browser::storageTrouble(); });
   platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
                                                  ads, links, app, random, o.bannerAdUnit,
                                                  o.interstitialAdUnit, maker});
+  if (!o.virtualClock) platform->haptics = &haptics;
 }
 
 WebPlatform::WebPlatform(const WebOptions& opts) : impl_(std::make_unique<Impl>(*this, opts)) {}
@@ -138,6 +155,9 @@ HouseAds& WebPlatform::houseAds() {
 RecordingSound* WebPlatform::recordingSound() {
   return impl_->recording.get();
 }
+LocalStorage* WebPlatform::localStorage() {
+  return impl_->opts.memoryStore ? nullptr : &impl_->local;
+}
 const std::vector<std::string>& WebPlatform::openedLinks() const {
   return impl_->links.opened();
 }
@@ -159,8 +179,26 @@ void WebPlatform::advanceClock() {
 bool WebPlatform::frame(bool force) {
   Impl& m = *impl_;
   advanceClock();
+  const double now = browser::monotonicMs();
+  if (m.local.pending() && now - m.lastRetry >= kRetryMs) {
+    m.lastRetry = now;
+    m.local.retry();
+  }
   int w = 0, h = 0;
   browser::canvasPixels(w, h);
+  // What may show next, once the game has changed and the canvas stands still again (the page
+  // rasterises it in idle time; while the reels turn the list would only be made for nothing).
+  if (!m.opts.virtualClock && m.frames > 0 && !m.changed && now - m.lastAhead >= kAheadEveryMs &&
+      (m.scheduler.eventsRun() != m.aheadEvents || w != m.aheadW || h != m.aheadH)) {
+    m.lastAhead = now;
+    m.aheadEvents = m.scheduler.eventsRun();
+    m.aheadW = w;
+    m.aheadH = h;
+    m.stage.prepare();
+    m.renderer.collectAhead({&m.stage.root(), &m.ads.stage().root()}, Viewport::fit(w, h),
+                            m.aheadList);
+    browser::aheadArt(m.aheadList.data(), m.aheadList.size());
+  }
   if (w != m.lastW || h != m.lastH) {
     m.lastW = w;
     m.lastH = h;
@@ -309,8 +347,10 @@ EM_BOOL WebPlatform::Impl::onVisibility(int, const EmscriptenVisibilityChangeEve
   Impl& m = *static_cast<Impl*>(user);
   m.self.advanceClock();
   if (e->hidden) {
-    // A phone may end a hidden page without warning: the game saves and flushes right here.
+    // A phone may end a hidden page without warning: the game saves and flushes right here,
+    // and a save the browser refused before is tried once more.
     m.input.focusLost();
+    m.local.retry();
     browser::audioSuspend(true);
   } else {
     browser::audioSuspend(false);

@@ -12,11 +12,18 @@
 //      reading on (before that, or without permission, the die is tapped); the page hidden ->
 //      focus lost (the game saves, flushes and silences its music), shown -> focus back.
 //  [x] Sound: Web Audio (web_sound.hpp); silent on the clock until the first gesture.
-//  [x] Store: the browser's local storage, the same JSON record as the desktop's file.
+//  [x] Store: the browser's local storage, the same JSON record as the desktop's file
+//      (local_storage.hpp: a refused save is tried again every kRetryMs and when the page is
+//      hidden, and the page tells the player once; a damaged record is kept aside), or a store
+//      in memory (WebOptions::memoryStore).
+//  [x] Art ahead: what may show next (CanvasRenderer::collectAhead), handed to the page at most
+//      every kAheadEveryMs, when the game has changed and the canvas stands still again, for it
+//      to rasterise in idle time.
+//  [x] Vibration: the phone's motor (navigator.vibrate), none under reduced motion.
 //  [x] Links: the maker's own https links only (assets/maker.json), in a new tab.
 //  [x] Ads: the house ads, as on the desktop.
 //  [x] Virtual clock (the page's script runner): no frames, no events from the page, the
-//      recording sound; the caller moves the clock; links recorded, none opened.
+//      recording sound; the caller moves the clock; links recorded, none opened; no vibration.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +33,7 @@
 #include "platform/input_router.hpp"
 #include "platform/platform.hpp"
 #include "platform/recording_sound.hpp"
+#include "platform/web/local_storage.hpp"
 
 namespace zestrel::platform::web {
 
@@ -36,6 +44,8 @@ struct WebOptions {
   bool virtualClock = false;
   std::int64_t epochMs = -1;  ///< Calendar date of game time 0; -1: the wall clock.
   std::string storagePrefix = "zestrel/";
+  /// The store in memory, starting empty, instead of the browser's storage.
+  bool memoryStore = false;
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
   /// The maker's data in the page's package (assets/maker.json).
@@ -66,6 +76,9 @@ class WebPlatform {
   HouseAds& houseAds();
   /// The silent sound of virtual-clock runs (nullptr when Web Audio plays).
   RecordingSound* recordingSound();
+  /// The browser's storage, or nullptr when the store is in memory.
+  LocalStorage* localStorage();
+  static constexpr double kRetryMs = 3000, kAheadEveryMs = 500;
   const std::vector<std::string>& openedLinks() const;
 
   /// Starts taking the page's pointer, touch, key, motion and visibility events (one platform at
