@@ -57,6 +57,15 @@ const q = (b, line) => b.run('return zestrel.query(arguments[0])', line);
 const logs = async (b) => (await b.call('POST', b.s('/se/log'), { type: 'browser' }).catch(() => []))
   .map((l) => l.message);
 
+/// The page's game started afresh (an empty store) on a seed.
+async function freshGame(b, url, seed) {
+  await b.goto(`${url}index.html?seed=${seed}`);
+  await ready(b);
+  await b.run('localStorage.clear(); zestrel.start()');
+  await until(b, 'return zestrel.stats().started', 'the game to start');
+  await b.run('return zestrel.frameReady()');
+}
+
 async function livePage(b, url, seed) {
   await b.goto(`${url}index.html?live&seed=${seed}`);
   await ready(b);
@@ -67,10 +76,7 @@ async function livePage(b, url, seed) {
 // --- the portrait hint ---
 
 export async function portraitTakesEveryInput(b, url, report) {
-  await b.goto(`${url}index.html?seed=7`);
-  await ready(b);
-  await b.run('localStorage.clear(); zestrel.start()');
-  await until(b, 'return zestrel.stats().started', 'the game to start');
+  await freshGame(b, url, 7);
   const before = await q(b, 'show betBox linesBox spinBox menu');
   await b.cdp('Emulation.setDeviceMetricsOverride', { width: 390, height: 844,
     deviceScaleFactor: 3, mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
@@ -204,11 +210,7 @@ export async function fingerTargets(b, url, report) {
 // --- EXIT, the screen kept on, the buzz of wins ---
 
 export async function exitAndStartAgain(b, url, report) {
-  await b.goto(`${url}index.html?seed=7`);
-  await ready(b);
-  await b.run('localStorage.clear(); zestrel.start()');
-  await until(b, 'return zestrel.stats().started', 'the game to start');
-  await b.run('return zestrel.frameReady()');
+  await freshGame(b, url, 7);
   const c = await canvasAt(b);
   await c.swipe(400, 270, 600, 270); // the credit value one up: a change the store keeps
   const kept = JSON.parse(await q(b, 'show creditBtn')).creditBtn.text;
@@ -417,11 +419,7 @@ export async function offline(b, pageDir, report) {
 
 /// b: a browser of its own, 2560 x 1440 at device pixel ratio 2, a mouse.
 export async function cappedCanvas(b, url, report) {
-  await b.goto(`${url}index.html?seed=7`);
-  await ready(b);
-  await b.run('localStorage.clear(); zestrel.start()');
-  await until(b, 'return zestrel.stats().started', 'the game to start');
-  await b.run('return zestrel.frameReady()');
+  await freshGame(b, url, 7);
   const box = await b.run(`const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
     return {w: r.width, h: r.height, x: r.left, y: r.top, pw: c.width, ph: c.height}`);
   const click = async (x, y) => {
