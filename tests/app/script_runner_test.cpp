@@ -156,7 +156,7 @@ TEST(ScriptRunner, HistoryPrintsTheLastGamesNewestFirst) {
   EXPECT_EQ(run("history\n"), std::vector<json>{json::parse(R"({"history":[]})")});
   const auto games = zestrel::testing::variedGames();
   const auto fill = [&](game::SlotGame& g) {
-    for (const auto& e : games) g.state().history.push(e);
+    for (const auto& e : games) g.model().setUp().history.push(e);
   };
   // Written as every line of the runner is: keys in order, no spaces.
   const std::string first =
