@@ -522,39 +522,27 @@ var ZP = (function () {
   ZP.storageRemove = function (k) { try { window.localStorage.removeItem(k); } catch (e) { } };
 
   // --- sound ---
-  var audio = null, out = null, buffers = [], nodes = new Map();
+  // The module mixes (the same mixer as the desktop's); a script processor on this thread, where
+  // the module runs, pulls the mix a buffer at a time and plays it on both channels.
+  var audio = null;
   try {
     var AC = window.AudioContext || window.webkitAudioContext;
     if (AC) {
       audio = new AC();
-      out = audio.createGain();
-      out.connect(audio.destination);
+      var pull = audio.createScriptProcessor(1024, 1, 2);
+      pull.onaudioprocess = function (e) {
+        var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+        var p = ZP.running ? Module._zestrel_audio_render(left.length) : 0;
+        if (p) left.set(HEAPF32.subarray(p >> 2, (p >> 2) + left.length));
+        else left.fill(0);
+        right.set(left);
+      };
+      pull.connect(audio.destination);
+      ZP.audioPull = pull; // kept reachable: a collected node would fall silent
     }
   } catch (e) { audio = null; }
   ZP.audioRate = function () { return audio ? audio.sampleRate : 0; };
   ZP.audioRunning = function () { return !!audio && audio.state === 'running'; };
-  ZP.audioUpload = function (slot, samples) {
-    var b = audio.createBuffer(1, Math.max(1, samples.length), audio.sampleRate);
-    if (b.copyToChannel) b.copyToChannel(samples, 0);
-    else b.getChannelData(0).set(samples);
-    buffers[slot] = b;
-  };
-  ZP.audioPlay = function (id, slot, offsetMs) {
-    var b = buffers[slot];
-    if (!b) return;
-    var src = audio.createBufferSource();
-    src.buffer = b;
-    src.connect(out);
-    src.onended = function () { if (nodes.get(id) === src) nodes.delete(id); };
-    nodes.set(id, src);
-    src.start(0, Math.min(offsetMs / 1000, b.duration));
-  };
-  ZP.audioStop = function (id) {
-    var src = nodes.get(id);
-    if (!src) return;
-    nodes.delete(id);
-    try { src.stop(); } catch (e) { }
-  };
   var hidden = false;
   ZP.audioSuspend = function (suspend) {
     hidden = suspend;
