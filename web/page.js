@@ -525,6 +525,8 @@ var ZP = (function () {
   // The module mixes (the same mixer as the desktop's); a script processor on this thread, where
   // the module runs, pulls the mix a buffer at a time and plays it on both channels.
   var audio = null;
+  ZP.audioFrames = 0;
+  ZP.audioPeak = 0;
   try {
     var AC = window.AudioContext || window.webkitAudioContext;
     if (AC) {
@@ -536,6 +538,9 @@ var ZP = (function () {
         if (p) left.set(HEAPF32.subarray(p >> 2, (p >> 2) + left.length));
         else left.fill(0);
         right.set(left);
+        // Figures for the page's test: frames mixed and the largest sample since the last look.
+        ZP.audioFrames += p ? left.length : 0;
+        for (var i = 0; i < left.length; i++) ZP.audioPeak = Math.max(ZP.audioPeak, Math.abs(left[i]));
       };
       pull.connect(audio.destination);
       ZP.audioPull = pull; // kept reachable: a collected node would fall silent
@@ -701,7 +706,8 @@ var ZP = (function () {
         frames: v[0], draws: v[1], frameMs: v[2], synthMs: v[3], elements: v[4],
         accelerometer: v[5] === 1, started: v[6] === 1, pageFrames: ZP.frames, drawMs: ZP.lastDrawMs,
         firstFrameMs: ZP.firstFrameMs, rasters: ZP.rasterCount, marks: ZP.marks,
-        canvas: [canvas.width, canvas.height], audio: audio ? audio.state : 'none'
+        canvas: [canvas.width, canvas.height], audio: audio ? audio.state : 'none',
+        mixedFrames: ZP.audioFrames, mixPeak: ZP.audioPeak
       };
       _free(p);
       return s;
