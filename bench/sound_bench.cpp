@@ -22,9 +22,10 @@ double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void row(const char* name, double seconds, const platform::mix::Loudness& l) {
-  std::printf("| %-12s | %6.1f s | %6.1f LUFS | %6.1f LUFS | %6.2f dBTP | %6.2f dBFS |\n", name,
-              seconds, l.integratedLufs, l.maxMomentaryLufs, l.truePeakDb, l.samplePeakDb);
+void row(const char* name, double from, double seconds, const platform::mix::Loudness& l) {
+  std::printf("| %-12s | %6.2f s | %6.2f s | %6.1f LUFS | %6.1f LUFS | %6.2f dBTP | %6.2f dBFS |\n",
+              name, from, seconds, l.integratedLufs, l.maxMomentaryLufs, l.truePeakDb,
+              l.samplePeakDb);
 }
 
 }  // namespace
@@ -48,13 +49,15 @@ int main(int argc, char** argv) {
   std::printf("%s, seed %llu: %.1f s of mix at %d Hz, %d channels\n\n", script.c_str(),
               static_cast<unsigned long long>(seed), seconds, s.wav.rate, s.wav.channels);
   std::printf(
-      "| phase        | length   | integrated  | momentary max | true peak | sample peak |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+      "| phase        | from      | length   | integrated  | momentary max | true peak   "
+      "| sample peak |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
   for (const auto& p : s.phases) {
     if (p.to <= p.from) continue;
-    row(p.name.c_str(), static_cast<double>(p.to - p.from) / 1000, testing::measurePhase(s.wav, p));
+    row(p.name.c_str(), static_cast<double>(p.from) / 1000,
+        static_cast<double>(p.to - p.from) / 1000, testing::measurePhase(s.wav, p));
   }
-  row("whole", seconds,
+  row("whole", 0, seconds,
       platform::mix::measureLoudness(s.wav.samples.data(), s.wav.channels, s.wav.rate, 0,
                                      s.wav.frames()));
 
