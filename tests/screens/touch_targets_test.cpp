@@ -85,7 +85,7 @@ TEST_F(TouchTargets, EveryScreenIsThumbSizedWithoutOverlaps) {
                                "cashUp", "startBtn", "closeBtn"});
   press("autoBtn.panel.closeBtn");
   press("menuBtn");
-  check("the menu", {"btn01", "btn07", "fbBtn", "closeBtn"});
+  check("the menu", {"btn01", "btn07", "btn08", "fbBtn", "closeBtn"});
   press("menu.btn01");
   check("achievements, page 1", {"nextBtn", "closeBtn"});
   page("achievements");
@@ -156,7 +156,12 @@ TEST_F(TouchTargets, EveryScreenIsThumbSizedWithoutOverlaps) {
     check(std::string(b.scene) + ": its result", {"btn"});
     toIdle();
   }
-  EXPECT_EQ(checked_, 21);
+  // The last games, after those.
+  press("menuBtn");
+  press("menu.btn08");
+  check("the history", {"nextBtn", "closeBtn"});
+  press("history.closeBtn");
+  EXPECT_EQ(checked_, 22);
 }
 
 }  // namespace

@@ -128,10 +128,28 @@ function findPath(tree, path) {
   return [...scope].reverse().find((f) => f.shown) || null;
 }
 
+/// The middle of an element's hit box on the canvas.
+function middleOf(tree, path) {
+  let found = null;
+  (function walk(n, ox, oy, sc, trail) {
+    const [ex, ey] = n.g, [k] = n.s || [1, 1];
+    const px = ox + ex * sc, py = oy + ey * sc, ns = sc * k;
+    const here = trail ? trail + '.' + n.n : n.n;
+    if (here.endsWith(path) && n.v !== false && !found) found = { px, py, ns, n };
+    for (const c of n.c || []) walk(c, px, py, ns, here);
+  })(tree, 0, 0, 1, '');
+  if (!found) throw new Error('no ' + path + ' in the tree');
+  const [hx, hy, hw, hh] = found.n.hit || [0, 0, found.n.g[2], found.n.g[3]];
+  return { x: found.px + (hx + hw / 2) * found.ns, y: found.py + (hy + hh / 2) * found.ns };
+}
+
 const RANDOM_BONUS = (game) => `swipe up\ndraws 0 ${(game + 0.5) / 4} 0.75\npress spinBtn\nwait 3500\n`;
 const FREE_SPINS = 'swipe up\ndraws 0.999 0.999 0.008621 0.885965 0.133929 0.245455 0.898148 ' +
   '0.367925 0.429825 0.8125 0.518182 0.008197 0.008333 0.110169 0.262712 0.37069 0.482456 0 0 0 0 0\n' +
   'press spinBtn\nwait 7000\n';
+const LOSS = 'draws 0.999 0.999 0.008621 0.131579 0.258929 0.372727 0.472222 0.575472 0.008772 ' +
+  '0.116071 0.209091 0.401639 0.508333 0.601695 0.008475 0.12931 0.236842 0 0 0 0 0\n' +
+  'press spinBtn\nwait 6000\n';
 /// Every finger's target of every screen: the script that opens the screen (seed 5, an empty
 /// store) and the targets on it.
 const TARGETS = [
@@ -141,8 +159,10 @@ const TARGETS = [
     'spins50', 'spins100', 'feature', 'winOff', 'win10', 'win25', 'win50', 'cashDown', 'cashUp',
     'startBtn', 'autoBtn.panel.closeBtn'] },
   { scene: 'the menu', script: 'press menuBtn\n', targets: ['menu.btn01', 'menu.btn02',
-    'menu.btn03', 'menu.btn04', 'menu.btn05', 'menu.btn06', 'menu.btn07', 'menu.fbBtn',
-    'menu.closeBtn'] },
+    'menu.btn03', 'menu.btn04', 'menu.btn05', 'menu.btn06', 'menu.btn07', 'menu.btn08',
+    'menu.fbBtn', 'menu.closeBtn'] },
+  { scene: 'the history', script: `swipe up\n${LOSS}${LOSS}press menuBtn\npress menu.btn08\n`,
+    targets: ['history.nextBtn', 'history.closeBtn'] },
   { scene: 'achievements, page 2', script: 'press menuBtn\npress menu.btn01\n' +
     'press achievements.nextBtn\n', targets: ['achievements.prevBtn', 'achievements.nextBtn',
     'achievements.closeBtn'] },
@@ -173,12 +193,15 @@ const TARGETS = [
 const THUMB = 44; // CSS pixels
 
 export async function fingerTargets(b, url, report) {
-  await b.cdp('Emulation.setDeviceMetricsOverride', { width: 740, height: 360,
-    deviceScaleFactor: 4, mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+  // (The driver's phone emulation comes back with each new page: the screen is set after it.)
   await b.goto(`${url}index.html`);
   await ready(b);
-  await sleep(200);
-  const cssPerUnit = await b.run('return document.getElementById("canvas").getBoundingClientRect().width / 960');
+  await b.cdp('Emulation.setDeviceMetricsOverride', { width: 740, height: 360,
+    deviceScaleFactor: 4, mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+  await sleep(300);
+  const screen = await b.run(`const r = document.getElementById("canvas").getBoundingClientRect();
+    return {vw: innerWidth, vh: innerHeight, w: r.width, h: r.height}`);
+  const cssPerUnit = screen.w / 960;
   const rows = [], missing = [];
   for (const t of TARGETS) {
     const out = await b.run('return zestrel.runScript(arguments[0], {seed: 5})', t.script + 'tree\n');
@@ -199,11 +222,13 @@ export async function fingerTargets(b, url, report) {
   const small = rows.filter((r) => Math.min(r.w, r.h) < THUMB);
   const fmt = (r) => `${r.scene}: ${r.path} ${r.w.toFixed(1)} x ${r.h.toFixed(1)} px`;
   const least = rows[0];
-  report(missing.length === 0 && small.length === 0 && rows.length > 0,
-    `every finger's target at least ${THUMB} CSS px on a 740 x 360 screen (${rows.length} ` +
-    `targets on ${TARGETS.length} screens; the smallest: ${least ? fmt(least) : 'none'})`,
-    [...missing.map((m) => '  not a target: ' + m), ...small.map((r) => '  too small: ' + fmt(r))]
-      .join('\n'));
+  report(screen.vw === 740 && screen.vh === 360 && missing.length === 0 && small.length === 0 &&
+    rows.length > 0,
+  `every finger's target at least ${THUMB} CSS px on a ${screen.vw} x ${screen.vh} screen ` +
+    `(the canvas ${screen.w} x ${screen.h}; ${rows.length} targets on ${TARGETS.length} screens; ` +
+    `the smallest: ${least ? fmt(least) : 'none'})`,
+  [...missing.map((m) => '  not a target: ' + m), ...small.map((r) => '  too small: ' + fmt(r))]
+    .join('\n'));
   console.log('  the five smallest: ' + rows.slice(0, 5).map(fmt).join('; '));
 }
 
@@ -217,7 +242,8 @@ export async function exitAndStartAgain(b, url, report) {
   await c.tap(60, 92); // MENU
   await sleep(200);
   const exit = JSON.parse(await q(b, 'show menu.btn07'))['menu.btn07'];
-  await c.tap(144 + 160, 382 + 32); // EXIT, the menu's seventh entry
+  const at = middleOf(JSON.parse(await q(b, 'tree')).tree, 'menu.btn07'); // EXIT
+  await c.tap(at.x, at.y);
   await sleep(300);
   const ended = await b.run(`return getComputedStyle(document.getElementById('ended')).display`);
   const item = await b.run('return localStorage.getItem(arguments[0])', STORE_KEY);

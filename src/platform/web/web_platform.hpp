@@ -11,7 +11,8 @@
 //      (m/s^2 -> g) -> shakes, and the device counts as having an accelerometer from its first
 //      reading on (before that, or without permission, the die is tapped); the page hidden ->
 //      focus lost (the game saves, flushes and silences its music), shown -> focus back.
-//  [x] Sound: Web Audio (web_sound.hpp); silent on the clock until the first gesture.
+//  [x] Sound: the game's mixer in the module, pulled by Web Audio (web_sound.hpp); silent on the
+//      clock until the first gesture.
 //  [x] Store: the browser's local storage, the same JSON record as the desktop's file
 //      (local_storage.hpp: a refused save is tried again every kRetryMs and when the page is
 //      hidden, and the page tells the player once; a damaged record is kept aside), or a store
@@ -74,8 +75,9 @@ class WebPlatform {
   Input& input();
   InputRouter& router();
   HouseAds& houseAds();
-  /// The silent sound of virtual-clock runs (nullptr when Web Audio plays).
-  RecordingSound* recordingSound();
+  /// The sound system (the Platform's). On the virtual clock it records every play and stop and
+  /// nothing is heard; in real time it records nothing and the page's mix is its sink.
+  RecordingSound& sound();
   /// The browser's storage, or nullptr when the store is in memory.
   LocalStorage* localStorage();
   static constexpr double kRetryMs = 3000, kAheadEveryMs = 500;
@@ -96,6 +98,8 @@ class WebPlatform {
   void audioStarted();
   /// Work for an idle moment (one more sound synthesised). Returns whether there was any.
   bool idleWork();
+  /// The next frames of the mix for the page's audio callback (mono); nullptr when nothing mixes.
+  const float* renderAudio(std::size_t frames);
   /// Whether the game listens for motion readings now (the page asks for motion permission then).
   bool wantsMotion() const;
 
