@@ -37,6 +37,47 @@ const f1 = (x) => x.toFixed(1);
 const f2 = (x) => x.toFixed(2);
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
+const keyOf = (b) => async (k, code, vk) => {
+  await b.cdp('Input.dispatchKeyEvent', { type: 'keyDown', key: k, code, windowsVirtualKeyCode: vk });
+  await b.cdp('Input.dispatchKeyEvent', { type: 'keyUp', key: k, code, windowsVirtualKeyCode: vk });
+};
+
+/// The first spin of a session and the second, the CPU slowed 4x: a fresh browser and page
+/// (nothing saved, nothing drawn before) at the maximum bet. The first spin is the first time the
+/// reels turn (and the art they show then is drawn), the second is the same machine once that art
+/// is made; both are seed 7's, so each run plays the same two spins. aheadOn false: the page
+/// rasterises nothing ahead, for comparison.
+async function firstAndSecond(url, aheadOn) {
+  const b = await Browser.open({ width: 844, height: 390, dpr: 3, touch: true });
+  try {
+    if (!aheadOn) {
+      await b.cdp('Page.addScriptToEvaluateOnNewDocument',
+        { source: 'window.zestrelOptions = { ahead: false };' });
+    }
+    const key = keyOf(b);
+    await b.goto(`${url}index.html?seed=7`);
+    await b.run('return zestrel.ready.then(() => zestrel.frameReady())');
+    await sleep(8000); // the opening has played, and the page has had its idle time
+    await key('ArrowUp', 'ArrowUp', 38);
+    await sleep(1500);
+    const ahead = await b.run('return {made: ZP.aheadCount, budget: ZP.rasterBudget()}');
+    await b.cdp('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const slowSpin = async () => {
+      // (a script the driver waits for would hold the key back until it ends)
+      await b.run('window.__spin = zestrel.benchFrames(100000, true, 7000)');
+      await key(' ', 'Space', 32);
+      const r = await b.run('return window.__spin');
+      await sleep(3000);
+      return r;
+    };
+    const first = await slowSpin();
+    const second = await slowSpin();
+    return { first, second, ahead };
+  } finally {
+    await b.close();
+  }
+}
+
 async function main() {
   const server = await serve(pageDir);
   const b = await Browser.open({ width: 844, height: 390, dpr: 3, touch: true });
@@ -91,10 +132,7 @@ async function main() {
 
     // --- a spin: the machine alone, drawn again only where it changes ---
     await b.run('zestrel.benchSprites(0)');
-    const key = async (k, code, vk) => {
-      await b.cdp('Input.dispatchKeyEvent', { type: 'keyDown', key: k, code, windowsVirtualKeyCode: vk });
-      await b.cdp('Input.dispatchKeyEvent', { type: 'keyUp', key: k, code, windowsVirtualKeyCode: vk });
-    };
+    const key = keyOf(b);
     await key('ArrowUp', 'ArrowUp', 38); // the maximum bet and lines
     await sleep(500);
     const spins = [];
@@ -110,42 +148,22 @@ async function main() {
     console.log('  ' + line('the game\'s frame (tree walk, commands)', spun, 0));
     console.log('  ' + line('the canvas calls and the canvas rasterised', spun, 1));
 
-    // --- the first spin of a session against the second, with the CPU slowed 4x ---
-    // A fresh page at the maximum bet: the first spin is the first time the reels turn (and
-    // the art they show then is drawn), the second is the same machine once that art is made.
-    // Both spins are seed 7's, so each run plays the same two spins.
-    await b.cdp('Network.setCacheDisabled', { cacheDisabled: false });
-    await b.cdp('Network.setBypassServiceWorker', { bypass: false });
-    await b.goto(`${server.url}index.html?seed=7`);
-    await b.run('return zestrel.ready.then(() => zestrel.frameReady())');
-    await sleep(8000); // the opening has played, and the page has had its idle time
-    await key('ArrowUp', 'ArrowUp', 38);
-    await sleep(1500);
-    await b.cdp('Emulation.setCPUThrottlingRate', { rate: 4 });
-    const slowSpin = async () => {
-      // (a script the driver waits for would hold the key back until it ends)
-      await b.run('window.__spin = zestrel.benchFrames(100000, true, 7000)');
-      await key(' ', 'Space', 32);
-      const r = await b.run('return window.__spin');
-      await sleep(3000);
-      return r;
-    };
-    const first = await slowSpin();
-    const second = await slowSpin();
-    await b.cdp('Emulation.setCPUThrottlingRate', { rate: 1 });
     const jank = (rows) => {
       const gaps = rows.map((r) => r[2]);
       const made = rows.reduce((n, r) => n + r[4], 0);
       return `worst frame ${f1(Math.max(...gaps))} ms, ${gaps.filter((g) => g > 34).length} of ` +
         `${gaps.length} frames over 34 ms, ${made} art rasters made by the frames themselves`;
     };
-    const ahead = await b.run('return {made: ZP.aheadCount, budget: ZP.rasterBudget()}');
     console.log('the first spin of a session and the second, the CPU slowed 4x (ms between frames ' +
       'drawn over 7 s from the press; target: the first as smooth as the second):');
-    console.log(`  first spin: ${jank(first)}`);
-    console.log(`  second spin: ${jank(second)}`);
-    console.log(`  (${ahead.made} rasters made ahead in idle time before the first spin, within ` +
-      `a budget of ${(ahead.budget / (1 << 20)).toFixed(0)} M pixels)`);
+    for (const aheadOn of [true, false]) {
+      const { first, second, ahead } = await firstAndSecond(server.url, aheadOn);
+      console.log(aheadOn ? `  as the page plays (${ahead.made} rasters made ahead in idle time ` +
+        `before the first spin, within a budget of ${(ahead.budget / (1 << 20)).toFixed(0)} M pixels):`
+        : '  with nothing rasterised ahead (window.zestrelOptions = {ahead: false}), for comparison:');
+      console.log(`    first spin: ${jank(first)}`);
+      console.log(`    second spin: ${jank(second)}`);
+    }
 
     // --- the files over the wire ---
     let wire = 0, raw = 0, gz = 0, br = 0;

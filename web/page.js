@@ -262,6 +262,8 @@ var ZP = (function () {
   var idle = window.requestIdleCallback ? function (fn) { window.requestIdleCallback(fn, { timeout: 1000 }); }
     : function (fn) { setTimeout(fn, 50); };
   function scheduleAhead() {
+    // (The benchmark's figures without it: window.zestrelOptions = {ahead: false}.)
+    if ((window.zestrelOptions || {}).ahead === false) return;
     if (aheadScheduled || aheadAt >= aheadQueue.length) return;
     aheadScheduled = true;
     idle(aheadStep);
