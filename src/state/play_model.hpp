@@ -274,8 +274,10 @@ template <class Mode, class Rng>
   if constexpr (Mode::kShow) {
     spin.grid = draw.drawWith(levels.symbols, levels.wildReelPoints(), freeStrips, game);
     spin.drawn = true;
+    double stops[rules::kReels];
+    rules::takeDraws(game, stops, rules::kReels);
     for (int k = 0; k < rules::kReels; ++k)
-      p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, game.next());
+      p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, stops[k]);
     rules::evaluate(spin.grid, bank.bet, bank.lines, levels.extraFreeSpins, spin.result);
     e.wildReel = static_cast<std::int8_t>(spin.grid.wildReel);
     applyWins(e);
