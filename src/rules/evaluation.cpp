@@ -48,16 +48,6 @@ ReadingWin run(const int* r) {
   return {code, 5 - len, wilds};
 }
 
-/// For each payline, the cells it reads, as indexes into the grid's cells reel by reel.
-constexpr auto kLineCells = [] {
-  std::array<std::array<std::uint8_t, 5>, kLines> t{};
-  for (std::size_t line = 0; line < kLines; ++line)
-    for (std::size_t k = 0; k < 5; ++k)
-      t[line][k] =
-          static_cast<std::uint8_t>(k * kRows + static_cast<std::size_t>(kPaylines[line][k]));
-  return t;
-}();
-
 /// The wins of one line's two readings (r: its five codes, reel 1 first): forward (found[0]) and
 /// reverse (found[1]). forward / reverse: whether that reading may run (its first two cells may
 /// start a run); scatters: whether bonus or free-spin symbols may win (the grid holds three).
