@@ -41,7 +41,8 @@ std::string settingsFolder(const std::string& dataFolder) {
     if (!ec) fs::rename(temp, to, ec);
     if (ec) {
       fs::remove(temp, ec);
-      std::fprintf(stderr, "zestrel: cannot move the settings file %s to %s: using it where it is\n",
+      std::fprintf(stderr,
+                   "zestrel: cannot move the settings file %s to %s: using it where it is\n",
                    from.c_str(), folder.c_str());
       return dataFolder;
     }
