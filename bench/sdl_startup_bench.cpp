@@ -6,6 +6,7 @@
 // Without a display: a hidden window on the offscreen driver. With one (DISPLAY, e.g. under
 // `xvfb-run -a build/bench/sdl_startup_bench`) and no SDL_VIDEODRIVER: a visible window on it,
 // with the renderer the game would choose (ZESTREL_RENDERER overrides it, as in the game).
+// An argument sets how many starts are timed (default 5).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,13 +73,15 @@ double statusMb(const std::string& key) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Starts to time (default 5; 1 for a cold start alone, e.g. under valgrind).
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const bool display = std::getenv("SDL_VIDEODRIVER") == nullptr &&
                        (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
   if (!display) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::vector<double> totals;
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < runs; ++run) {
     SdlOptions o;
     o.hiddenWindow = !display;
     o.dataDir = (std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp")) +
