@@ -33,6 +33,9 @@ int drawIndex(Rng& rng, int n) {
 
 // --- dispatch ---
 
+/// Whether the bonus games are in the machine (the exact math's switch).
+inline constexpr bool kBonusGamesPlayed = true;
+
 /// The games in the order of the draw: i = floor(u x 4) picks the game at position i.
 enum class BonusKind { ChooseTillCollect, WheelSpin, LetItRide, GameBoard };
 inline constexpr int kBonusKinds = 4;

@@ -121,7 +121,7 @@ class WindowLayout : public ::testing::Test {
     }
     press(window + ".closeBtn");
   }
-  state::GameState& st() { return game->state(); }
+  state::GameState& st() { return game->model().setUp(); }
 
   TempDir dir;
   std::unique_ptr<SdlPlatform> sp;

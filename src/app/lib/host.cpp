@@ -10,11 +10,15 @@ void Host::startGame() {
 }
 
 void Host::restart() {
+  close();
+  startGame();
+}
+
+void Host::close() {
   if (game_) {
     platform().input.exitRequested();
     game_.reset();
   }
-  startGame();
 }
 
 bool Host::takeExit() {
