@@ -326,6 +326,18 @@ std::string textReport(const RunInfo& info, const Report& r, const Tally& total)
     << withCommas(static_cast<std::int64_t>(info.seconds > 0 ? d(info.spins) / info.seconds : 0))
     << " paid spins/s)\n";
   o << "machine: " << info.machine << "\n";
+  const bool whole =
+      info.ranges.empty() || (info.ranges.size() == 1 && info.ranges[0].first == 0 &&
+                              info.ranges[0].end == info.plan.chunks);
+  if (!whole) {
+    // A part of a run (--chunks), or a merge of parts that leaves chunks out.
+    o << "chunks:";
+    for (std::size_t i = 0; i < info.ranges.size(); ++i)
+      o << (i > 0 ? ", " : " ") << info.ranges[i].first << ":" << info.ranges[i].end;
+    o << " of the run's " << info.plan.chunks << " (" << withCommas(info.plan.spins)
+      << " paid spins)\n";
+  }
+  if (info.parts > 1) o << "merged from " << info.parts << " results\n";
   char line[256];
   for (const Section& s : r.sections) {
     o << "\n" << s.title << "\n";
