@@ -160,8 +160,8 @@ void BonusDispatch::bindDie(platform::Element& screen, std::function<void(int)> 
   d.calls.result = std::move(result);
   d.calls.draw = [this](int& face, int& ms) {
     const state::Events e = play_.roll();
-    face = e.face;
-    ms = e.ms;
+    face = play_.bonus().die.face;
+    ms = play_.bonus().die.ms;
     return e.has(state::Events::Rolled);
   };
   d.calls.playDiceRoll = [this] { h_.sounds.playDiceRoll(); };

@@ -73,7 +73,7 @@ void FreeSpinSeries::endFreeSpins() {
     flow_.showAchievement();
   else
     flow_.takeInput();
-  celebration_.celebrate(e.celebrate, bank_.totalBet());
+  celebration_.celebrate(e.paid, bank_.totalBet());
 }
 
 }  // namespace zestrel::engine

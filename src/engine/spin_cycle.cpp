@@ -152,7 +152,7 @@ void SpinCycle::endSpin() {
     turnReels(SpinKind::Respin);
   }
   if (e.has(Events::InterstitialDue)) flow_.interstitialDue();
-  if (e.has(Events::Celebrate)) celebration_.celebrate(e.celebrate, st.bank.totalBet());
+  if (e.has(Events::Celebrate)) celebration_.celebrate(e.paid, st.bank.totalBet());
 }
 
 void SpinCycle::clearWin() {

@@ -20,6 +20,7 @@
 #include "screens/advertising.hpp"
 #include "screens/audio.hpp"
 #include "screens/help_window.hpp"
+#include "screens/history_window.hpp"
 #include "screens/links.hpp"
 #include "screens/machine_layout.hpp"
 #include "screens/menu_window.hpp"
@@ -201,6 +202,7 @@ void SlotGame::buildWindows() {
       s.shop, host, screens::ShopWindow::Parts{st.shop, st.bank},
       screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens, odds_}, flow);
   w.moreApps = std::make_unique<screens::MoreAppsWindow>(s.moreApps, host, *links_, *global_);
+  w.history = std::make_unique<screens::HistoryWindow>(s.history, host, st.history);
   w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop, st.bank, odds_);
   w.rewards =
       std::make_unique<screens::RewardWindow>(s.rewards, st.daily, st.shop.levels, *sounds_, flow);
@@ -212,6 +214,7 @@ void SlotGame::buildWindows() {
   host.add(*w.statistics, "STATISTICS");
   host.add(*w.shop, "SHOP");
   host.add(*w.moreApps, "MORE APPS");
+  host.add(*w.history, "HISTORY");
   host.add(*w.paytable, "");
   host.setMenu(*w.menu);
   host.setPays(*w.paytable);
@@ -266,7 +269,7 @@ void SlotGame::initialize() {
   const auto& s = view_.screens;
   for (const auto* e :
        {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop, &s.moreApps,
-        &s.paytable, &s.chooseTillCollect, &s.gameBoard, &s.letItRide, &s.spinWheel}) {
+        &s.history, &s.paytable, &s.chooseTillCollect, &s.gameBoard, &s.letItRide, &s.spinWheel}) {
     if (*e) (*e)->visible = false;
   }
   windowSet_.menu->writeCaptions();

@@ -48,6 +48,7 @@ class HelpWindow;
 class StatisticsWindow;
 class ShopWindow;
 class MoreAppsWindow;
+class HistoryWindow;
 class PaysWindow;
 class RewardWindow;
 }  // namespace zestrel::screens
@@ -127,6 +128,7 @@ class SlotGame {
     std::unique_ptr<screens::StatisticsWindow> statistics;
     std::unique_ptr<screens::ShopWindow> shop;
     std::unique_ptr<screens::MoreAppsWindow> moreApps;
+    std::unique_ptr<screens::HistoryWindow> history;
     std::unique_ptr<screens::PaysWindow> paytable;
     std::unique_ptr<screens::RewardWindow> rewards;
   };

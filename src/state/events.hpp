@@ -44,15 +44,14 @@ struct Events {
     Refused = 1u << 30,         ///< the command did nothing (not its moment, or not allowed)
   };
   std::uint32_t bits = 0;
-  rules::Credits paid = 0;       ///< Paid, BonusPaid
-  rules::Credits prize = 0;      ///< Prize: what was added
-  rules::Credits celebrate = 0;  ///< Celebrate
-  rules::Credits lineWin = 0;    ///< Drawn: the spin's line pays
   int freeSpins = 0;             ///< FreeSpinsAwarded: spins added by the spin
-  int wildReel = -1;             ///< Drawn: 0..4 or -1
+  rules::Credits paid = 0;       ///< Paid, BonusPaid: credits paid; Celebrate: the win to celebrate
+  rules::Credits prize = 0;      ///< Prize: what was added
+  rules::Credits lineWin = 0;    ///< Drawn: the spin's line pays
+  std::int8_t wildReel = -1;     ///< Drawn: 0..4 or -1
   bool won = false;              ///< Drawn: some line awarded anything
-  int face = 0, ms = 0;          ///< Rolled
-  int newX = -1;                 ///< Landed: a segment that turned X, or -1
+  std::int8_t newX = -1;         ///< Landed: a segment that turned X, or -1
+  // Rolled: the face and the roll's length are the bonus game's (BonusInPlay::die).
 
   bool has(std::uint32_t b) const { return (bits & b) != 0; }
   Events& operator|=(std::uint32_t b) {

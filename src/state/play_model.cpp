@@ -153,8 +153,8 @@ Events PlayModel::collectSeries() {
   } else {
     e |= Events::Idle;
   }
-  e.celebrate = s_.freeSpins.winHold;
-  if (e.celebrate > 0) e |= Events::Celebrate;
+  e.paid = s_.freeSpins.winHold;
+  if (e.paid > 0) e |= Events::Celebrate;
   return e;
 }
 

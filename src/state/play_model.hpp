@@ -187,6 +187,7 @@ class PlayModel {
 
   GameState s_;
   InPlay p_;
+
   std::uint64_t steps_ = 0;
   rules::OutcomeDraw normal_, free_;
   const rules::ReadingTable& table_ = rules::readingTable();
@@ -195,10 +196,13 @@ class PlayModel {
 // --- the spin ---
 
 template <class Mode, class Rng>
-Events PlayModel::press(Rng& game) {
+[[gnu::always_inline]] inline Events PlayModel::press(Rng& game) {
   Events e;
-  ++steps_;
-  if (!idle()) return e |= Events::Refused;
+  // (Counted play trusts its player to send each command in its moment.)
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (!idle()) return e |= Events::Refused;
+  }
   const auto& bank = s_.bank;
   const auto& levels = s_.shop.levels;
   if (levels.randomBonusOn && bank.bet > 0 && bank.lines > 0 &&
@@ -213,28 +217,30 @@ Events PlayModel::press(Rng& game) {
     triggerBonus(true, e);
     return e;
   }
-  --steps_;  // the spin is this press's one step
+  if constexpr (Mode::kShow) --steps_;  // the spin is this press's one step
   return startSpin<Mode>(SpinKind::Paid, game);
 }
 
 template <class Mode, class Rng>
-Events PlayModel::startSpin(SpinKind kind, Rng& game) {
+[[gnu::always_inline]] inline Events PlayModel::startSpin(SpinKind kind, Rng& game) {
   Events e;
-  ++steps_;
+  if constexpr (Mode::kShow) ++steps_;
   auto& spin = s_.spin;
   auto& free = s_.freeSpins;
   auto& bank = s_.bank;
   free.trigger = false;
-  spin.trophyTrigger = false;
+  // (Counted play wins no trophy: the flag stays down.)
+  if constexpr (Mode::kShow) spin.trophyTrigger = false;
   if (bank.bet == 0) return e |= Events::NoBet;
   if (bank.lines == 0) return e |= Events::NoLines;
   spin.win = 0;
-  p_.kind = kind;
-  if constexpr (Mode::kShow) p_.cashBefore = bank.cash;
-  p_.stake = 0;
+  if constexpr (Mode::kShow) {
+    p_.kind = kind;
+    p_.cashBefore = bank.cash;
+    p_.stake = kind == SpinKind::Paid ? bank.totalBet() : 0;
+  }
   if (kind != SpinKind::Free) {
     if (kind == SpinKind::Paid) {
-      p_.stake = bank.totalBet();
       if constexpr (Mode::kShow) {
         const rules::Cents stake = rules::worth(bank.totalBet(), bank.creditValue);
         s_.stats.totalLost = rules::addCapped(s_.stats.totalLost, stake);
@@ -257,7 +263,7 @@ Events PlayModel::startSpin(SpinKind kind, Rng& game) {
 }
 
 template <class Mode, class Rng>
-void PlayModel::drawSpin(Rng& game, Events& e) {
+[[gnu::always_inline]] inline void PlayModel::drawSpin(Rng& game, Events& e) {
   auto& spin = s_.spin;
   auto& free = s_.freeSpins;
   const auto& bank = s_.bank;
@@ -271,7 +277,7 @@ void PlayModel::drawSpin(Rng& game, Events& e) {
     for (int k = 0; k < rules::kReels; ++k)
       p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, game.next());
     rules::evaluate(spin.grid, bank.bet, bank.lines, levels.extraFreeSpins, spin.result);
-    e.wildReel = spin.grid.wildReel;
+    e.wildReel = static_cast<std::int8_t>(spin.grid.wildReel);
     applyWins(e);
     recordSpin(false);
   } else {
@@ -281,7 +287,7 @@ void PlayModel::drawSpin(Rng& game, Events& e) {
       for (int k = 0; k < rules::kReels; ++k) (void)game.next();
     const rules::LineTotals t =
         rules::evaluateTotals(table_, g, bank.bet, bank.lines, levels.extraFreeSpins);
-    e.wildReel = g.wildReel;
+    e.wildReel = static_cast<std::int8_t>(g.wildReel);
     e.won = t.won;
     e.lineWin = t.lineWin;
     if (t.bonusPoints > 0) {
@@ -300,18 +306,22 @@ void PlayModel::drawSpin(Rng& game, Events& e) {
 }
 
 template <class Mode, class Rng>
-Events PlayModel::endSpin(Rng& game, bool featureShowing) {
+[[gnu::always_inline]] inline Events PlayModel::endSpin(Rng& game, bool featureShowing) {
   Events e;
-  ++steps_;
-  if (p_.await != Await::SpinEnd) return e |= Events::Refused;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::SpinEnd) return e |= Events::Refused;
+  }
   auto& spin = s_.spin;
   auto& free = s_.freeSpins;
   auto& bank = s_.bank;
   const bool last = free.last;
-  if (spin.win > 0) {
-    if constexpr (Mode::kShow) pay(spin.win);
-    e.paid = spin.win;
-    e |= Events::Paid;
+  if constexpr (Mode::kShow) {
+    if (spin.win > 0) {
+      pay(spin.win);
+      e.paid = spin.win;
+      e |= Events::Paid;
+    }
   }
   const bool noBonus = !spin.bonusTrigger;
   const bool noFreeLeft = free.total == 0;
@@ -351,13 +361,13 @@ Events PlayModel::endSpin(Rng& game, bool featureShowing) {
   if (levels.respinOn && !spin.bonusTrigger && spin.win == 0 && free.total == 0 && !last &&
       rules::uniformIndex(game, 100) <= 2 + levels.respinPoints()) {
     respun = true;
-    const Events r = startSpin<Mode>(SpinKind::Respin, game);
-    --steps_;  // one step: the end and its respin
-    e.bits |= r.bits | Events::Respin;
-    e.wildReel = r.wildReel;
-    e.won = r.won;
-    e.lineWin = r.lineWin;
-    e.freeSpins = r.freeSpins;
+    const Events again = startSpin<Mode>(SpinKind::Respin, game);
+    if constexpr (Mode::kShow) --steps_;  // one step: the end and its respin
+    e.bits |= again.bits | Events::Respin;
+    e.wildReel = again.wildReel;
+    e.won = again.won;
+    e.lineWin = again.lineWin;
+    e.freeSpins = again.freeSpins;
   }
   if constexpr (Mode::kShow) {
     // A spin followed by a respin, or ended while the feature notice still shows, is not counted.
@@ -366,7 +376,7 @@ Events PlayModel::endSpin(Rng& game, bool featureShowing) {
       tallyGames(false, e);
     // A big win of a spin outside a free-spin series, unless a bonus follows it.
     if (!spin.bonusTrigger && free.total == 0 && !last && !free.trigger && spin.win > 0) {
-      e.celebrate = spin.win;
+      e.paid = spin.win;
       e |= Events::Celebrate;
     }
   }
@@ -376,7 +386,7 @@ Events PlayModel::endSpin(Rng& game, bool featureShowing) {
 // --- the free-spin series ---
 
 template <class Mode, class Rng>
-Events PlayModel::startFreeSpin(Rng& game) {
+[[gnu::always_inline]] inline Events PlayModel::startFreeSpin(Rng& game) {
   if (p_.await != Await::SeriesStart && p_.await != Await::FreeSpin) {
     ++steps_;
     Events e;
@@ -403,10 +413,26 @@ Events PlayModel::dealBonus(rules::BonusKind kind, Rng& game) {
   ++steps_;
   if (p_.await != Await::BonusStart) return e |= Events::Refused;
   auto& b = p_.bonus;
-  const bool random = b.random;
-  b = BonusInPlay{};
-  b.random = random;
+  // A new game: what it stands on starts afresh (its deal is drawn whole below). The game's
+  // record keeps nothing of the last game.
+  if constexpr (Mode::kShow) {
+    const bool random = b.random;
+    b = BonusInPlay{};
+    b.random = random;
+  }
   b.kind = kind;
+  b.ended = false;
+  b.opened = 0;
+  b.lastOpened = -1;
+  b.spinCount = 0;
+  b.wheelTurning = false;
+  b.rung = 0;
+  b.goodCount = b.badCount = 0;
+  b.moving = b.movingUp = b.collectPending = false;
+  b.at = b.stepsLeft = 0;
+  b.credits = 0;
+  b.multiplier = 1;
+  b.die = DieRoll{};
   b.start = rules::bonusStart(b.kind, s_.spin.bonusMultiplier, game);
   s_.spin.bonusMultiplier = b.start.multiplier;
   const rules::Credits m = b.start.multiplier, low = 10 * m, high = 20 * m, step = 5;
@@ -450,7 +476,7 @@ Events PlayModel::spinWheel(Rng& game) {
   b.wheelDraw = rules::drawWheelSpin(game);
   b.wheelFrom = b.wheelPos;
   b.wheelTarget =
-      (b.wheelPos + rules::wheelSpinTicks(b.wheelDraw.speed, b.wheelDraw.reduction)) %
+      (b.wheelPos + rules::wheelTicks(b.wheelDraw)) %
       rules::kWheelSegments;
   b.wheelTurning = true;
   return e |= Events::WheelSpun;
@@ -478,7 +504,7 @@ Events PlayModel::wheelLanded(Rng& game) {
   if (rules::wheelGrowsX(b.spinCount)) {
     const int i = rules::drawNewX(b.wheel, game);
     if (i >= 0) b.wheel[static_cast<std::size_t>(i)] = rules::kWheelX;
-    e.newX = i;
+    e.newX = static_cast<std::int8_t>(i);
   }
   return e;
 }
@@ -496,8 +522,6 @@ Events PlayModel::roll(Rng& game) {
   b.die.ms = 0;
   if constexpr (Mode::kTimings) b.die.ms = rules::rollDurationMs(game);
   b.die.rolling = true;
-  e.face = b.die.face;
-  e.ms = b.die.ms;
   return e |= Events::Rolled;
 }
 

@@ -76,7 +76,7 @@ class PressPlayer {
   /// Plays one press to the idle machine. game: the game stream; player: the player's own
   /// choices (which crate).
   template <class Rng, class PlayerRng>
-  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
+  [[gnu::always_inline, gnu::flatten]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
     out = kNone;
     Events e = model_.press<Mode>(game);
     if (e.has(Events::BonusTriggered)) {
@@ -85,7 +85,7 @@ class PressPlayer {
       return;
     }
     out.paid = true;
-    out.stake = model_.inPlay().stake;
+    out.stake = model_.state().bank.totalBet();
     for (;;) {
       out.baseSpins += 1;
       out.baseHits += e.won;
@@ -100,7 +100,8 @@ class PressPlayer {
       out.reelBonus = true;
       playBonus(game, player, out);
     }
-    playSeries(game, out);
+    if (!model_.idle()) [[unlikely]]
+      playSeries(game, out);
   }
 
   /// One bonus game alone, started at the multiplier in force (0: the fixed start), played as a
