@@ -34,6 +34,14 @@ bool SavedGame::loadGame() {
     if (!state::decodeHistory(*v, st.history)) st.history.clear();
   }
   historyPut_ = st.history.lastSeq();
+  // The multiplier the last game left in force (a game under way has its own).
+  if (model_.inPlay().idle()) {
+    const auto v = history_->read(state::kInForceKey);
+    const double* m = v ? std::get_if<double>(&*v) : nullptr;
+    if (m != nullptr && *m >= 0 && *m <= 1000 && *m == static_cast<int>(*m))
+      st.spin.bonusMultiplier = static_cast<int>(*m);
+  }
+  inForcePut_ = st.spin.bonusMultiplier;
   // A record holding values the game could not use is kept as it was before anything replaces it.
   if (!damaged_.empty()) so_->keepAside();
   if (auto date = state::savedDate(so_->record())) {
@@ -70,7 +78,13 @@ void SavedGame::putInPlay() {
 }
 
 void SavedGame::putHistory() {
-  const auto& h = model_.state().history;
+  const auto& s = model_.state();
+  if (s.spin.bonusMultiplier != inForcePut_) {
+    inForcePut_ = s.spin.bonusMultiplier;
+    history_->place(state::kInForceKey) = static_cast<double>(inForcePut_);
+    historyDirty_ = true;
+  }
+  const auto& h = s.history;
   if (h.lastSeq() == historyPut_) return;
   historyPut_ = h.lastSeq();
   history_->place(state::kHistoryKey) = state::encodeHistory(h);

@@ -70,6 +70,7 @@ class SavedGame final : public machine::StepSink {
   std::unique_ptr<platform::Store> so_;
   std::unique_ptr<platform::Store> history_;
   std::uint64_t historyPut_ = 0;  ///< the newest entry's number when the history was last put
+  int inForcePut_ = 0;            ///< the multiplier in force when it was last put
   bool historyDirty_ = false;
   /// Where each saved key's value lives in the store's record, taken once (see Store::place).
   platform::Value& placeOf(std::size_t i);

@@ -9,7 +9,9 @@
 // idle) when any is not. Records written before it existed load as always: idle.
 //
 // The history record ("com.orvalin.zestrel.history") holds "games": the last games, oldest first,
-// each an array of numbers.
+// each an array of numbers; and "inForce": the bonus multiplier the last game left in force (a
+// random bonus plays at it), kept beside them so that the saved game's own record stays as it
+// has always been.
 #include <string>
 
 #include "platform/store.hpp"
@@ -21,6 +23,7 @@ namespace zestrel::state {
 inline constexpr const char* kInPlayKey = "inPlay";
 inline constexpr const char* kHistoryStore = "com.orvalin.zestrel.history";
 inline constexpr const char* kHistoryKey = "games";
+inline constexpr const char* kInForceKey = "inForce";
 
 /// The numbers of the state of play (only what lives between two inputs: the bet and lines, the
 /// spin, the series, the bonus game, the entry of the last games being played).
