@@ -1,7 +1,7 @@
 // Start-up to the first frame of the window backend: SdlPlatform construction (SDL, window and
-// renderer, SDL_mixer on the dummy audio driver with every library sound synthesised), building a
-// typical machine screen, and its first render (which rasterises all of its art). Prints the times
-// of a cold run, the resident memory after it, and the median of a few more.
+// renderer, the audio device on the dummy driver with every library sound synthesised), building
+// a typical machine screen, and its first render (which rasterises all of its art). Prints the
+// times of a cold run, the resident memory after it, and the median of a few more.
 //
 // Without a display: a hidden window on the offscreen driver. With one (DISPLAY, e.g. under
 // `xvfb-run -a build/bench/sdl_startup_bench`) and no SDL_VIDEODRIVER: a visible window on it,

@@ -17,17 +17,36 @@ constexpr double kLayout = 1;
 constexpr std::int64_t kMaxCredits = 1'000'000'000'000;  // far beyond any win or total
 constexpr std::int64_t kMaxCents = rules::kMaxCash.count();
 
-/// Writes the fields in order.
+/// Writes the fields in order, over what the list held (its entries are set where they are).
 struct Out {
-  std::vector<Value> items;
+  std::vector<Value>& items;
+  std::size_t at = 0;
+  void put(double d) {
+    if (at < items.size())
+      items[at] = d;
+    else
+      items.emplace_back(d);
+    ++at;
+  }
   template <class T>
   void num(T& v, std::int64_t, std::int64_t) {
-    items.emplace_back(static_cast<double>(v));
+    put(static_cast<double>(v));
   }
-  void flag(bool& v) { items.emplace_back(v ? 1.0 : 0.0); }
-  void cents(rules::Cents& c) { items.emplace_back(static_cast<double>(c.count())); }
-  void real(double& v, double, double) { items.emplace_back(v); }
+  void flag(bool& v) { put(v ? 1.0 : 0.0); }
+  void cents(rules::Cents& c) { put(static_cast<double>(c.count())); }
+  void real(double& v, double, double) { put(v); }
+  void end() { items.resize(at); }
 };
+
+/// The array a place holds, made when it holds none.
+Array& arrayAt(Value& v) {
+  ArrayPtr* a = std::get_if<ArrayPtr>(&v);
+  if (a == nullptr || !*a) {
+    v = Array::make();
+    a = std::get_if<ArrayPtr>(&v);
+  }
+  return **a;
+}
 
 /// Reads them back in the same order, each checked against its range.
 struct In {
@@ -181,13 +200,18 @@ void fields(IO& io, GameState& s, InPlay& p) {
 
 }  // namespace
 
-Value encodeInPlay(const GameState& s, const InPlay& p) {
-  Out out;
-  out.items.reserve(220);
-  out.items.emplace_back(kLayout);
+void encodeInPlayInto(Value& place, const GameState& s, const InPlay& p) {
+  Out out{arrayAt(place).items};
+  out.put(kLayout);
   // The visitor takes its fields by reference both ways; writing changes none of them.
   fields(out, const_cast<GameState&>(s), const_cast<InPlay&>(p));
-  return Array::make(std::move(out.items));
+  out.end();
+}
+
+Value encodeInPlay(const GameState& s, const InPlay& p) {
+  Value v;
+  encodeInPlayInto(v, s, p);
+  return v;
 }
 
 bool decodeInPlay(const Value& v, GameState& s, InPlay& p, std::string* why) {
@@ -230,15 +254,21 @@ bool decodeInPlay(const Value& v, GameState& s, InPlay& p, std::string* why) {
   return true;
 }
 
-Value encodeHistory(const History& h) {
-  std::vector<Value> games;
-  for (int i = h.size() - 1; i >= 0; --i) {
-    Out out;
+void encodeHistoryInto(Value& place, const History& h) {
+  auto& games = arrayAt(place).items;
+  games.resize(static_cast<std::size_t>(h.size()));
+  for (int i = h.size() - 1, k = 0; i >= 0; --i, ++k) {
+    Out out{arrayAt(games[static_cast<std::size_t>(k)]).items};
     PlayedGame g = h.at(i);
     entryFields(out, g);
-    games.emplace_back(Array::make(std::move(out.items)));
+    out.end();
   }
-  return Array::make(std::move(games));
+}
+
+Value encodeHistory(const History& h) {
+  Value v;
+  encodeHistoryInto(v, h);
+  return v;
 }
 
 bool decodeHistory(const Value& v, History& h) {

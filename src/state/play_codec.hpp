@@ -34,6 +34,10 @@ platform::Value encodeInPlay(const GameState& s, const InPlay& p);
 bool decodeInPlay(const platform::Value& v, GameState& s, InPlay& p, std::string* why = nullptr);
 
 platform::Value encodeHistory(const History& h);
+/// The same into a place that may hold an earlier encoding: its arrays are filled where they
+/// are (no new ones once the place holds them), for an owner that writes it again and again.
+void encodeInPlayInto(platform::Value& place, const GameState& s, const InPlay& p);
+void encodeHistoryInto(platform::Value& place, const History& h);
 /// False, with h unchanged, for a value the game did not write.
 bool decodeHistory(const platform::Value& v, History& h);
 
