@@ -1,5 +1,6 @@
 #include "state/play_codec.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rules/evaluation.hpp"
@@ -22,10 +23,14 @@ struct Out {
   std::vector<Value>& items;
   std::size_t at = 0;
   void put(double d) {
-    if (at < items.size())
-      items[at] = d;
-    else
+    if (at < items.size()) {
+      if (auto* x = std::get_if<double>(&items[at]))
+        *x = d;  // the entry of the last writing: a number set where it is
+      else
+        items[at] = d;
+    } else {
       items.emplace_back(d);
+    }
     ++at;
   }
   template <class T>
@@ -255,12 +260,25 @@ bool decodeInPlay(const Value& v, GameState& s, InPlay& p, std::string* why) {
 }
 
 void encodeHistoryInto(Value& place, const History& h) {
+  // The ring slot by slot: a slot whose entry's number stands in the record already is as it was.
   auto& games = arrayAt(place).items;
-  games.resize(static_cast<std::size_t>(h.size()));
-  for (int i = h.size() - 1, k = 0; i >= 0; --i, ++k) {
-    Out out{arrayAt(games[static_cast<std::size_t>(k)]).items};
-    PlayedGame g = h.at(i);
-    entryFields(out, g);
+  const auto n = static_cast<std::size_t>(h.size());
+  if (games.size() > n) games.resize(n);
+  // The ring fills its slots from 0, so the slots in use are the first size() of them.
+  for (std::size_t k = 0; k < n; ++k) {
+    const PlayedGame& g = h.slot(static_cast<int>(k));
+    if (k < games.size()) {
+      const ArrayPtr* a = std::get_if<ArrayPtr>(&games[k]);
+      if (a != nullptr && *a && !(*a)->items.empty() &&
+          std::holds_alternative<double>((*a)->items.back()) &&
+          std::get<double>((*a)->items.back()) == static_cast<double>(g.seq) && g.seq != 0)
+        continue;
+    } else {
+      games.emplace_back();
+    }
+    Out out{arrayAt(games[k]).items};
+    PlayedGame copy = g;
+    entryFields(out, copy);
     out.end();
   }
 }
@@ -274,7 +292,8 @@ Value encodeHistory(const History& h) {
 bool decodeHistory(const Value& v, History& h) {
   const ArrayPtr* a = std::get_if<ArrayPtr>(&v);
   if (a == nullptr || !*a) return false;
-  History nh;
+  if ((*a)->items.size() > static_cast<std::size_t>(kHistoryLength)) return false;
+  std::vector<PlayedGame> games;
   for (const Value& game : (*a)->items) {
     const ArrayPtr* g = std::get_if<ArrayPtr>(&game);
     if (g == nullptr || !*g) return false;
@@ -282,8 +301,13 @@ bool decodeHistory(const Value& v, History& h) {
     In in{(*g)->items, 0, true, {}};
     entryFields(in, entry);
     if (!in.ok || in.at != (*g)->items.size()) return false;
-    nh.push(entry);
+    games.push_back(entry);
   }
+  // Oldest first by their numbers.
+  std::stable_sort(games.begin(), games.end(),
+                   [](const PlayedGame& x, const PlayedGame& y) { return x.seq < y.seq; });
+  History nh;
+  for (const auto& g : games) nh.push(g);
   h = nh;
   return true;
 }

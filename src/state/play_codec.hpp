@@ -8,8 +8,8 @@
 // every entry against what the game can reach and takes the whole of it as missing (the machine
 // idle) when any is not. Records written before it existed load as always: idle.
 //
-// The history record ("com.orvalin.zestrel.history") holds "games": the last games, oldest first,
-// each an array of numbers; and "inForce": the bonus multiplier the last game left in force (a
+// The history record ("com.orvalin.zestrel.history") holds "games": the last games, each an array
+// of numbers, in any order (each carries its number; a new game changes one of them); and "inForce": the bonus multiplier the last game left in force (a
 // random bonus plays at it), kept beside them so that the saved game's own record stays as it
 // has always been.
 #include <string>
