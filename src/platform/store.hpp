@@ -105,6 +105,9 @@ class Storage {
     (void)name;
     return false;
   }
+  /// Whether what is saved is kept (a storage that keeps nothing, the simulator's, needs no
+  /// record made for it).
+  virtual bool keepsRecords() const { return true; }
 };
 
 /// Records kept in memory as JSON text, so tests can see exactly what has reached storage.
@@ -172,7 +175,8 @@ class FileStorage : public Storage {
   std::string pathFor(const std::string& name) const;
   /// Where problem lines go (one line each, without the newline); standard error by default.
   void setReporter(Reporter reporter) { report_ = std::move(reporter); }
-  /// The default data folder: $XDG_DATA_HOME/zestrel, else ~/.local/share/zestrel.
+  /// The default data folder, the one SDL_GetPrefPath("Orvalin", "Zestrel") gives the window
+  /// backend: $XDG_DATA_HOME/Orvalin/Zestrel, else ~/.local/share/Orvalin/Zestrel.
   static std::string defaultDataDir();
 
  private:

@@ -96,7 +96,7 @@ export async function portraitTakesEveryInput(b, url, report) {
   await b.cdp('Emulation.clearDeviceMetricsOverride');
   await sleep(300);
   const l = await canvasAt(b);
-  await l.swipe(480, 330, 480, 180);
+  await l.tap(361, 478); // BET
   const after = await q(b, 'show betBox');
   report(shown === 'flex' && during === before && JSON.parse(after).betBox.text !== '0',
     'portrait on a phone: the hint to turn it takes every tap, swipe and key; back in ' +
@@ -237,7 +237,7 @@ export async function fingerTargets(b, url, report) {
 export async function exitAndStartAgain(b, url, report) {
   await freshGame(b, url, 7);
   const c = await canvasAt(b);
-  await c.swipe(400, 270, 600, 270); // the credit value one up: a change the store keeps
+  await c.tap(81, 478); // the credit button: the credit value one up, a change the store keeps
   const kept = JSON.parse(await q(b, 'show creditBtn')).creditBtn.text;
   await c.tap(60, 92); // MENU
   await sleep(200);
@@ -268,9 +268,8 @@ export async function wakeLockAndBuzz(b, url, report) {
   // (the short buzz, then the long one as the celebration starts).
   const spin = async (seed) => {
     await livePage(b, url, seed);
-    const c = await canvasAt(b);
-    await c.swipe(480, 330, 480, 180);
-    await c.swipe(480, 200, 480, 350);
+    await key(b, 'ArrowUp', 'ArrowUp', 38); // the maximum bet
+    await key(b, ' ', 'Space', 32); // a spin
     await sleep(1500);
     const turning = await b.run('return window.__phone.wake.slice()');
     await until(b, 'return window.__phone.wake.includes("release")', 'the screen let go', 12000)
