@@ -46,7 +46,9 @@ struct DragEvent {
 /// its parent's).
 struct Box {
   double x = 0, y = 0, w = 0, h = 0;
-  bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool contains(double px, double py) const {
+    return px >= x && px < x + w && py >= y && py < y + h;
+  }
   friend bool operator==(const Box&, const Box&) = default;
 };
 

@@ -85,8 +85,8 @@ void HouseAds::build() {
   }
   // The close mark takes presses well beyond its art (a thumb's width and more), and a margin
   // round that opens nothing: a tap that just misses the mark never leaves the game for a store.
-  closeMargin_ = stage_.make("adCloseMargin", Stage::kWidth - kCloseMarginSide, 0,
-                             kCloseMarginSide, kCloseMarginSide);
+  closeMargin_ = stage_.make("adCloseMargin", Stage::kWidth - kCloseMarginSide, 0, kCloseMarginSide,
+                             kCloseMarginSide);
   inter_->addChild(closeMargin_);
   close_ = stage_.make("adClose", Stage::kWidth - 56 - 18, 18, 56, 56, "ad_close");
   close_->hit = Box{-16, -16, 88, 88};

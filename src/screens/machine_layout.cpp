@@ -203,8 +203,8 @@ void buildAutoplay(machine::MachineView& g, Builder& b, platform::Element& machi
   row(rowY[1], "featureCaption", "STOP ON A FEATURE");
   a.feature = choice("feature", col0, rowY[1], "ON");
   // Two lines of 14 px (33 units) in the middle of the plate.
-  a.featureNote =
-      b.text(p, "featureNote", col0 + colStep, rowY[1] + 17, 260, 40, 14, kCaption, "", TextAlign::Left);
+  a.featureNote = b.text(p, "featureNote", col0 + colStep, rowY[1] + 17, 260, 40, 14, kCaption, "",
+                         TextAlign::Left);
   a.featureNote->textStyle.multiline = true;
   a.featureNote->ignoresPresses = true;
   row(rowY[2], "winCaption", "STOP ON A WIN OF");

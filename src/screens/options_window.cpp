@@ -53,7 +53,8 @@ OptionsWindow::OptionsWindow(platform::ElementPtr container, WindowHost& host, s
   // Left: the four switches.
   caption(p1, "sound", kLeft + kText, kSwitchRows[0] + 14, "SOUND", "Music and effects");
   audioBtn_ = optionSwitch(p1, "audioBtn", kSwitchRows[0], "audio_switch");
-  caption(p1, "motion", kLeft + kText, kSwitchRows[1] + 14, "REDUCED MOTION", "No shakes or bursts");
+  caption(p1, "motion", kLeft + kText, kSwitchRows[1] + 14, "REDUCED MOTION",
+          "No shakes or bursts");
   motionBtn_ = optionSwitch(p1, "motionBtn", kSwitchRows[1], "switch_toggle");
   caption(p1, "quickSpin", kLeft + kText, kSwitchRows[2] + 14, "QUICK SPIN", "Reels stop together");
   quickBtn_ = optionSwitch(p1, "quickSpinBtn", kSwitchRows[2], "switch_toggle");

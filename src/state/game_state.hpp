@@ -136,7 +136,8 @@ struct Preferences {
   int effectsVolume = kMaxVolume;
   bool reducedMotion = false;
   bool quickSpin = false;
-  bool vibration = true;  ///< A short buzz on a win, a longer one on a big win (where there is one).
+  /// A short buzz on a win, a longer one on a big win (where there is a motor).
+  bool vibration = true;
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 

@@ -72,7 +72,8 @@ json subtree(const platform::Element& e) {
   json j;
   j["n"] = e.name;
   j["g"] = {rounded(e.x), rounded(e.y), rounded(e.width), rounded(e.height)};
-  if (e.hit) j["hit"] = {rounded(e.hit->x), rounded(e.hit->y), rounded(e.hit->w), rounded(e.hit->h)};
+  if (e.hit)
+    j["hit"] = {rounded(e.hit->x), rounded(e.hit->y), rounded(e.hit->w), rounded(e.hit->h)};
   if (e.scaleX != 1 || e.scaleY != 1) j["s"] = {rounded(e.scaleX), rounded(e.scaleY)};
   if (e.alpha != 1) j["a"] = rounded(e.alpha);
   if (!e.visible) j["v"] = false;

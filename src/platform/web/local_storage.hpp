@@ -15,9 +15,9 @@
 // the reader drops; values out of range or of the wrong kind, which the game asks to keep aside
 // through keepAside()) is copied to "<item>.damaged-<n>" before a save first replaces it, as the
 // file store does; a save that cannot make that copy writes nothing. Unlike the file store's,
-// reading the record again (the runner's `store`) leaves such a request standing. Each copy and each move
-// writes one line through the reporter (the browser's console), naming the item, where it went
-// and why.
+// reading the record again (the runner's `store`) leaves such a request standing. Each copy and
+// each move writes one line through the reporter (the browser's console), naming the item, where
+// it went and why.
 #include <functional>
 #include <map>
 #include <set>
