@@ -7,16 +7,6 @@ namespace zestrel::platform {
 
 namespace {
 
-template <class List>
-bool hasKey(const List& list, const std::string& key) {
-  return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.first == key; });
-}
-
-template <class List>
-void eraseKey(List& list, const std::string& key) {
-  std::erase_if(list, [&](const auto& p) { return p.first == key; });
-}
-
 // A point given in e's parent space; returns the top-most press target in e's subtree.
 Element* hitIn(const Element& e, double px, double py) {
   if (!e.visible || !(e.alpha > 0)) return nullptr;
@@ -203,52 +193,48 @@ void Element::setText(std::string text) {
   text_ = std::move(text);
 }
 
-void Element::addPressListener(const std::string& key, PressListener fn) {
-  if (hasKey(press_, key)) return;
-  press_.emplace_back(key, std::move(fn));
+ListenerId Element::addPressListener(std::string_view key, PressListener fn) {
+  return press_.add(key, std::move(fn));
 }
 
-void Element::removePressListener(const std::string& key) {
-  eraseKey(press_, key);
+void Element::removePressListener(ListenerId id) {
+  press_.remove(id);
+}
+
+void Element::removePressListener(std::string_view key) {
+  press_.remove(key);
 }
 
 std::vector<std::string> Element::pressListenerKeys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, fn] : press_) keys.push_back(key);
-  return keys;
+  return press_.keys();
 }
 
-bool Element::hasPressListener(const std::string& key) const {
-  return hasKey(press_, key);
+bool Element::hasPressListener(std::string_view key) const {
+  return press_.has(key);
 }
 
-void Element::addDragListener(const std::string& key, DragListener fn) {
-  if (hasKey(drag_, key)) return;
-  drag_.emplace_back(key, std::move(fn));
+ListenerId Element::addDragListener(std::string_view key, DragListener fn) {
+  return drag_.add(key, std::move(fn));
 }
 
-void Element::removeDragListener(const std::string& key) {
-  eraseKey(drag_, key);
+void Element::removeDragListener(ListenerId id) {
+  drag_.remove(id);
+}
+
+void Element::removeDragListener(std::string_view key) {
+  drag_.remove(key);
 }
 
 std::vector<std::string> Element::dragListenerKeys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, fn] : drag_) keys.push_back(key);
-  return keys;
+  return drag_.keys();
 }
 
 void Element::dispatchDrag(const DragEvent& ev) {
-  const auto listeners = drag_;
-  for (const auto& [key, fn] : listeners) {
-    if (fn) fn(ev);
-  }
+  drag_.call(ev);
 }
 
 void Element::dispatchPress(const PressEvent& ev) {
-  const auto listeners = press_;  // listeners may attach or detach others
-  for (const auto& [key, fn] : listeners) {
-    if (fn) fn(ev);
-  }
+  press_.call(ev);  // listeners may attach or detach others, or drop this element
 }
 
 // --- Stage ---
@@ -314,20 +300,20 @@ void Stage::press(Element& target, double stageX, double stageY) {
   }
 }
 
-void Stage::addPrepareHook(const std::string& key, std::function<void(TimeMs)> fn) {
-  if (hasKey(prepare_, key)) return;
-  prepare_.emplace_back(key, std::move(fn));
+ListenerId Stage::addPrepareHook(std::string_view key, PrepareHook fn) {
+  return prepare_.add(key, std::move(fn));
 }
 
-void Stage::removePrepareHook(const std::string& key) {
-  eraseKey(prepare_, key);
+void Stage::removePrepareHook(ListenerId id) {
+  prepare_.remove(id);
+}
+
+void Stage::removePrepareHook(std::string_view key) {
+  prepare_.remove(key);
 }
 
 void Stage::prepare() {
-  const auto hooks = prepare_;
-  for (const auto& [key, fn] : hooks) {
-    if (fn) fn(scheduler_.now());
-  }
+  prepare_.call(scheduler_.now());
 }
 
 void Stage::clipStarted(Element& e) {

@@ -143,7 +143,6 @@ Timer::Timer(Scheduler& scheduler, TimeMs delayMs, int repeatCount)
     : scheduler_(scheduler), delay_(delayMs), repeat_(repeatCount < 0 ? 0 : repeatCount) {}
 
 Timer::~Timer() {
-  if (destroyed_ != nullptr) *destroyed_ = true;
   if (pending_ != 0) scheduler_.cancel(pending_);
 }
 
@@ -185,39 +184,25 @@ void Timer::tick() {
   } else {
     schedule();  // a listener's stop() or reset() cancels this again
   }
-  // Listeners may add or remove listeners, stop the timer or destroy it: they run from a copy.
-  bool destroyed = false;
-  bool* const outer = destroyed_;  // a listener may run the clock, and this timer's tick again
-  destroyed_ = &destroyed;
-  if (listeners_.size() == 1) {  // the usual case, copied without a vector
-    const Listener only = listeners_.front().second;
-    if (only) only();
-  } else {
-    const auto listeners = listeners_;
-    for (const auto& [key, fn] : listeners) {
-      if (destroyed) break;
-      if (fn) fn();
-    }
-  }
-  if (destroyed) {
-    if (outer != nullptr) *outer = true;
-    return;
-  }
-  destroyed_ = outer;
+  // Listeners may add or remove listeners, stop the timer, run the clock (and this timer's tick
+  // again) or destroy the timer: the list's call is made for all of that.
+  listeners_.call();
 }
 
-void Timer::addListener(const std::string& key, Listener fn) {
-  if (hasListener(key)) return;
-  listeners_.emplace_back(key, std::move(fn));
+ListenerId Timer::addListener(std::string_view key, Listener fn) {
+  return listeners_.add(key, std::move(fn));
 }
 
-void Timer::removeListener(const std::string& key) {
-  std::erase_if(listeners_, [&](const auto& p) { return p.first == key; });
+void Timer::removeListener(ListenerId id) {
+  listeners_.remove(id);
 }
 
-bool Timer::hasListener(const std::string& key) const {
-  return std::any_of(listeners_.begin(), listeners_.end(),
-                     [&](const auto& p) { return p.first == key; });
+void Timer::removeListener(std::string_view key) {
+  listeners_.remove(key);
+}
+
+bool Timer::hasListener(std::string_view key) const {
+  return listeners_.has(key);
 }
 
 }  // namespace zestrel::platform

@@ -9,7 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/listeners.hpp"
 
 namespace zestrel::platform {
 
@@ -119,8 +122,9 @@ class Scheduler {
 /// times (0 = without end), then stops by itself. stop() keeps the count; start() after stop()
 /// waits a whole delay again; reset() stops and zeroes the count. start() on a finished timer
 /// ticks once more and finishes again (reset() first for a whole new run). Tick listeners are
-/// keyed: adding a key that is present replaces nothing and adds nothing (idempotent), removing an
-/// absent key is a no-op. Destroying a running timer cancels its pending tick.
+/// keyed: adding a key that is present replaces nothing and adds nothing (idempotent, and returns
+/// the present listener's handle), removing an absent key or a stale handle is a no-op.
+/// Destroying a running timer cancels its pending tick.
 class Timer {
  public:
   using Listener = std::function<void()>;
@@ -139,9 +143,10 @@ class Timer {
   void setDelay(TimeMs ms) { delay_ = ms; }
   int repeatCount() const { return repeat_; }
 
-  void addListener(const std::string& key, Listener fn);
-  void removeListener(const std::string& key);
-  bool hasListener(const std::string& key) const;
+  ListenerId addListener(std::string_view key, Listener fn);
+  void removeListener(ListenerId id);
+  void removeListener(std::string_view key);
+  bool hasListener(std::string_view key) const;
 
  private:
   void schedule();
@@ -154,8 +159,7 @@ class Timer {
   int count_ = 0;
   bool running_ = false;
   EventId pending_ = 0;
-  std::vector<std::pair<std::string, Listener>> listeners_;
-  bool* destroyed_ = nullptr;  ///< Set by the destructor while a tick runs the listeners.
+  Listeners<Listener> listeners_;
 };
 
 }  // namespace zestrel::platform
