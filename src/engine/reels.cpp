@@ -1,6 +1,7 @@
 // Reel animation: the blurred stream while turning, the stop with its bounce.
 #include "engine/reels.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zestrel::engine {
@@ -14,6 +15,7 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
              const bool& reducedMotion)
     : name(std::move(reelName)),
       clip(std::move(reelClip)),
+      reelTimer(std::make_unique<platform::Timer>(pf.scheduler, 0, 1)),
       pf_(pf),
       reducedMotion_(reducedMotion),
       hookKey_("reel:" + name),
@@ -26,6 +28,20 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
   symbol00 = clip->child("symbol00")->shared_from_this();
   for (int i = 1; i <= 3; ++i)
     symbols.push_back(clip->child("symbol0" + std::to_string(i))->shared_from_this());
+  const auto& cell = *symbols[0];
+  for (std::size_t i = 0; i < kSpinners; ++i) {
+    auto sp = pf_.stage.make("Spinner", 0, 0, cell.width, cell.height);
+    auto blur = pf_.stage.make("symbolBlur", 0, 0, cell.width, cell.height, "symbol_blur");
+    blur->setTotalFrames(kFrames);
+    blur_[i] = blur.get();
+    sp->addChild(std::move(blur));
+    sp->ignoresPresses = true;
+    sp->childrenIgnorePresses = true;
+    nodes_[i] = sp.get();
+    parked_[i] = std::move(sp);
+  }
+  spinners.reserve(kSpinners);
+  reelTimer->addListener("pullReel", [this] { pullReel(); });
 }
 
 Reels::~Reels() {
@@ -44,42 +60,40 @@ int Reels::drawnImage() {
   return static_cast<int>(pf_.random.cosmetic().next() * n) + 1;
 }
 
-platform::ElementPtr Reels::makeSpinner(int frame) {
-  platform::ElementPtr sp;
-  if (!spare_.empty()) {
-    sp = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    const auto& cell = *symbols[0];
-    sp = pf_.stage.make("Spinner", 0, 0, cell.width, cell.height);
-    auto blur = pf_.stage.make("symbolBlur", 0, 0, cell.width, cell.height, "symbol_blur");
-    blur->setTotalFrames(kFrames);
-    sp->addChild(blur);
-    sp->ignoresPresses = true;
-    sp->childrenIgnorePresses = true;
-  }
-  sp->children()[0]->gotoAndStop(frame);
-  // Just beneath the reel's top-most layer.
+void Reels::putOnReel() {
+  // Just beneath the reel's top-most layer, in their order.
   const std::size_t n = clip->children().size();
-  clip->addChildAt(sp, n == 0 ? 0 : n - 1);
-  return sp;
+  clip->insertChildren(n == 0 ? 0 : n - 1, parked_);
+  onReel_ = true;
 }
 
-void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin,
-                     std::function<void(const std::string&)> stopCallback) {
-  stopCallback_ = std::move(stopCallback);
+void Reels::takeOffReel() {
+  if (!onReel_) return;
+  onReel_ = false;
+  spinners.clear();
+  const std::size_t at = clip->childIndex(*nodes_[0]);
+  const auto& kids = clip->children();
+  bool together = at + kSpinners <= kids.size();
+  for (std::size_t i = 1; together && i < kSpinners; ++i)
+    together = kids[at + i].get() == nodes_[i];
+  if (together) return clip->takeChildren(at, parked_);
+  // Something went between them: one at a time.
+  for (std::size_t i = 0; i < kSpinners; ++i)
+    clip->takeChildren(clip->childIndex(*nodes_[i]), std::span(&parked_[i], 1));
+}
+
+void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild,
+                     bool freeSpin) {
   wildFlag = wild;
   freeSpinFlag = freeSpin;
-  for (auto& s : spinners) {
-    s->removeFromParent();
-    spare_.push_back(s);
-  }
-  spinners.clear();
+  takeOffReel();
   // Slots 3, 2, 1 show the blurred images of the bottom, middle and top cells; slot 0 a drawn one.
-  spinners.push_back(makeSpinner(symbols[2]->currentFrame()));
-  spinners.push_back(makeSpinner(symbols[1]->currentFrame()));
-  spinners.push_back(makeSpinner(symbols[0]->currentFrame()));
-  spinners.push_back(makeSpinner(drawnImage()));
+  blur_[0]->gotoAndStop(symbols[2]->currentFrame());
+  blur_[1]->gotoAndStop(symbols[1]->currentFrame());
+  blur_[2]->gotoAndStop(symbols[0]->currentFrame());
+  blur_[3]->gotoAndStop(drawnImage());
+  putOnReel();
+  spinners.assign(nodes_.begin(), nodes_.end());
   for (std::size_t k = 0; k < 3; ++k) {
     symbols[k]->gotoAndStop(outcome[k]);
     symbols[k]->visible = false;
@@ -91,14 +105,11 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   streamStart_ = pf_.scheduler.now();
   streamSteps_ = 0;
   updateStream(streamStart_);
-  if (!streamHooked_) {
-    pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { updateStream(now); });
-    streamHooked_ = true;
-  }
-  if (!reelTimer) reelTimer = std::make_unique<platform::Timer>(pf_.scheduler, 0, 1);
+  if (streamHook_ == 0)
+    streamHook_ =
+        pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { updateStream(now); });
   reelTimer->reset();
   reelTimer->setDelay(static_cast<platform::TimeMs>(delayMs));
-  reelTimer->addListener("pullReel", [this] { pullReel(); });
   reelTimer->start();
 }
 
@@ -115,10 +126,9 @@ void Reels::updateStream(platform::TimeMs now) {
     todo = 4;
   }
   for (std::int64_t i = 0; i < todo; ++i) {
-    auto oldest = spinners.front();
-    spinners.pop_front();
+    platform::Element* oldest = spinners.front();
+    std::rotate(spinners.begin(), spinners.begin() + 1, spinners.end());
     oldest->children()[0]->gotoAndStop(drawnImage());
-    spinners.push_back(oldest);
   }
   streamSteps_ = steps;
   const double frac = (elapsed - static_cast<double>(steps) * slotMs) / slotMs;
@@ -130,19 +140,12 @@ void Reels::updateStream(platform::TimeMs now) {
 }
 
 void Reels::pullReel() {
-  if (reelTimer) {
-    reelTimer->stop();
-    reelTimer->removeListener("pullReel");
-  }
+  reelTimer->stop();
   endStream();
   symbol00->gotoAndStop(drawnImage());
   for (auto& s : symbols) s->visible = true;
-  for (auto& s : spinners) {
-    pf_.tweens.killTweensOf(*s);
-    s->removeFromParent();
-    spare_.push_back(s);
-  }
-  spinners.clear();
+  for (platform::Element* s : spinners) pf_.tweens.killTweensOf(*s);
+  takeOffReel();
   endBounce();
   const std::array<platform::Element*, 4> cells{symbol00.get(), symbols[0].get(), symbols[1].get(),
                                                 symbols[2].get()};
@@ -159,20 +162,26 @@ void Reels::pullReel() {
   // frames.
   bounceStart_ = pf_.scheduler.now();
   for (std::size_t i = 0; i < cells.size(); ++i) bounceFrom_[i] = cells[i]->y;
-  pf_.stage.addPrepareHook(bounceKey_, [this](platform::TimeMs now) { updateBounce(now); });
-  bounceHooked_ = true;
-  bounceEvent_ = pf_.scheduler.at(bounceStart_ + kBounceMs, [this] {
-    bounceEvent_ = pf_.scheduler.at(bounceStart_ + 2 * kBounceMs, [this] {
-      bounceEvent_ = 0;
-      endBounce();
-      setCells([this](std::size_t i) { return positions[i]; });
-    });
-    setCells([this](std::size_t i) { return positions[i] + kBounce; });
-  });
+  bounceHook_ =
+      pf_.stage.addPrepareHook(bounceKey_, [this](platform::TimeMs now) { updateBounce(now); });
+  bounceEvent_ = pf_.scheduler.at(bounceStart_ + kBounceMs, &Reels::bounceCall, this, 1);
   if (stopCallback_) stopCallback_(name);
 }
 
-void Reels::setCells(const std::function<double(std::size_t)>& y) {
+void Reels::bounceCall(void* reel, std::uint64_t stage) {
+  auto& r = *static_cast<Reels*>(reel);
+  if (stage == 1) {
+    r.bounceEvent_ = r.pf_.scheduler.at(r.bounceStart_ + 2 * kBounceMs, &Reels::bounceCall, &r, 2);
+    r.setCells([&r](std::size_t i) { return r.positions[i] + kBounce; });
+  } else {
+    r.bounceEvent_ = 0;
+    r.endBounce();
+    r.setCells([&r](std::size_t i) { return r.positions[i]; });
+  }
+}
+
+template <class Y>
+void Reels::setCells(const Y& y) {
   symbol00->y = y(0);
   for (std::size_t i = 0; i < 3; ++i) symbols[i]->y = y(i + 1);
 }
@@ -198,13 +207,13 @@ void Reels::updateBounce(platform::TimeMs now) {
 void Reels::endBounce() {
   if (bounceEvent_ != 0) pf_.scheduler.cancel(bounceEvent_);
   bounceEvent_ = 0;
-  if (bounceHooked_) pf_.stage.removePrepareHook(bounceKey_);
-  bounceHooked_ = false;
+  if (bounceHook_ != 0) pf_.stage.removePrepareHook(bounceHook_);
+  bounceHook_ = 0;
 }
 
 void Reels::endStream() {
-  if (streamHooked_) pf_.stage.removePrepareHook(hookKey_);
-  streamHooked_ = false;
+  if (streamHook_ != 0) pf_.stage.removePrepareHook(streamHook_);
+  streamHook_ = 0;
 }
 
 }  // namespace zestrel::engine

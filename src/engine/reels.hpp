@@ -9,8 +9,11 @@
 // stream is only a picture, and a headless spin then costs a handful of events instead of
 // thousands. New images come from the cosmetic random stream. The bounce at the stop is worked
 // out from the clock the same way, with an event at its bottom and one at its end.
+//
+// The four blurred clips are made once, with the reel, and belong to it: they go onto the reel's
+// clip (just beneath its top-most layer) as it starts and come off as it stops, all four in one
+// move, and nothing else takes them off.
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@ namespace zestrel::engine {
 class Reels {
  public:
   static constexpr int kFrames = 12;  ///< Symbol frames n: codes 1..12.
+  static constexpr std::size_t kSpinners = 4;
 
   /// Builds the reel from its clip, which holds the cells symbol00..symbol03, the placeholders
   /// spinner00..spinner04 (removed here; their y positions become slots 0..4) and a top-most layer.
@@ -30,23 +34,25 @@ class Reels {
         const bool& reducedMotion);
   ~Reels();
 
+  /// Called with the reel's name at each stop.
+  void onStop(std::function<void(const std::string&)> fn) { stopCallback_ = std::move(fn); }
   /// Each of the three cells shows a random symbol 1..n (cosmetic stream).
   void shuffleSymbols();
   /// Fixes the outcome (top, middle, bottom), starts the stream and the stop timer.
-  void spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin,
-                std::function<void(const std::string&)> stopCallback = {});
+  void spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin);
   /// Stops now: outcome shown, stream removed, bounce started, stop callback called.
   void pullReel();
   /// Whether the stop timer runs (the reel turns). A reel that never spun is not running.
-  bool running() const { return reelTimer && reelTimer->running(); }
+  bool running() const { return reelTimer->running(); }
 
   const std::string name;
   platform::ElementPtr clip;
   std::vector<double> positions;              ///< y of slots 0..4
   std::vector<platform::ElementPtr> symbols;  ///< symbol01..symbol03
   platform::ElementPtr symbol00;
-  std::deque<platform::ElementPtr> spinners;  ///< blurred clips on the reel, oldest first
-  double speed = 0.03;                        ///< seconds per slot
+  /// The blurred clips on the reel while it turns, oldest first; none while it stands.
+  std::vector<platform::Element*> spinners;
+  double speed = 0.03;  ///< seconds per slot
   std::unique_ptr<platform::Timer> reelTimer;
   int box01 = 0, box02 = 0, box03 = 0;
   std::vector<int> boxes;
@@ -56,26 +62,33 @@ class Reels {
  private:
   int drawnImage();
   void updateStream(platform::TimeMs now);
-  platform::ElementPtr makeSpinner(int frame);
+  void putOnReel();
+  void takeOffReel();
   void updateBounce(platform::TimeMs now);
   void endBounce();
   void endStream();
+  static void bounceCall(void* reel, std::uint64_t stage);
   /// Sets the y of the four cells symbol00..symbol03.
-  void setCells(const std::function<double(std::size_t)>& y);
+  template <class Y>
+  void setCells(const Y& y);
 
   platform::Platform& pf_;
   const bool& reducedMotion_;
-  /// Spinner clips off the reel, kept for the next spin instead of being made anew.
-  std::vector<platform::ElementPtr> spare_;
+  /// The four blurred clips in the order they lie on the reel's clip, and the image of each.
+  std::array<platform::Element*, kSpinners> nodes_{};
+  std::array<platform::Element*, kSpinners> blur_{};
+  /// The clips while the reel stands (while it turns, the reel's clip holds them).
+  std::array<platform::ElementPtr, kSpinners> parked_;
+  bool onReel_ = false;
   std::function<void(const std::string&)> stopCallback_;
   platform::TimeMs streamStart_ = 0;
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far
   std::string hookKey_;
   std::string bounceKey_;
+  platform::ListenerId streamHook_ = 0, bounceHook_ = 0;  ///< 0: the hook is off
   platform::TimeMs bounceStart_ = 0;
   std::array<double, 4> bounceFrom_{};
   platform::EventId bounceEvent_ = 0;
-  bool streamHooked_ = false, bounceHooked_ = false;  ///< whether each prepare hook is on
 };
 
 }  // namespace zestrel::engine

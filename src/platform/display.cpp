@@ -59,6 +59,31 @@ Element& Element::addChildAt(ElementPtr child, std::size_t index) {
   return *child;
 }
 
+void Element::insertChildren(std::size_t index, std::span<ElementPtr> kids) {
+  const Element* top = this;
+  while (top->parent_ != nullptr) top = top->parent_;
+  for (const ElementPtr& k : kids) {
+    if (!k) throw std::invalid_argument("insertChildren: null element");
+    if (k->parent_ != nullptr) throw std::invalid_argument("insertChildren: has a parent: " + k->name);
+    // Having no parent, it can only be an ancestor as the top of this element's line.
+    if (k.get() == top) throw std::invalid_argument("insertChildren: would make a cycle: " + k->name);
+  }
+  for (const ElementPtr& k : kids) k->parent_ = this;
+  if (index > children_.size()) index = children_.size();
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index),
+                   std::make_move_iterator(kids.begin()), std::make_move_iterator(kids.end()));
+}
+
+void Element::takeChildren(std::size_t index, std::span<ElementPtr> out) {
+  if (index > children_.size() || out.size() > children_.size() - index)
+    throw std::out_of_range("takeChildren: past the children of " + name);
+  const auto first = children_.begin() + static_cast<std::ptrdiff_t>(index);
+  const auto last = first + static_cast<std::ptrdiff_t>(out.size());
+  std::move(first, last, out.begin());
+  children_.erase(first, last);
+  for (const ElementPtr& k : out) k->parent_ = nullptr;
+}
+
 void Element::removeChild(Element& child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&](const ElementPtr& c) { return c.get() == &child; });

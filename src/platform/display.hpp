@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,11 @@ class Element : public std::enable_shared_from_this<Element> {
   Element& addChild(ElementPtr child);
   /// Inserts at z-index (0 = bottom); index past the end adds on top.
   Element& addChildAt(ElementPtr child, std::size_t index);
+  /// Moves elements that have no parent in as children at z-index `index` (past the end: on top),
+  /// in their order, in one insertion; the pointers in `kids` are left empty.
+  void insertChildren(std::size_t index, std::span<ElementPtr> kids);
+  /// Moves the children at z-index index .. index + out.size() - 1 out of the tree into `out`.
+  void takeChildren(std::size_t index, std::span<ElementPtr> out);
   /// Removes a child; does nothing when it is not a child of this element.
   void removeChild(Element& child);
   void removeFromParent();
