@@ -172,7 +172,7 @@ void Element::gotoAndPlay(int frame) {
   enterFrame(std::clamp(frame, 1, totalFrames_));
 }
 
-void Element::gotoAndStop(int frame) {
+void Element::gotoAndStopWithAction(int frame) {
   setPlaying(false);
   enterFrame(std::clamp(frame, 1, totalFrames_));
 }
@@ -200,6 +200,7 @@ void Element::stepFrame() {
 
 void Element::enterFrame(int frame) {
   currentFrame_ = frame;
+  if (frameActions_.empty()) return;
   const auto it = actionAt(frame);
   if (it == frameActions_.end() || it->first != frame) return;
   // The action may replace the actions, remove this element from the tree or drop it.

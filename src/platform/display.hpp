@@ -116,7 +116,14 @@ class Element : public std::enable_shared_from_this<Element> {
   /// Goes to the frame (clamped to 1..totalFrames) and runs its action, then plays or stops.
   /// The action runs after the playing state is set, so an action that calls stop() wins.
   void gotoAndPlay(int frame);
-  void gotoAndStop(int frame);
+  void gotoAndStop(int frame) {
+    // The usual case, a still clip shown at a frame without an action: nothing more to do.
+    if (!playing_ && frameActions_.empty()) {
+      currentFrame_ = frame < 1 ? 1 : (frame > totalFrames_ ? totalFrames_ : frame);
+      return;
+    }
+    gotoAndStopWithAction(frame);
+  }
   /// Action run each time the clip enters that frame (by playing, wrapping or a goto).
   void setFrameAction(int frame, FrameAction action);
   void clearFrameActions();
@@ -162,6 +169,7 @@ class Element : public std::enable_shared_from_this<Element> {
  private:
   friend class Stage;
   void enterFrame(int frame);
+  void gotoAndStopWithAction(int frame);
   void setPlaying(bool on);
 
   Stage* stage_;

@@ -31,9 +31,11 @@ EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
   if (empty() || queue_.back().t <= ev.t) {
     queue_.push_back(ev);
   } else {
-    // After every event due at or before ev.t; the queue is short, so a scan from the back.
-    std::size_t pos = queue_.size();
-    while (pos > head_ && queue_[pos - 1].t > ev.t) --pos;
+    // After every event due at or before ev.t.
+    const auto at = std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_),
+                                     queue_.end(), ev.t,
+                                     [](TimeMs t, const Event& e) { return t < e.t; });
+    const auto pos = static_cast<std::size_t>(at - queue_.begin());
     if (head_ > 0 && pos - head_ < queue_.size() - pos) {
       std::move(queue_.begin() + static_cast<std::ptrdiff_t>(head_),
                 queue_.begin() + static_cast<std::ptrdiff_t>(pos),
