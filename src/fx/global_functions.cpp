@@ -3,24 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <string_view>
 
 namespace zestrel::fx {
-
-namespace {
-
-// Groups digits from the right in threes; a leading minus sign stays in front of the groups.
-std::string grouped(const std::string& digits) {
-  std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
-  std::string out = digits.substr(0, start);
-  const std::size_t n = digits.size() - start;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += ',';
-    out += digits[start + i];
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string GlobalFunctions::numberText(double v) {
   if (v == 0) return "0";  // also -0
@@ -61,24 +47,50 @@ std::string GlobalFunctions::numberText(double v) {
 }
 
 std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents) {
-  std::string text = std::holds_alternative<double>(value) ? numberText(std::get<double>(value))
-                                                           : std::get<std::string>(value);
-  if (dollar) {
-    std::erase_if(text, [](char c) { return !((c >= '0' && c <= '9') || c == '.'); });
+  // The text to format, without a copy where it can be had: a whole number's digits straight
+  // from to_chars (numberText's own rule for them), a given text as it is.
+  char digits[24];
+  std::string spelled;
+  std::string_view text;
+  if (const double* d = std::get_if<double>(&value)) {
+    if (*d != 0 && std::abs(*d) < 1e15 && *d == std::trunc(*d)) {
+      text = {digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(*d)).ptr};
+    } else {
+      spelled = numberText(*d);
+      text = spelled;
+    }
+  } else {
+    text = std::get<std::string>(value);
+  }
+  const auto kept = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+  std::string filtered;
+  if (dollar && !std::all_of(text.begin(), text.end(), kept)) {
+    std::copy_if(text.begin(), text.end(), std::back_inserter(filtered), kept);
+    text = filtered;
   }
   const std::size_t dot = text.find('.');
-  std::string whole = dot == std::string::npos ? text : text.substr(0, dot);
-  std::string tail;
+  const std::string_view whole = text.substr(0, dot);
+  // Digits grouped from the right in threes; a leading minus sign stays in front of the groups.
+  const std::size_t start = !whole.empty() && whole[0] == '-' ? 1 : 0;
+  const std::size_t n = whole.size() - start;
+  std::string out;
+  out.reserve(1 + whole.size() + n / 3 + 3);
+  if (dollar) out += '$';
+  out.append(whole.substr(0, start));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += whole[start + i];
+  }
   if (cents) {
-    if (dot == std::string::npos) {
-      tail = ".00";
+    if (dot == std::string_view::npos) {
+      out += ".00";
     } else {
-      tail = text.substr(dot, 3);  // cut two places after the point, never rounded
-      if (tail.size() == 2) tail += '0';
+      const std::string_view tail = text.substr(dot, 3);  // two places after the point, never rounded
+      out += tail;
+      if (tail.size() == 2) out += '0';
     }
   }
-  std::string out = dollar ? "$" : "";
-  return out.append(grouped(whole)).append(tail);
+  return out;
 }
 
 void GlobalFunctions::addCommas(const std::vector<Amount>& values,
