@@ -18,8 +18,7 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
       reelTimer(std::make_unique<platform::Timer>(pf.scheduler, 0, 1)),
       pf_(pf),
       reducedMotion_(reducedMotion),
-      hookKey_("reel:" + name),
-      bounceKey_("reel-stop:" + name) {
+      hookKey_("reel:" + name) {
   for (int i = 0; i < 5; ++i) {
     auto* ph = clip->child("spinner0" + std::to_string(i));
     positions.push_back(ph ? ph->y : (i - 1) * 104.0);
@@ -42,11 +41,21 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
   }
   spinners.reserve(kSpinners);
   reelTimer->addListener("pullReel", [this] { pullReel(); });
+  // One hook for the stream and the bounce, asleep while the reel stands still.
+  hook_ = pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) {
+    if (streaming_) updateStream(now);
+    if (bouncing_) updateBounce(now);
+  });
+  pf_.stage.setPrepareHookOn(hook_, false);
 }
 
 Reels::~Reels() {
-  endStream();
   endBounce();  // its events and hook call back into this reel
+  pf_.stage.removePrepareHook(hook_);
+}
+
+void Reels::wakeHook() {
+  pf_.stage.setPrepareHookOn(hook_, streaming_ || bouncing_);
 }
 
 void Reels::shuffleSymbols() {
@@ -105,9 +114,10 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   streamStart_ = pf_.scheduler.now();
   streamSteps_ = 0;
   updateStream(streamStart_);
-  if (streamHook_ == 0)
-    streamHook_ =
-        pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { updateStream(now); });
+  if (!streaming_) {
+    streaming_ = true;
+    wakeHook();
+  }
   reelTimer->reset();
   reelTimer->setDelay(static_cast<platform::TimeMs>(delayMs));
   reelTimer->start();
@@ -162,8 +172,8 @@ void Reels::pullReel() {
   // frames.
   bounceStart_ = pf_.scheduler.now();
   for (std::size_t i = 0; i < cells.size(); ++i) bounceFrom_[i] = cells[i]->y;
-  bounceHook_ =
-      pf_.stage.addPrepareHook(bounceKey_, [this](platform::TimeMs now) { updateBounce(now); });
+  bouncing_ = true;
+  wakeHook();
   bounceEvent_ = pf_.scheduler.at(bounceStart_ + kBounceMs, &Reels::bounceCall, this, 1);
   if (stopCallback_) stopCallback_(name);
 }
@@ -207,13 +217,15 @@ void Reels::updateBounce(platform::TimeMs now) {
 void Reels::endBounce() {
   if (bounceEvent_ != 0) pf_.scheduler.cancel(bounceEvent_);
   bounceEvent_ = 0;
-  if (bounceHook_ != 0) pf_.stage.removePrepareHook(bounceHook_);
-  bounceHook_ = 0;
+  if (!bouncing_) return;
+  bouncing_ = false;
+  wakeHook();
 }
 
 void Reels::endStream() {
-  if (streamHook_ != 0) pf_.stage.removePrepareHook(streamHook_);
-  streamHook_ = 0;
+  if (!streaming_) return;
+  streaming_ = false;
+  wakeHook();
 }
 
 }  // namespace zestrel::engine

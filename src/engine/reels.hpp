@@ -8,7 +8,8 @@
 // when the screen is drawn or read (a stage prepare hook) instead of by one tween per slot: the
 // stream is only a picture, and a headless spin then costs a handful of events instead of
 // thousands. New images come from the cosmetic random stream. The bounce at the stop is worked
-// out from the clock the same way, with an event at its bottom and one at its end.
+// out from the clock the same way, with an event at its bottom and one at its end. The reel's one
+// prepare hook sleeps while it stands still.
 //
 // The four blurred clips are made once, with the reel, and belong to it: they go onto the reel's
 // clip (just beneath its top-most layer) as it starts and come off as it stops, all four in one
@@ -67,6 +68,7 @@ class Reels {
   void updateBounce(platform::TimeMs now);
   void endBounce();
   void endStream();
+  void wakeHook();
   static void bounceCall(void* reel, std::uint64_t stage);
   /// Sets the y of the four cells symbol00..symbol03.
   template <class Y>
@@ -84,8 +86,8 @@ class Reels {
   platform::TimeMs streamStart_ = 0;
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far
   std::string hookKey_;
-  std::string bounceKey_;
-  platform::ListenerId streamHook_ = 0, bounceHook_ = 0;  ///< 0: the hook is off
+  platform::ListenerId hook_ = 0;           ///< the prepare hook, on while streaming or bouncing
+  bool streaming_ = false, bouncing_ = false;
   platform::TimeMs bounceStart_ = 0;
   std::array<double, 4> bounceFrom_{};
   platform::EventId bounceEvent_ = 0;

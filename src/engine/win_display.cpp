@@ -11,7 +11,10 @@ WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineVie
       spin_(spin),
       bank_(bank),
       prefs_(prefs),
-      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {}
+      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {
+  // The timer runs only while the messages cycle; its one listener stays.
+  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
+}
 
 void WinDisplay::message(const std::string& text) {
   auto& box = *view_.meters.winnerBox;
@@ -21,10 +24,7 @@ void WinDisplay::message(const std::string& text) {
 }
 
 void WinDisplay::stop() {
-  if (displayWinDelay_->running()) {
-    displayWinDelay_->stop();
-    displayWinDelay_->removeListener("displayWin");
-  }
+  displayWinDelay_->stop();
   showLinesInPlay(view_, bank_.lines);
 }
 
@@ -42,7 +42,6 @@ void WinDisplay::start() {
 
 void WinDisplay::displayWin() {
   displayWinDelay_->stop();
-  displayWinDelay_->removeListener("displayWin");
   if (displayWinArray_.empty()) return;
   if (displayWinPosition_ >= displayWinArray_.size()) displayWinPosition_ = 0;
   auto& box = *view_.meters.winnerBox;
@@ -77,7 +76,6 @@ void WinDisplay::displayWin() {
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
   displayWinDelay_->reset();
   displayWinDelay_->setDelay(stepMs());
-  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
   displayWinDelay_->start();
 }
 
@@ -85,9 +83,7 @@ void WinDisplay::pauseDisplayWin(bool pause) {
   if (displayWinArray_.size() <= 1) return;
   if (pause) {
     displayWinDelay_->stop();
-    displayWinDelay_->removeListener("displayWin");
   } else {
-    displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
     displayWinDelay_->start();
   }
 }

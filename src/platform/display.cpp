@@ -338,6 +338,10 @@ void Stage::removePrepareHook(std::string_view key) {
   prepare_.remove(key);
 }
 
+void Stage::setPrepareHookOn(ListenerId id, bool on) {
+  prepare_.setOn(id, on);
+}
+
 void Stage::prepare() {
   prepare_.call(scheduler_.now());
 }

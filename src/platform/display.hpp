@@ -232,10 +232,13 @@ class Stage {
   ListenerId addPrepareHook(std::string_view key, PrepareHook fn);
   void removePrepareHook(ListenerId id);
   void removePrepareHook(std::string_view key);
+  /// A hook kept for what moves now and then may sleep between times: it stays registered but is
+  /// neither run nor counted by animating() until it is switched on again (hooks are added on).
+  void setPrepareHookOn(ListenerId id, bool on);
   void prepare();
-  /// Whether something worked out from the clock is in motion (a hook is registered): no event
-  /// marks its frames, so a renderer must keep drawing at its frame rate while this holds.
-  bool animating() const { return !prepare_.empty(); }
+  /// Whether something worked out from the clock is in motion (a hook is on): no event marks its
+  /// frames, so a renderer must keep drawing at its frame rate while this holds.
+  bool animating() const { return prepare_.on() > 0; }
 
   /// Number of elements alive (for tests and benchmarks).
   std::size_t elementCount() const { return elementCount_; }

@@ -14,6 +14,8 @@
 //   run: one removed during the call still runs in it (as a copy of the list would), one added
 //   runs from the next call on. Nothing is copied or allocated for a call: a removal during one
 //   only marks its listener, which is taken out when the outermost call ends.
+// - setOn(handle, false) lets a listener sleep: it keeps its key and handle but is not called,
+//   and on() does not count it, until setOn(handle, true). A listener is added on.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -52,20 +54,33 @@ class Listeners {
       slots_.back()->slot = slot;
     }
     Entry& e = *slots_[slot];
-    e.key.assign(key);
+    if (e.key != key) e.key.assign(key);  // a freed slot is often taken again by its own key
     e.fn = std::move(fn);
     e.live = true;
+    e.on = true;
     order_.push_back(slot);
     ++live_;
+    ++on_;
     return idOf(slot, e.gen);
   }
 
+  /// Whether the listener of a handle runs (see above); false for an unknown or stale handle.
+  bool setOn(ListenerId id, bool on) {
+    Entry* e = find(id);
+    if (e == nullptr) return false;
+    if (e->on != on) {
+      e->on = on;
+      on ? ++on_ : --on_;
+    }
+    return true;
+  }
+  /// Listeners present and on.
+  std::size_t on() const { return on_; }
+
   bool remove(ListenerId id) {
-    const auto slot = static_cast<std::uint32_t>(id) - 1;  // 0 wraps past the end
-    if (slot >= slots_.size()) return false;
-    Entry& e = *slots_[slot];
-    if (!e.live || e.gen != static_cast<std::uint32_t>(id >> 32)) return false;
-    unlink(e);
+    Entry* e = find(id);
+    if (e == nullptr) return false;
+    unlink(*e);
     return true;
   }
 
@@ -77,11 +92,7 @@ class Listeners {
   }
 
   bool has(std::string_view key) const { return live(key) != nullptr; }
-  bool has(ListenerId id) const {
-    const auto slot = static_cast<std::uint32_t>(id) - 1;
-    return slot < slots_.size() && slots_[slot]->live &&
-           slots_[slot]->gen == static_cast<std::uint32_t>(id >> 32);
-  }
+  bool has(ListenerId id) const { return find(id) != nullptr; }
   bool empty() const { return live_ == 0; }
   std::size_t size() const { return live_; }
 
@@ -107,7 +118,7 @@ class Listeners {
     for (std::size_t i = 0; i < n; ++i) {
       Entry& e = *slots_[order_[i]];
       if (!e.live && e.removedAt < start) continue;  // removed before this call began
-      if (e.fn) e.fn(args...);
+      if (e.on && e.fn) e.fn(args...);
       if (f.destroyed) {
         if (f.outer != nullptr) {
           f.outer->destroyed = true;
@@ -130,6 +141,7 @@ class Listeners {
     std::uint32_t gen = 0;
     std::uint32_t nextFree = kNone;
     bool live = false;
+    bool on = false;
     bool pending = false;         ///< removed during a call, freed when the calls end
     std::uint64_t removedAt = 0;  ///< the last call begun when it was removed during calls
   };
@@ -143,10 +155,20 @@ class Listeners {
     return (static_cast<ListenerId>(gen) << 32) | (static_cast<ListenerId>(slot) + 1);
   }
 
+  Entry* find(ListenerId id) const {
+    const auto slot = static_cast<std::uint32_t>(id) - 1;  // 0 wraps past the end
+    if (slot >= slots_.size()) return nullptr;
+    Entry& e = *slots_[slot];
+    return e.live && e.gen == static_cast<std::uint32_t>(id >> 32) ? &e : nullptr;
+  }
+
   Entry* live(std::string_view key) const {
     for (const std::uint32_t s : order_) {
       Entry& e = *slots_[s];
-      if (e.live && e.key == key) return &e;
+      // Most keys of a list differ in length or in their first letter.
+      if (e.live && e.key.size() == key.size() && (key.empty() || e.key[0] == key[0]) &&
+          e.key == key)
+        return &e;
     }
     return nullptr;
   }
@@ -154,6 +176,7 @@ class Listeners {
   void unlink(Entry& e) {
     e.live = false;
     --live_;
+    if (e.on) --on_;
     if (frame_ != nullptr) {
       e.removedAt = calls_;
       e.pending = true;
@@ -187,6 +210,7 @@ class Listeners {
   std::vector<std::uint32_t> order_;           ///< slots in the order added
   std::uint32_t free_ = kNone;                 ///< first free slot, chained through nextFree
   std::uint32_t live_ = 0;
+  std::uint32_t on_ = 0;
   bool removedDuringCalls_ = false;
   std::uint64_t calls_ = 0;  ///< calls begun
   Frame* frame_ = nullptr;   ///< the innermost call under way

@@ -109,6 +109,27 @@ TEST(Listeners, AListenerMayDestroyTheListEvenFromANestedCall) {
   }
 }
 
+TEST(Listeners, ASleepingListenerKeepsItsPlaceAndKeyButIsNotCalled) {
+  Scheduler sched;
+  Stage stage(sched);
+  std::vector<std::string> log;
+  const ListenerId a = stage.addPrepareHook("a", [&](TimeMs) { log.push_back("a"); });
+  stage.addPrepareHook("b", [&](TimeMs) { log.push_back("b"); });
+  stage.setPrepareHookOn(a, false);
+  stage.prepare();
+  EXPECT_TRUE(stage.animating());  // b is on
+  stage.removePrepareHook("b");
+  EXPECT_FALSE(stage.animating());  // a sleeps: nothing moves
+  EXPECT_EQ(stage.addPrepareHook("a", [&](TimeMs) { log.push_back("other a"); }), a);
+  stage.setPrepareHookOn(a, true);
+  EXPECT_TRUE(stage.animating());
+  stage.prepare();
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+  stage.removePrepareHook(a);
+  stage.setPrepareHookOn(a, true);  // stale: nothing comes back
+  EXPECT_FALSE(stage.animating());
+}
+
 // Every place the platform takes a listener, a hook or a timer listener gives a handle that
 // removes it, and the same for its key.
 TEST(Listeners, EveryRegistrationReturnsAHandle) {
