@@ -1,6 +1,7 @@
 #include "platform/display.hpp"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace zestrel::platform {
@@ -308,21 +309,30 @@ void Stage::press(Element& target) {
 }
 
 void Stage::press(Element& target, double stageX, double stageY) {
-  // The path is fixed before any listener runs; each element on it is kept alive to the end.
+  // The path is fixed before any listener runs; each element on it is kept alive to the end
+  // (on the stack for the usual depth of the tree).
   std::size_t depth = 0;
   for (const Element* e = &target; e != nullptr; e = e->parent_) ++depth;
-  std::vector<std::pair<ElementPtr, Element*>> path;
-  path.reserve(depth);
-  for (Element* e = &target; e != nullptr; e = e->parent_) {
-    path.emplace_back(e->weak_from_this().lock(), e);
+  struct Step {
+    ElementPtr keep;
+    Element* e = nullptr;
+  };
+  std::array<Step, 16> near;
+  std::vector<Step> far;
+  Step* path = near.data();
+  if (depth > near.size()) {
+    far.resize(depth);
+    path = far.data();
   }
+  std::size_t k = 0;
+  for (Element* e = &target; e != nullptr; e = e->parent_) path[k++] = {e->weak_from_this().lock(), e};
   PressEvent ev;
   ev.target = &target;
   ev.stageX = stageX;
   ev.stageY = stageY;
-  for (auto& [keep, e] : path) {
-    ev.currentTarget = e;
-    e->dispatchPress(ev);
+  for (std::size_t i = 0; i < depth; ++i) {
+    ev.currentTarget = path[i].e;
+    path[i].e->dispatchPress(ev);
   }
 }
 
@@ -389,18 +399,19 @@ void Stage::scheduleTick() {
 void Stage::tick() {
   tickScheduled_ = false;
   tickEvent_ = 0;
-  std::vector<ElementPtr> batch = std::move(batch_);
-  batch.clear();
-  for (Element* p : playing_) {
-    if (p != nullptr && p->playing_ && p->totalFrames_ > 1) batch.push_back(p->shared_from_this());
+  // The clips playing now step, in the order they started; clips started by a frame action join
+  // at the next tick, clips stopped by one are skipped, and a clip that dies meanwhile has its
+  // place emptied (clipDied; places only move after the steps). Each clip keeps itself alive
+  // while its frame action runs (enterFrame).
+  due_.clear();
+  for (std::size_t i = 0; i < playing_.size(); ++i) {
+    const Element* e = playing_[i];
+    if (e != nullptr && e->playing_ && e->totalFrames_ > 1) due_.push_back(i);
   }
-  // Clips started by a frame action join at the next tick; clips stopped by one are skipped. The
-  // batch keeps every clip of this tick alive to its end.
-  for (const auto& e : batch) {
-    if (e->playing_ && e->totalFrames_ > 1) e->stepFrame();
+  for (const std::size_t i : due_) {
+    Element* e = playing_[i];
+    if (e != nullptr && e->playing_ && e->totalFrames_ > 1) e->stepFrame();
   }
-  batch.clear();  // may destroy clips, which take themselves out of playing_
-  batch_ = std::move(batch);
   std::erase_if(playing_, [](Element* p) {
     if (p == nullptr) return true;
     if (p->playing_ && p->totalFrames_ > 1) return false;

@@ -256,7 +256,7 @@ class Stage {
   /// Clips that may play, in the order they started; a clip that died is nullptr until the next
   /// tick sweeps it out.
   std::vector<Element*> playing_;
-  std::vector<ElementPtr> batch_;  ///< The clips a tick steps (kept for its capacity).
+  std::vector<std::size_t> due_;  ///< The places in playing_ a tick steps (kept for its capacity).
   EventId tickEvent_ = 0;
   bool tickScheduled_ = false;
   std::int64_t tickIndex_ = 0;

@@ -281,8 +281,7 @@ bool TweenEngine::isTweening(const Element& e) const {
   });
 }
 
-void TweenEngine::killTweensOf(const Element& e) {
-  if (e.tweens_ == 0) return;
+void TweenEngine::killLiveTweensOf(const Element& e) {
   // From the back: drop() moves the last tween into the freed place, one already looked at.
   for (std::size_t i = live_.size(); i-- > 0;) {
     if (i < live_.size() && live_[i].raw == &e) drop(live_[i].slot);

@@ -55,7 +55,9 @@ class TweenEngine {
   /// Whether the element has a tween that is waiting for its delay or running.
   bool isTweening(const Element& e) const;
   /// Cancels every tween of the element: values stay where they are, no completion runs.
-  void killTweensOf(const Element& e);
+  void killTweensOf(const Element& e) {
+    if (e.tweens_ != 0) killLiveTweensOf(e);  // most elements have none: no call for them
+  }
   void kill(TweenId id);
   std::size_t liveCount() const { return live_.size(); }
 
@@ -75,6 +77,7 @@ class TweenEngine {
     return (static_cast<TweenId>(gen) << 32) | (static_cast<TweenId>(slot) + 1);
   }
   Tween* findTween(TweenId id);
+  void killLiveTweensOf(const Element& e);
   void begin(std::uint32_t slot);
   void apply(Tween& tw, double p);
   static double progressAt(const Tween& tw, TimeMs now);
