@@ -1,6 +1,7 @@
 // Explosions and flurries of coloured particles.
 #include "fx/particles.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -47,28 +48,72 @@ std::size_t GlobalFunctions_Particles::liveBursts() const {
   return bursts_.size();
 }
 
-platform::ElementPtr GlobalFunctions_Particles::makeBurst(const std::string& kind,
-                                                          platform::Rgb colour) {
-  auto clip = pf_.stage.make(kind);
-  clip->ignoresPresses = true;
-  clip->childrenIgnorePresses = true;
+std::shared_ptr<GlobalFunctions_Particles::Burst> GlobalFunctions_Particles::makeBurst(
+    const char* kind, platform::Rgb colour) {
   // Three particles about the centre, and the ring.
-  const double pos[3][2] = {{-14, -10}, {12, -12}, {0, 12}};
-  for (int i = 0; i < 3; ++i) {
-    auto p = pf_.stage.make("p0" + std::to_string(i + 1), pos[i][0] - 4, pos[i][1] - 4, 8, 8,
-                            "particle");
-    p->tint = colour;
-    p->visible = false;
-    clip->addChild(p);
+  static constexpr double kPos[3][2] = {{-14, -10}, {12, -12}, {0, 12}};
+  std::shared_ptr<Burst> b;
+  if (!spareBursts_.empty()) {
+    // A burst that ended, made to look as it did when it was new.
+    b = std::move(spareBursts_.back());
+    spareBursts_.pop_back();
+    auto& clip = *b->clip;
+    clip.name = kind;
+    restore(clip, 0, 0);
+    for (std::size_t i = 0; i < 3; ++i) {
+      auto& p = *b->particleList[i];
+      restore(p, kPos[i][0] - 4, kPos[i][1] - 4);
+      p.tint = colour;
+      p.visible = false;
+    }
+    auto& ring = *b->ringList[0];
+    restore(ring, 0, 0);
+    ring.visible = false;
+    ring.children()[0]->tint = colour;
+    b->explosion = false;
+  } else {
+    b = std::make_shared<Burst>();
+    b->clip = pf_.stage.make(kind);
+    b->clip->ignoresPresses = true;
+    b->clip->childrenIgnorePresses = true;
+    for (int i = 0; i < 3; ++i) {
+      auto p = pf_.stage.make("p0" + std::to_string(i + 1), kPos[i][0] - 4, kPos[i][1] - 4, 8, 8,
+                              "particle");
+      p->tint = colour;
+      p->visible = false;
+      b->clip->addChild(p);
+      b->particleList.push_back(std::move(p));
+    }
+    auto ring = pf_.stage.make("exp01", 0, 0, 0, 0);
+    auto pic = pf_.stage.make("explosion", -8, -8, 16, 16, "ring");
+    pic->tint = colour;
+    ring->addChild(pic);
+    ring->visible = false;
+    b->clip->addChild(ring);
+    b->ringList.push_back(std::move(ring));
   }
-  auto ring = pf_.stage.make("exp01", 0, 0, 0, 0);
-  auto pic = pf_.stage.make("explosion", -8, -8, 16, 16, "ring");
-  pic->tint = colour;
-  ring->addChild(pic);
-  ring->visible = false;
-  clip->addChild(ring);
-  pf_.stage.addOnTop(clip);
-  return clip;
+  pf_.stage.addOnTop(b->clip);
+  bursts_.push_back(b);
+  return b;
+}
+
+void GlobalFunctions_Particles::restore(platform::Element& e, double x, double y) {
+  // What the bursts and their tweens change, back to a new element's values.
+  e.x = x;
+  e.y = y;
+  e.scaleX = e.scaleY = 1;
+  e.alpha = 1;
+  e.visible = true;
+}
+
+void GlobalFunctions_Particles::endBurst(const std::shared_ptr<Burst>& b) {
+  // removeThis: off the display, and forgotten; kept for the next burst.
+  for (auto& q : b->particleList) pf_.tweens.killTweensOf(*q);
+  for (auto& q : b->ringList) pf_.tweens.killTweensOf(*q);
+  if (b->particlesDelay) b->particlesDelay->stop();
+  b->clip->removeFromParent();
+  std::erase(bursts_, b);
+  spareBursts_.push_back(b);
 }
 
 void GlobalFunctions_Particles::addExplosion(const std::vector<std::string>& colours,
@@ -85,9 +130,8 @@ void GlobalFunctions_Particles::addExplosion(const std::vector<std::string>& col
   }
   const auto colour =
       colourByName(colours[static_cast<std::size_t>(r() * static_cast<double>(colours.size()))]);
-  auto b = std::make_shared<Burst>();
+  auto b = makeBurst("Explosion", colour);
   b->explosion = true;
-  b->clip = makeBurst("Explosion", colour);
   if (point) {
     b->clip->x = point[0];
     b->clip->y = point[1];
@@ -99,31 +143,25 @@ void GlobalFunctions_Particles::addExplosion(const std::vector<std::string>& col
   }
   const double s = std::floor(r() * (maxScale - minScale + 1)) + minScale;
   b->clip->scaleX = b->clip->scaleY = s;
-  for (std::size_t i = 0; i < 3; ++i) b->particleList.push_back(b->clip->children()[i]);
-  b->ringList.push_back(b->clip->children()[3]);
   explosion = b->clip;
-  bursts_.push_back(b);
   startParticles(b, 100);
 }
 
 void GlobalFunctions_Particles::addFlurryParticles(const std::vector<std::string>& colours,
                                                    int count, std::array<double, 2> area) {
   if (colours.empty() || count <= 0 || reduced()) return;
-  std::vector<std::shared_ptr<Burst>> made;
+  std::vector<std::shared_ptr<Burst>>& made = made_;
+  made.clear();
   for (int i = 0; i < count; ++i) {
     const auto colour =
         colourByName(colours[static_cast<std::size_t>(r() * static_cast<double>(colours.size()))]);
-    auto b = std::make_shared<Burst>();
-    b->clip = makeBurst("FlurryParticles", colour);
+    auto b = makeBurst("FlurryParticles", colour);
     b->clip->x = std::floor(r() * (area[0] - 50 + 1)) + 50;
     b->clip->y = std::floor(r() * (area[1] - 50 + 1)) + 50;
     const double s = std::floor(r() * 5 + 2);
     b->clip->scaleX = b->clip->scaleY = s;
-    for (std::size_t k = 0; k < 3; ++k) b->particleList.push_back(b->clip->children()[k]);
-    b->ringList.push_back(b->clip->children()[3]);
     flurryParticles = b->clip;
-    bursts_.push_back(b);
-    made.push_back(b);
+    made.push_back(std::move(b));
   }
   double d = (std::floor(r() * 3) + 1) * 200;
   int longGaps = 0;
@@ -139,6 +177,7 @@ void GlobalFunctions_Particles::addFlurryParticles(const std::vector<std::string
     }
     d += gap;
   }
+  made.clear();
 }
 
 void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
@@ -146,8 +185,15 @@ void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
   constexpr double kCoin = 28;
   auto alive = alive_;
   for (int i = 0; i < count; ++i) {
-    auto coin = pf_.stage.make("coin", x - kCoin / 2, y - kCoin / 2, kCoin, kCoin, "coin");
-    coin->ignoresPresses = true;
+    platform::ElementPtr coin;
+    if (!spareCoins_.empty()) {
+      coin = std::move(spareCoins_.back());
+      spareCoins_.pop_back();
+      restore(*coin, x - kCoin / 2, y - kCoin / 2);
+    } else {
+      coin = pf_.stage.make("coin", x - kCoin / 2, y - kCoin / 2, kCoin, kCoin, "coin");
+      coin->ignoresPresses = true;
+    }
     const double s = 0.6 + r() * 0.7;
     coin->scaleX = coin->scaleY = s;
     pf_.stage.addOnTop(coin);
@@ -166,30 +212,35 @@ void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
     pf_.tweens.to(coin, up, out, 0, "easeOut");
     pf_.tweens.to(coin, down, fall, out, "easeIn", [this, alive, raw] {
       if (!*alive) return;
-      std::erase_if(coins_, [&](const platform::ElementPtr& c) {
-        if (c.get() != raw) return false;
-        c->removeFromParent();
-        return true;
-      });
+      const auto it = std::find_if(coins_.begin(), coins_.end(),
+                                   [&](const platform::ElementPtr& c) { return c.get() == raw; });
+      if (it == coins_.end()) return;
+      (*it)->removeFromParent();
+      pf_.tweens.killTweensOf(**it);
+      spareCoins_.push_back(std::move(*it));  // kept for the next burst
+      coins_.erase(it);
     });
   }
 }
 
 void GlobalFunctions_Particles::startParticles(const std::shared_ptr<Burst>& b,
                                                platform::TimeMs delayMs) {
-  b->particlesDelay = std::make_unique<platform::Timer>(pf_.scheduler, delayMs, 1);
-  std::weak_ptr<Burst> weak = b;
-  auto alive = alive_;
-  b->particlesDelay->addListener("addParticles", [this, weak, alive] {
-    if (!*alive) return;
-    if (auto s = weak.lock()) addParticles(s);
-  });
+  if (!b->particlesDelay) {
+    b->particlesDelay = std::make_unique<platform::Timer>(pf_.scheduler, delayMs, 1);
+    std::weak_ptr<Burst> weak = b;
+    auto alive = alive_;
+    b->particlesDelay->addListener("addParticles", [this, weak, alive] {
+      if (!*alive) return;
+      if (auto s = weak.lock()) addParticles(s);
+    });
+  }
+  b->particlesDelay->reset();
+  b->particlesDelay->setDelay(delayMs);
   b->particlesDelay->start();
 }
 
 void GlobalFunctions_Particles::addParticles(const std::shared_ptr<Burst>& b) {
   b->particlesDelay->stop();
-  b->particlesDelay->removeListener("addParticles");
   for (auto& p : b->particleList) p->visible = true;
   for (auto& ring : b->ringList) ring->visible = true;
   std::weak_ptr<Burst> weak = b;
@@ -215,13 +266,7 @@ void GlobalFunctions_Particles::addParticles(const std::shared_ptr<Burst>& b) {
     if (i == 2) {
       done = [this, weak, alive] {
         if (!*alive) return;
-        auto s = weak.lock();
-        if (!s) return;
-        // removeThis: off the display, and forgotten.
-        for (auto& q : s->particleList) pf_.tweens.killTweensOf(*q);
-        for (auto& q : s->ringList) pf_.tweens.killTweensOf(*q);
-        s->clip->removeFromParent();
-        std::erase(bursts_, s);
+        if (auto s = weak.lock()) endBurst(s);
       };
     }
     pf_.tweens.to(p, props, r() * 1.5 + 0.5, 0, "easeOut", std::move(done));

@@ -1,8 +1,9 @@
 #pragma once
 // Short-lived bursts: an explosion at a point (three particles and a ring) and a flurry of bursts
 // scattered over an area one after another. Burst clips sit on top of the top-level display, ignore
-// presses, animate themselves through the tween engine and remove themselves when done. Every draw
-// here only changes what is seen, so it comes from the cosmetic stream.
+// presses, animate themselves through the tween engine and remove themselves when done (and are
+// kept to be shown again, looking new, by a later burst). Every draw here only changes what is
+// seen, so it comes from the cosmetic stream.
 //
 // Under reduced motion nothing flies: an explosion is a still highlight of its target (or of its
 // point), and flurries and coin bursts show nothing.
@@ -43,7 +44,10 @@ class GlobalFunctions_Particles {
 
  private:
   struct Burst;
-  platform::ElementPtr makeBurst(const std::string& kind, platform::Rgb colour);
+  /// A burst clip of that kind on top of the display, listed; one that ended is taken again.
+  std::shared_ptr<Burst> makeBurst(const char* kind, platform::Rgb colour);
+  void endBurst(const std::shared_ptr<Burst>& b);
+  static void restore(platform::Element& e, double x, double y);
   void startParticles(const std::shared_ptr<Burst>& b, platform::TimeMs delayMs);
   void addParticles(const std::shared_ptr<Burst>& b);
   double r() { return pf_.random.cosmetic().next(); }
@@ -54,6 +58,10 @@ class GlobalFunctions_Particles {
   const bool* reducedMotion_;
   std::vector<std::shared_ptr<Burst>> bursts_;
   std::vector<platform::ElementPtr> coins_;
+  /// Bursts and coins that ended, off the display, for the next ones (made once, not per burst).
+  std::vector<std::shared_ptr<Burst>> spareBursts_;
+  std::vector<platform::ElementPtr> spareCoins_;
+  std::vector<std::shared_ptr<Burst>> made_;
   std::shared_ptr<bool> alive_;
 };
 

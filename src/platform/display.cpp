@@ -211,6 +211,12 @@ void Element::enterFrame(int frame) {
 }
 
 std::vector<std::pair<int, Element::FrameAction>>::iterator Element::actionAt(int frame) {
+  // Clips with an action at every frame are the usual case: try the place that frame has then.
+  if (!frameActions_.empty()) {
+    const auto guess = static_cast<std::size_t>(frame - frameActions_.front().first);
+    if (guess < frameActions_.size() && frameActions_[guess].first == frame)
+      return frameActions_.begin() + static_cast<std::ptrdiff_t>(guess);
+  }
   return std::lower_bound(frameActions_.begin(), frameActions_.end(), frame,
                           [](const auto& p, int f) { return p.first < f; });
 }

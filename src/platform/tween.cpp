@@ -66,7 +66,7 @@ TweenEngine::~TweenEngine() {
 }
 
 TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, double seconds,
-                        double delaySeconds, const std::string& easing,
+                        double delaySeconds, std::string_view easing,
                         std::function<void()> onComplete) {
   std::uint32_t slot = 0;
   if (freeSlots_.empty()) {
@@ -105,11 +105,7 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
   const double total = (delaySeconds > 0 ? delaySeconds : 0) + (seconds > 0 ? seconds : 0);
   tw.startMs = now + delayMs;
   tw.endMs = std::max(tw.startMs, now + toMs(total));
-  if (lastEase_ == nullptr || easing != lastEasing_) {
-    lastEasing_ = easing;
-    lastEase_ = easingByName(easing);
-  }
-  tw.ease = lastEase_;
+  tw.ease = curve(easing);
   tw.onComplete = std::move(onComplete);
   tw.livePos = static_cast<std::uint32_t>(live_.size());
   live_.push_back(Live{tw.raw, slot});
@@ -121,6 +117,16 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
   tw.endEvent = scheduler_.at(tw.endMs, &TweenEngine::finishCall, this, id);
   if (tw.hasTarget && !beginsLater) begin(slot);
   return id;
+}
+
+EasingFn TweenEngine::curve(std::string_view name) {
+  for (const NamedCurve& c : curves_)
+    if (c.fn != nullptr && c.name == name) return c.fn;
+  NamedCurve& c = curves_[nextCurve_];
+  nextCurve_ = (nextCurve_ + 1) % curves_.size();
+  c.name.assign(name);
+  c.fn = easingByName(name);
+  return c.fn;
 }
 
 TweenId TweenEngine::delayedCall(double delaySeconds, std::function<void()> fn) {

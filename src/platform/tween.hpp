@@ -11,10 +11,12 @@
 // tweens of the same element (the newer tween wins; a tween left with no property still completes
 // on time). A delay-only tween (no properties, or no element) is a timer whose completion runs the
 // call.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.hpp"
@@ -27,8 +29,8 @@ namespace zestrel::platform {
 /// Elastic and Bounce, plus "easeIn", "easeOut", "easeInOut" (aliases of the Quad family).
 /// An empty or unknown name gives the default curve, "easeOutQuad".
 using EasingFn = double (*)(double);
-EasingFn easingByName(const std::string& name);
-bool isKnownEasing(const std::string& name);
+EasingFn easingByName(std::string_view name);
+bool isKnownEasing(std::string_view name);
 
 struct TweenProps {
   std::optional<double> x, y, scaleX, scaleY, alpha;
@@ -47,7 +49,7 @@ class TweenEngine {
 
   /// Animates the element's properties to the targets. Returns an id (never 0).
   TweenId to(const ElementPtr& target, const TweenProps& props, double seconds,
-             double delaySeconds = 0, const std::string& easing = "",
+             double delaySeconds = 0, std::string_view easing = "",
              std::function<void()> onComplete = {});
   /// A delay-only animation: runs fn after the delay.
   TweenId delayedCall(double delaySeconds, std::function<void()> fn);
@@ -111,8 +113,15 @@ class TweenEngine {
   std::int64_t stepIndex_ = 0;
   bool stepping_ = true;
   std::size_t running_ = 0;  ///< Tweens past their delay: the ticker runs while this is above 0.
-  std::string lastEasing_;   ///< The last curve asked for by name, and what it gave.
-  EasingFn lastEase_ = nullptr;
+  /// The last few curves asked for by name (effects often take turns between two), and what
+  /// each gave.
+  struct NamedCurve {
+    std::string name;
+    EasingFn fn = nullptr;
+  };
+  std::array<NamedCurve, 4> curves_;
+  std::size_t nextCurve_ = 0;
+  EasingFn curve(std::string_view name);
 };
 
 }  // namespace zestrel::platform

@@ -56,6 +56,18 @@ TEST_F(Particles, AnExplosionPlaysAtThePointAndRemovesItself) {
   EXPECT_EQ(centred->x, 200);
   EXPECT_EQ(centred->y, 140);
   EXPECT_EQ(centred->children()[1]->tint, 0xFF0000u);
+  // The ended burst's clip may be shown again: it looks as a new one does, whatever its tweens
+  // had left on it.
+  for (const auto& part : centred->children()) {
+    EXPECT_FALSE(part->visible) << part->name;
+    EXPECT_EQ(part->alpha, 1) << part->name;
+    EXPECT_EQ(part->scaleX, 1) << part->name;
+  }
+  EXPECT_EQ(centred->children()[0]->x, -18);
+  EXPECT_EQ(centred->children()[0]->y, -14);
+  EXPECT_EQ(centred->children()[3]->x, 0);
+  EXPECT_EQ(centred->children()[3]->children()[0]->tint, 0xFF0000u);
+  EXPECT_EQ(centred->scaleX, 1);
 }
 
 TEST_F(Particles, BurstsNeverTakeAPress) {
