@@ -20,10 +20,6 @@ void look(const machine::MachineView& view, std::size_t line, int frame) {
 
 }  // namespace
 
-void showLinesInPlay(const machine::MachineView& view, int lines) {
-  glowLines(view, lines, {});
-}
-
 void glowLines(const machine::MachineView& view, int lines, const std::array<bool, 15>& glow) {
   for (std::size_t i = 0; i < glow.size(); ++i)
     look(view, i, glow[i] ? kGlow : static_cast<int>(i) < lines ? kInPlay : kOut);

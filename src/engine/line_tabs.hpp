@@ -8,9 +8,8 @@
 
 namespace zestrel::engine {
 
-/// Lines 1..lines lit, the others dark, none glowing.
-void showLinesInPlay(const machine::MachineView& view, int lines);
-/// The lines marked in `glow` glowing, the other lines lit or dark as their play has them.
+/// The lines marked in `glow` glowing, the other lines lit or dark as their play has them (none
+/// marked: lines 1..lines lit, the others dark).
 void glowLines(const machine::MachineView& view, int lines, const std::array<bool, 15>& glow);
 
 }  // namespace zestrel::engine

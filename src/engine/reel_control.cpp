@@ -5,9 +5,10 @@ namespace zestrel::engine {
 ReelControl::ReelControl(platform::Platform& pf, const machine::MachineView& view,
                          const state::FreeSpins& freeSpins, const state::Preferences& prefs,
                          fx::Sounds& sounds, machine::MachineFlow& flow)
-    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow) {
+    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow), bounces_(pf.scheduler) {
   for (std::size_t k = 0; k < reels_.size(); ++k) {
-    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion);
+    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion,
+                                        bounces_);
     reels_[k]->onStop([this](const std::string& name) { pullSingleReel(name); });
   }
 }

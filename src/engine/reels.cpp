@@ -11,14 +11,67 @@ constexpr double kBounce = 20;               // units below home at the bottom o
 constexpr platform::TimeMs kBounceMs = 120;  // down, and the same back
 }  // namespace
 
+ReelBounces::~ReelBounces() {
+  for (const Group& g : groups_)
+    if (g.stage != 0) scheduler_.cancel(g.event);
+}
+
+void ReelBounces::start(Reels& reel) {
+  const platform::TimeMs now = scheduler_.now();
+  for (Group& g : groups_) {
+    if (g.stage == 1 && g.start == now) {
+      g.reels.push_back(&reel);
+      return;
+    }
+  }
+  std::size_t k = 0;
+  while (k < groups_.size() && groups_[k].stage != 0) ++k;
+  if (k == groups_.size()) groups_.emplace_back();
+  Group& g = groups_[k];
+  g.start = now;
+  g.stage = 1;
+  g.reels.assign(1, &reel);
+  g.event = scheduler_.at(now + kBounceMs, &ReelBounces::call, this, k);
+}
+
+void ReelBounces::leave(Reels& reel) {
+  for (Group& g : groups_) {
+    if (g.stage == 0) continue;
+    const auto it = std::find(g.reels.begin(), g.reels.end(), &reel);
+    if (it == g.reels.end()) continue;
+    g.reels.erase(it);
+    if (g.reels.empty()) {
+      scheduler_.cancel(g.event);
+      g.stage = 0;
+    }
+    return;
+  }
+}
+
+void ReelBounces::call(void* bounces, std::uint64_t group) {
+  auto& self = *static_cast<ReelBounces*>(bounces);
+  Group& g = self.groups_[group];
+  if (g.stage == 1) {
+    g.stage = 2;
+    g.event = self.scheduler_.at(g.start + 2 * kBounceMs, &ReelBounces::call, &self, group);
+    for (Reels* r : g.reels) r->bounceBottom();
+  } else {
+    g.stage = 0;
+    const std::vector<Reels*> ended = std::move(g.reels);
+    g.reels.clear();
+    for (Reels* r : ended) r->bounceEnd();
+  }
+}
+
 Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string reelName,
-             const bool& reducedMotion)
+             const bool& reducedMotion, ReelBounces& bounces)
     : name(std::move(reelName)),
       clip(std::move(reelClip)),
       reelTimer(std::make_unique<platform::Timer>(pf.scheduler, 0, 1)),
       pf_(pf),
       reducedMotion_(reducedMotion),
-      hookKey_("reel:" + name) {
+      hookKey_("reel:" + name),
+      bounces_(bounces) {
   for (int i = 0; i < 5; ++i) {
     auto* ph = clip->child("spinner0" + std::to_string(i));
     positions.push_back(ph ? ph->y : (i - 1) * 104.0);
@@ -174,20 +227,18 @@ void Reels::pullReel() {
   for (std::size_t i = 0; i < cells.size(); ++i) bounceFrom_[i] = cells[i]->y;
   bouncing_ = true;
   wakeHook();
-  bounceEvent_ = pf_.scheduler.at(bounceStart_ + kBounceMs, &Reels::bounceCall, this, 1);
+  bounces_.start(*this);
   if (stopCallback_) stopCallback_(name);
 }
 
-void Reels::bounceCall(void* reel, std::uint64_t stage) {
-  auto& r = *static_cast<Reels*>(reel);
-  if (stage == 1) {
-    r.bounceEvent_ = r.pf_.scheduler.at(r.bounceStart_ + 2 * kBounceMs, &Reels::bounceCall, &r, 2);
-    r.setCells([&r](std::size_t i) { return r.positions[i] + kBounce; });
-  } else {
-    r.bounceEvent_ = 0;
-    r.endBounce();
-    r.setCells([&r](std::size_t i) { return r.positions[i]; });
-  }
+void Reels::bounceBottom() {
+  setCells([this](std::size_t i) { return positions[i] + kBounce; });
+}
+
+void Reels::bounceEnd() {
+  bouncing_ = false;
+  wakeHook();
+  setCells([this](std::size_t i) { return positions[i]; });
 }
 
 template <class Y>
@@ -215,9 +266,8 @@ void Reels::updateBounce(platform::TimeMs now) {
 }
 
 void Reels::endBounce() {
-  if (bounceEvent_ != 0) pf_.scheduler.cancel(bounceEvent_);
-  bounceEvent_ = 0;
   if (!bouncing_) return;
+  bounces_.leave(*this);
   bouncing_ = false;
   wakeHook();
 }

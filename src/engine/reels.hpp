@@ -24,6 +24,36 @@
 
 namespace zestrel::engine {
 
+class Reels;
+
+/// The bounces of the reels at their stops, on the game clock: the reels that stop in the same
+/// ms share the two events of a bounce (its bottom and its end), taken in the order they stopped.
+/// STOP stops every turning reel at once: two events for the five instead of ten.
+class ReelBounces {
+ public:
+  explicit ReelBounces(platform::Scheduler& scheduler) : scheduler_(scheduler) {}
+  ~ReelBounces();
+  ReelBounces(const ReelBounces&) = delete;
+  ReelBounces& operator=(const ReelBounces&) = delete;
+
+  /// The reel's bounce starts now.
+  void start(Reels& reel);
+  /// The reel's bounce ends before its time (a new stop, the reel going).
+  void leave(Reels& reel);
+
+ private:
+  struct Group {
+    platform::TimeMs start = 0;
+    int stage = 0;  ///< 1: before the bottom; 2: before the end; 0: free
+    platform::EventId event = 0;
+    std::vector<Reels*> reels;
+  };
+  static void call(void* bounces, std::uint64_t group);
+
+  platform::Scheduler& scheduler_;
+  std::vector<Group> groups_;
+};
+
 class Reels {
  public:
   static constexpr int kFrames = 12;  ///< Symbol frames n: codes 1..12.
@@ -32,7 +62,7 @@ class Reels {
   /// Builds the reel from its clip, which holds the cells symbol00..symbol03, the placeholders
   /// spinner00..spinner04 (removed here; their y positions become slots 0..4) and a top-most layer.
   Reels(platform::Platform& pf, platform::ElementPtr clip, std::string name,
-        const bool& reducedMotion);
+        const bool& reducedMotion, ReelBounces& bounces);
   ~Reels();
 
   /// Called with the reel's name at each stop.
@@ -69,7 +99,9 @@ class Reels {
   void endBounce();
   void endStream();
   void wakeHook();
-  static void bounceCall(void* reel, std::uint64_t stage);
+  friend class ReelBounces;
+  void bounceBottom();
+  void bounceEnd();
   /// Sets the y of the four cells symbol00..symbol03.
   template <class Y>
   void setCells(const Y& y);
@@ -88,9 +120,9 @@ class Reels {
   std::string hookKey_;
   platform::ListenerId hook_ = 0;           ///< the prepare hook, on while streaming or bouncing
   bool streaming_ = false, bouncing_ = false;
+  ReelBounces& bounces_;
   platform::TimeMs bounceStart_ = 0;
   std::array<double, 4> bounceFrom_{};
-  platform::EventId bounceEvent_ = 0;
 };
 
 }  // namespace zestrel::engine

@@ -25,7 +25,7 @@ void WinDisplay::message(const std::string& text) {
 
 void WinDisplay::stop() {
   displayWinDelay_->stop();
-  showLinesInPlay(view_, bank_.lines);
+  lightTabs({});
 }
 
 void WinDisplay::clear() {
@@ -60,7 +60,7 @@ void WinDisplay::displayWin() {
       showEntry(displayWinArray_[0]);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
-    glowLines(view_, bank_.lines, spin_.result.lineWon);
+    lightTabs(spin_.result.lineWon);
   } else {
     for (auto& l : lines) l->visible = false;
     const auto& e = displayWinArray_[displayWinPosition_];
@@ -70,13 +70,23 @@ void WinDisplay::displayWin() {
       lines[static_cast<std::size_t>(e.line)]->visible = true;
       glow[static_cast<std::size_t>(e.line)] = true;
     }
-    glowLines(view_, bank_.lines, glow);
+    lightTabs(glow);
   }
   displayWinPosition_ =
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
   displayWinDelay_->reset();
   displayWinDelay_->setDelay(stepMs());
   displayWinDelay_->start();
+}
+
+void WinDisplay::lightTabs(const std::array<bool, 15>& glow) {
+  // The tabs are only ever set from here: the same look again changes none of them.
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < glow.size(); ++i) mask |= static_cast<std::uint32_t>(glow[i]) << i;
+  if (bank_.lines == tabsLines_ && mask == tabsGlow_) return;
+  tabsLines_ = bank_.lines;
+  tabsGlow_ = mask;
+  glowLines(view_, bank_.lines, glow);
 }
 
 void WinDisplay::pauseDisplayWin(bool pause) {

@@ -2,6 +2,8 @@
 // The win display: after a spin the winner box cycles through the paid total and the win
 // messages, one every 2000 ms (1000 ms with quick spin), lighting the line of each message and
 // making its tabs glow (all winning lines with the total). The word "Reverse" shows in green.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,8 @@ class WinDisplay {
 
  private:
   platform::TimeMs stepMs() const { return prefs_.quickSpin ? kQuickStepMs : kStepMs; }
+  /// The line tabs lit for the lines in play, those marked glowing.
+  void lightTabs(const std::array<bool, 15>& glow);
 
   const machine::MachineView& view_;
   const state::Spin& spin_;
@@ -58,6 +62,8 @@ class WinDisplay {
   std::unique_ptr<platform::Timer> displayWinDelay_;
   std::vector<WinEntry> displayWinArray_;
   std::size_t displayWinPosition_ = 0;
+  int tabsLines_ = -1;  ///< the look the tabs were given last (none yet)
+  std::uint32_t tabsGlow_ = 0;
 };
 
 }  // namespace zestrel::engine
