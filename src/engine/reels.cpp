@@ -30,7 +30,8 @@ void ReelBounces::start(Reels& reel) {
   Group& g = groups_[k];
   g.start = now;
   g.stage = 1;
-  g.reels.assign(1, &reel);
+  g.reels.clear();
+  g.reels.push_back(&reel);
   g.event = scheduler_.at(now + kBounceMs, &ReelBounces::call, this, k);
 }
 
@@ -57,9 +58,10 @@ void ReelBounces::call(void* bounces, std::uint64_t group) {
     for (Reels* r : g.reels) r->bounceBottom();
   } else {
     g.stage = 0;
-    const std::vector<Reels*> ended = std::move(g.reels);
+    // Ending a bounce may start another (its group may be this one): the list is copied first.
+    self.ending_.assign(g.reels.begin(), g.reels.end());
     g.reels.clear();
-    for (Reels* r : ended) r->bounceEnd();
+    for (Reels* r : self.ending_) r->bounceEnd();
   }
 }
 

@@ -52,6 +52,7 @@ class ReelBounces {
 
   platform::Scheduler& scheduler_;
   std::vector<Group> groups_;
+  std::vector<Reels*> ending_;
 };
 
 class Reels {

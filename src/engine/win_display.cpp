@@ -11,6 +11,7 @@ WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineVie
       spin_(spin),
       bank_(bank),
       prefs_(prefs),
+      tabs_(view),
       displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {
   // The timer runs only while the messages cycle; its one listener stays.
   displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
@@ -80,13 +81,7 @@ void WinDisplay::displayWin() {
 }
 
 void WinDisplay::lightTabs(const std::array<bool, 15>& glow) {
-  // The tabs are only ever set from here: the same look again changes none of them.
-  std::uint32_t mask = 0;
-  for (std::size_t i = 0; i < glow.size(); ++i) mask |= static_cast<std::uint32_t>(glow[i]) << i;
-  if (bank_.lines == tabsLines_ && mask == tabsGlow_) return;
-  tabsLines_ = bank_.lines;
-  tabsGlow_ = mask;
-  glowLines(view_, bank_.lines, glow);
+  tabs_.glowLines(bank_.lines, glow);
 }
 
 void WinDisplay::pauseDisplayWin(bool pause) {

@@ -3,11 +3,11 @@
 // messages, one every 2000 ms (1000 ms with quick spin), lighting the line of each message and
 // making its tabs glow (all winning lines with the total). The word "Reverse" shows in green.
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/line_tabs.hpp"
 #include "fx/global_functions.hpp"
 #include "machine/machine_view.hpp"
 #include "platform/scheduler.hpp"
@@ -59,11 +59,10 @@ class WinDisplay {
   const state::Spin& spin_;
   const state::Bank& bank_;
   const state::Preferences& prefs_;
+  LineTabs tabs_;
   std::unique_ptr<platform::Timer> displayWinDelay_;
   std::vector<WinEntry> displayWinArray_;
   std::size_t displayWinPosition_ = 0;
-  int tabsLines_ = -1;  ///< the look the tabs were given last (none yet)
-  std::uint32_t tabsGlow_ = 0;
 };
 
 }  // namespace zestrel::engine

@@ -70,18 +70,22 @@ void Element::insertChildren(std::size_t index, std::span<ElementPtr> kids) {
     if (k.get() == top) throw std::invalid_argument("insertChildren: would make a cycle: " + k->name);
   }
   for (const ElementPtr& k : kids) k->parent_ = this;
-  if (index > children_.size()) index = children_.size();
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index),
-                   std::make_move_iterator(kids.begin()), std::make_move_iterator(kids.end()));
+  const std::size_t old = children_.size();
+  if (index > old) index = old;
+  children_.resize(old + kids.size());
+  std::move_backward(children_.begin() + static_cast<std::ptrdiff_t>(index),
+                     children_.begin() + static_cast<std::ptrdiff_t>(old), children_.end());
+  std::move(kids.begin(), kids.end(), children_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void Element::takeChildren(std::size_t index, std::span<ElementPtr> out) {
-  if (index > children_.size() || out.size() > children_.size() - index)
+  const std::size_t n = out.size();
+  if (index > children_.size() || n > children_.size() - index)
     throw std::out_of_range("takeChildren: past the children of " + name);
   const auto first = children_.begin() + static_cast<std::ptrdiff_t>(index);
-  const auto last = first + static_cast<std::ptrdiff_t>(out.size());
-  std::move(first, last, out.begin());
-  children_.erase(first, last);
+  std::move(first, first + static_cast<std::ptrdiff_t>(n), out.begin());
+  std::move(first + static_cast<std::ptrdiff_t>(n), children_.end(), first);
+  children_.resize(children_.size() - n);
   for (const ElementPtr& k : out) k->parent_ = nullptr;
 }
 
