@@ -70,21 +70,23 @@ void Element::insertChildren(std::size_t index, std::span<ElementPtr> kids) {
     if (k.get() == top) throw std::invalid_argument("insertChildren: would make a cycle: " + k->name);
   }
   for (const ElementPtr& k : kids) k->parent_ = this;
+  // Pointers are swapped, not moved: a move also checks what it overwrites.
   const std::size_t old = children_.size();
   if (index > old) index = old;
   children_.resize(old + kids.size());
-  std::move_backward(children_.begin() + static_cast<std::ptrdiff_t>(index),
-                     children_.begin() + static_cast<std::ptrdiff_t>(old), children_.end());
-  std::move(kids.begin(), kids.end(), children_.begin() + static_cast<std::ptrdiff_t>(index));
+  const std::size_t n = kids.size();
+  for (std::size_t i = old; i-- > index;) children_[i].swap(children_[i + n]);
+  for (std::size_t i = 0; i < n; ++i) children_[index + i].swap(kids[i]);
 }
 
 void Element::takeChildren(std::size_t index, std::span<ElementPtr> out) {
   const std::size_t n = out.size();
   if (index > children_.size() || n > children_.size() - index)
     throw std::out_of_range("takeChildren: past the children of " + name);
-  const auto first = children_.begin() + static_cast<std::ptrdiff_t>(index);
-  std::move(first, first + static_cast<std::ptrdiff_t>(n), out.begin());
-  std::move(first + static_cast<std::ptrdiff_t>(n), children_.end(), first);
+  for (const ElementPtr& k : out)
+    if (k) throw std::invalid_argument("takeChildren: a place to take into is not empty");
+  for (std::size_t i = 0; i < n; ++i) out[i].swap(children_[index + i]);
+  for (std::size_t i = index; i + n < children_.size(); ++i) children_[i].swap(children_[i + n]);
   children_.resize(children_.size() - n);
   for (const ElementPtr& k : out) k->parent_ = nullptr;
 }

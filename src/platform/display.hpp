@@ -90,7 +90,8 @@ class Element : public std::enable_shared_from_this<Element> {
   /// Moves elements that have no parent in as children at z-index `index` (past the end: on top),
   /// in their order, in one insertion; the pointers in `kids` are left empty.
   void insertChildren(std::size_t index, std::span<ElementPtr> kids);
-  /// Moves the children at z-index index .. index + out.size() - 1 out of the tree into `out`.
+  /// Moves the children at z-index index .. index + out.size() - 1 out of the tree into `out`,
+  /// whose pointers must be empty.
   void takeChildren(std::size_t index, std::span<ElementPtr> out);
   /// Removes a child; does nothing when it is not a child of this element.
   void removeChild(Element& child);
