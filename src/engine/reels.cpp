@@ -168,7 +168,8 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   boxes = {box01, box02, box03};
   streamStart_ = pf_.scheduler.now();
   streamSteps_ = 0;
-  updateStream(streamStart_);
+  // The stream as it stands at its start (updateStream at no time elapsed).
+  for (std::size_t i = 0; i < kSpinners; ++i) nodes_[i]->y = positions[3 - i];
   if (!streaming_) {
     streaming_ = true;
     wakeHook();
@@ -206,7 +207,7 @@ void Reels::updateStream(platform::TimeMs now) {
 
 void Reels::pullReel() {
   reelTimer->stop();
-  endStream();
+  streaming_ = false;  // the hook is switched once, below, for the bounce or for nothing
   symbol00->gotoAndStop(drawnImage());
   for (auto& s : symbols) s->visible = true;
   for (platform::Element* s : spinners) pf_.tweens.killTweensOf(*s);
@@ -218,6 +219,7 @@ void Reels::pullReel() {
   if (reducedMotion_) {
     // The symbols stand still in their places at once.
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i]->y = positions[i];
+    wakeHook();
     if (stopCallback_) stopCallback_(name);
     return;
   }
@@ -271,13 +273,6 @@ void Reels::endBounce() {
   if (!bouncing_) return;
   bounces_.leave(*this);
   bouncing_ = false;
-  wakeHook();
-}
-
-void Reels::endStream() {
-  if (!streaming_) return;
-  streaming_ = false;
-  wakeHook();
 }
 
 }  // namespace zestrel::engine

@@ -97,8 +97,8 @@ class Reels {
   void putOnReel();
   void takeOffReel();
   void updateBounce(platform::TimeMs now);
+  /// The bounce ends before its time (the hook is the caller's to switch).
   void endBounce();
-  void endStream();
   void wakeHook();
   friend class ReelBounces;
   void bounceBottom();

@@ -70,26 +70,24 @@ std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents
   }
   const std::size_t dot = text.find('.');
   const std::string_view whole = text.substr(0, dot);
+  const std::string_view tail =
+      !cents ? std::string_view{}
+             : (dot == std::string_view::npos ? ".00" : text.substr(dot, 3));  // cut, not rounded
   // Digits grouped from the right in threes; a leading minus sign stays in front of the groups.
   const std::size_t start = !whole.empty() && whole[0] == '-' ? 1 : 0;
   const std::size_t n = whole.size() - start;
-  std::string out;
-  out.reserve(1 + whole.size() + n / 3 + 3);
-  if (dollar) out += '$';
-  out.append(whole.substr(0, start));
+  const std::size_t size = (dollar ? 1 : 0) + whole.size() + (n > 0 ? (n - 1) / 3 : 0) +
+                           tail.size() + (tail.size() == 2 ? 1 : 0);
+  std::string out(size, '\0');
+  char* o = out.data();
+  if (dollar) *o++ = '$';
+  if (start == 1) *o++ = '-';
   for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += ',';
-    out += whole[start + i];
+    if (i > 0 && (n - i) % 3 == 0) *o++ = ',';
+    *o++ = whole[start + i];
   }
-  if (cents) {
-    if (dot == std::string_view::npos) {
-      out += ".00";
-    } else {
-      const std::string_view tail = text.substr(dot, 3);  // two places after the point, never rounded
-      out += tail;
-      if (tail.size() == 2) out += '0';
-    }
-  }
+  for (const char c : tail) *o++ = c;
+  if (tail.size() == 2) *o++ = '0';
   return out;
 }
 

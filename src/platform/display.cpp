@@ -73,8 +73,8 @@ void Element::insertChildren(std::size_t index, std::span<ElementPtr> kids) {
   // Pointers are swapped, not moved: a move also checks what it overwrites.
   const std::size_t old = children_.size();
   if (index > old) index = old;
-  children_.resize(old + kids.size());
   const std::size_t n = kids.size();
+  for (std::size_t i = 0; i < n; ++i) children_.emplace_back();
   for (std::size_t i = old; i-- > index;) children_[i].swap(children_[i + n]);
   for (std::size_t i = 0; i < n; ++i) children_[index + i].swap(kids[i]);
 }
@@ -87,7 +87,7 @@ void Element::takeChildren(std::size_t index, std::span<ElementPtr> out) {
     if (k) throw std::invalid_argument("takeChildren: a place to take into is not empty");
   for (std::size_t i = 0; i < n; ++i) out[i].swap(children_[index + i]);
   for (std::size_t i = index; i + n < children_.size(); ++i) children_[i].swap(children_[i + n]);
-  children_.resize(children_.size() - n);
+  for (std::size_t i = 0; i < n; ++i) children_.pop_back();
   for (const ElementPtr& k : out) k->parent_ = nullptr;
 }
 
