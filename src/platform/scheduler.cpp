@@ -19,7 +19,6 @@ void Scheduler::releaseSlot(std::uint32_t slot) {
   s.call = nullptr;
   if (s.fn) s.fn = nullptr;
   s.queued = false;
-  s.dead = false;
   ++s.gen;
   freeSlots_.push_back(slot);
 }
@@ -28,6 +27,7 @@ EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
   Slot& s = slots_[slot];
   s.queued = true;
   const Event ev{t < now_ ? now_ : t, slot};
+  s.t = ev.t;
   if (empty() || queue_.back().t <= ev.t) {
     queue_.push_back(ev);
   } else {
@@ -68,12 +68,26 @@ void Scheduler::cancel(EventId id) {
   const auto slot = static_cast<std::uint32_t>(id) - 1;  // id 0 wraps to an index past the end
   if (slot >= slots_.size()) return;
   Slot& s = slots_[slot];
-  if (!s.queued || s.dead || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
-  s.call = nullptr;
-  s.fn = nullptr;  // release captured state now, not when the slot reaches the front
-  s.dead = true;
-  ++cancelledCount_;
-  if (front().slot == slot) dropCancelledFront();
+  if (!s.queued || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
+  // Its place: among the events due at its ms, which lie together.
+  const auto first = queue_.begin() + static_cast<std::ptrdiff_t>(head_);
+  auto at = std::lower_bound(first, queue_.end(), s.t,
+                             [](const Event& e, TimeMs t) { return e.t < t; });
+  while (at->slot != slot) ++at;
+  if (at - first < queue_.end() - at) {
+    std::move_backward(first, at, at + 1);
+    popFront();
+  } else {
+    queue_.erase(at);
+    if (head_ == queue_.size()) {
+      queue_.clear();
+      head_ = 0;
+    }
+  }
+  // Its function goes now, not when its time would have come; last, as what it holds may call
+  // back into the scheduler.
+  Fn gone = std::move(s.fn);
+  releaseSlot(slot);
 }
 
 void Scheduler::popFront() {
@@ -87,22 +101,12 @@ void Scheduler::popFront() {
   }
 }
 
-void Scheduler::dropCancelledFront() {
-  while (cancelledCount_ > 0 && !empty() && slots_[front().slot].dead) {
-    const std::uint32_t slot = front().slot;
-    popFront();
-    releaseSlot(slot);
-    --cancelledCount_;
-  }
-}
-
 void Scheduler::advance(TimeMs ms) {
   runUntil(now_ + (ms < 0 ? 0 : ms));
 }
 
 void Scheduler::runUntil(TimeMs t) {
   if (t < now_) t = now_;
-  // The front is never a cancelled event (cancel() and the loop drop those).
   while (!empty() && front().t <= t) {
     const Event ev = front();
     popFront();
@@ -114,12 +118,10 @@ void Scheduler::runUntil(TimeMs t) {
       void* const context = s.context;
       const std::uint64_t arg = s.arg;
       releaseSlot(ev.slot);
-      if (cancelledCount_ > 0) dropCancelledFront();
       call(context, arg);
     } else {
       Fn fn = std::move(s.fn);
       releaseSlot(ev.slot);
-      if (cancelledCount_ > 0) dropCancelledFront();
       if (fn) fn();
     }
   }
@@ -134,7 +136,7 @@ TimeMs Scheduler::latestDue() const {
   TimeMs latest = -1;
   for (std::size_t i = head_; i < queue_.size(); ++i) {
     const Event& e = queue_[i];
-    if (!slots_[e.slot].dead && e.t > latest) latest = e.t;
+    if (e.t > latest) latest = e.t;
   }
   return latest;
 }

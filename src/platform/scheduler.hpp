@@ -70,7 +70,7 @@ class Scheduler {
   /// Time of the latest pending event, or -1 when there is none (a scan of the queue).
   TimeMs latestDue() const;
   /// Number of pending events.
-  std::size_t pending() const { return queue_.size() - head_ - cancelledCount_; }
+  std::size_t pending() const { return queue_.size() - head_; }
 
   /// Total events run since construction (for benchmarks and tests).
   std::uint64_t eventsRun() const { return eventsRun_; }
@@ -91,8 +91,8 @@ class Scheduler {
     std::uint64_t arg = 0;
     Fn fn;
     std::uint32_t gen = 0;
-    bool queued = false;  ///< In the heap (also while cancelled).
-    bool dead = false;    ///< Cancelled: dropped when it reaches the front.
+    TimeMs t = 0;         ///< When it runs, while queued.
+    bool queued = false;  ///< In the queue.
   };
   EventId push(TimeMs t, std::uint32_t slot);
   bool empty() const { return head_ == queue_.size(); }
@@ -100,7 +100,6 @@ class Scheduler {
   void popFront();
   std::uint32_t takeSlot();
   void releaseSlot(std::uint32_t slot);
-  void dropCancelledFront();
 
   TimeMs now_ = 0;
   std::int64_t epochMs_ = 0;
@@ -108,14 +107,12 @@ class Scheduler {
   // Pending events in the order they run: by time, and in the order scheduled within a ms (a new
   // event goes after every other due at its ms). They run from head_ on; most new events are due
   // after all the others (tween completions, tickers) and are appended, the rest are put in place
-  // by moving the shorter side. Cancelled events stay with their function released and their slot
-  // marked dead until they reach the front; cancel() drops them at once when they are there, so
-  // the front is a live event whenever the queue has one.
+  // by moving the shorter side; a cancelled event is taken out at once the same way, so the
+  // queue holds only live events.
   std::vector<Event> queue_;
   std::size_t head_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::size_t cancelledCount_ = 0;
 };
 
 /// A timer in the usual display-engine sense: after start() it ticks every delay ms, repeatCount
