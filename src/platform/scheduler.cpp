@@ -28,24 +28,15 @@ EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
   s.queued = true;
   const Event ev{t < now_ ? now_ : t, slot};
   s.t = ev.t;
-  if (empty() || queue_.back().t <= ev.t) {
-    queue_.push_back(ev);
-  } else {
-    // After every event due at or before ev.t.
-    const auto at = std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_),
-                                     queue_.end(), ev.t,
-                                     [](TimeMs t, const Event& e) { return t < e.t; });
-    const auto pos = static_cast<std::size_t>(at - queue_.begin());
-    if (head_ > 0 && pos - head_ < queue_.size() - pos) {
-      std::move(queue_.begin() + static_cast<std::ptrdiff_t>(head_),
-                queue_.begin() + static_cast<std::ptrdiff_t>(pos),
-                queue_.begin() + static_cast<std::ptrdiff_t>(head_ - 1));
-      --head_;
-      queue_[pos - 1] = ev;
-    } else {
-      queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(pos), ev);
-    }
+  // After every event due at or before ev.t: from the back, moving the later ones up as it goes
+  // (most new events go at or near the back; the queue is a few dozen events at most).
+  queue_.push_back(ev);
+  std::size_t i = queue_.size() - 1;
+  while (i > head_ && queue_[i - 1].t > ev.t) {
+    queue_[i] = queue_[i - 1];
+    --i;
   }
+  queue_[i] = ev;
   return (static_cast<EventId>(s.gen) << 32) | (static_cast<EventId>(slot) + 1);
 }
 

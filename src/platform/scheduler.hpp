@@ -107,7 +107,7 @@ class Scheduler {
   // Pending events in the order they run: by time, and in the order scheduled within a ms (a new
   // event goes after every other due at its ms). They run from head_ on; most new events are due
   // after all the others (tween completions, tickers) and are appended, the rest are put in place
-  // by moving the shorter side; a cancelled event is taken out at once the same way, so the
+  // from the back; a cancelled event is taken out at once by moving the shorter side, so the
   // queue holds only live events.
   std::vector<Event> queue_;
   std::size_t head_ = 0;
