@@ -22,21 +22,38 @@ namespace {
 
 using namespace zestrel;
 
-int runScript(app::Host& host, const std::string& script) {
-  host.startGame();
-  app::ScriptRunner runner(host, std::cout);
-  if (script == "-") {
-    runner.run(std::cin);
-  } else {
-    std::ifstream in(script);
-    if (!in) {
+/// Starts the mix into audioOut (when given) at game time 0. false when it cannot.
+bool startMix(app::Host& host, const std::string& audioOut) {
+  if (audioOut.empty()) return true;
+  std::string why;
+  if (host.recordMix(audioOut, why)) return true;
+  std::cerr << "zestrel: --audio-out: " << why << "\n";
+  return false;
+}
+
+/// Closes the mix's file at the end of the run; 0, or 1 after saying what went wrong.
+int finishMix(app::Host& host) {
+  std::string why;
+  if (host.finishMix(why)) return 0;
+  std::cerr << "zestrel: --audio-out: " << why << "\n";
+  return 1;
+}
+
+int runScript(app::Host& host, const std::string& script, const std::string& audioOut) {
+  std::ifstream file;
+  if (script != "-") {
+    file.open(script);
+    if (!file) {
       std::cerr << "zestrel: cannot read script " << script << "\n";
       return 2;
     }
-    runner.run(in);
   }
+  if (!startMix(host, audioOut)) return 1;
+  host.startGame();
+  app::ScriptRunner runner(host, std::cout);
+  runner.run(script == "-" ? std::cin : file);
   host.platform().input.exitRequested();
-  return 0;
+  return finishMix(host);
 }
 
 }  // namespace
@@ -49,7 +66,7 @@ int main(int argc, char** argv) {
       "F11 full screen."};
   std::uint64_t seed = 0;
   std::string seedText, dataDir, size = "960x540", screenshot, script, bannerUnit,
-      interstitialUnit;
+      interstitialUnit, audioOut;
   platform::TimeMs after = 5000;
   bool windowed = false, fullscreen = false, mute = false, headless = false;
   auto* seedOpt = cli.add_option("--seed", seedText,
@@ -68,6 +85,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(platform::TimeMs{0}, platform::TimeMs{86400000}));
   cli.add_flag("--headless", headless, "Run the script on the headless backend (no window)");
   cli.add_option("--script", script, "Run a script of commands (- for standard input)");
+  cli.add_option("--audio-out", audioOut,
+                 "Write the mix of the --script's (or --screenshot's) whole run, as the audio "
+                 "device would play it, to this WAV file (rendered on the game clock)");
   cli.add_option("--banner-ad-unit", bannerUnit, "Banner ad-unit id (\"off\": no ads)");
   cli.add_option("--interstitial-ad-unit", interstitialUnit, "Interstitial ad-unit id");
   CLI11_PARSE(cli, argc, argv);
@@ -107,6 +127,10 @@ int main(int argc, char** argv) {
   const bool seeded = seedOpt->count() > 0;
   if (!seeded) seed = platform::Random::osSeed();
 
+  if (!audioOut.empty() && script.empty() && screenshot.empty()) {
+    std::cerr << "zestrel: --audio-out records a --script or a --screenshot run\n";
+    return 2;
+  }
   if (headless) {
     if (script.empty()) {
       std::cerr << "zestrel: --headless runs a --script\n";
@@ -118,7 +142,7 @@ int main(int argc, char** argv) {
     o.bannerAdUnit = cfg.bannerAdUnit;
     o.interstitialAdUnit = cfg.interstitialAdUnit;
     app::HeadlessHost host(o);
-    return runScript(host, script);
+    return runScript(host, script, audioOut);
   }
 
   platform::sdl::SdlOptions o;
@@ -135,7 +159,8 @@ int main(int argc, char** argv) {
     o.virtualClock = true;
     o.hiddenWindow = true;
     app::SdlHost host(o, folder);
-    if (!script.empty()) return runScript(host, script);
+    if (!script.empty()) return runScript(host, script, audioOut);
+    if (!startMix(host, audioOut)) return 1;
     // Game time counts from the launch, so an early screenshot shows the opening.
     host.launchGame();
     host.advance(std::clamp<platform::TimeMs>(after, 0, 86400000));  // a day at most
@@ -143,7 +168,8 @@ int main(int argc, char** argv) {
     const bool ok = host.screenshot(screenshot, why);
     host.platform().input.exitRequested();
     if (!ok) std::cerr << "zestrel: " << why << "\n";
-    return ok ? 0 : 1;
+    const int mixed = finishMix(host);
+    return ok ? mixed : 1;
   }
   // The line evaluation's table of readings takes a few milliseconds to make: it is made beside
   // the window's start, not in the first spin's frame.

@@ -208,6 +208,9 @@ class Store {
   /// write). Every write() counts in writes(): an owner that keeps places, or remembers what it
   /// put in them, takes them again when that has changed.
   Value& place(const std::string& key) { return record_[key]; }
+  /// Takes a key out of the record without counting as a write: for an owner that put it there
+  /// through its place. The places of the other keys stay valid.
+  void erasePlace(const std::string& key) { record_.erase(key); }
   std::uint64_t writes() const { return writes_; }
   /// Writes the whole record to storage now. Returns whether it was written; when not, the
   /// record stays as it is in memory and the next flush tries again.

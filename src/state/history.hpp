@@ -27,14 +27,22 @@ struct PlayedGame {
   int bonusGame = -1;
   rules::Credits bonusTotal = 0;
   rules::Cents cashBefore, cashAfter;  ///< before the stake, after the pay (the bonus's included)
+  /// The entry's number among every game recorded: an entry whose game was under way when the
+  /// app ended is recorded once, whichever of its records reached storage first.
+  std::uint64_t seq = 0;
   friend bool operator==(const PlayedGame&, const PlayedGame&) = default;
 };
 
 /// A ring of the last kHistoryLength entries.
 class History {
  public:
-  /// Adds an entry as the newest; the oldest goes when the ring is full.
+  /// Adds an entry as the newest; the oldest goes when the ring is full. An entry of the newest's
+  /// number replaces it.
   void push(const PlayedGame& g) {
+    if (count_ > 0 && g.seq != 0 && newest().seq == g.seq) {
+      newest() = g;
+      return;
+    }
     head_ = (head_ + 1) % kHistoryLength;
     ring_[static_cast<std::size_t>(head_)] = g;
     if (count_ < kHistoryLength) ++count_;
@@ -46,6 +54,8 @@ class History {
     return ring_[static_cast<std::size_t>((head_ - i + kHistoryLength) % kHistoryLength)];
   }
   PlayedGame& newest() { return ring_[static_cast<std::size_t>(head_)]; }
+  /// The number of the newest entry (0 when none).
+  std::uint64_t lastSeq() const { return count_ > 0 ? at(0).seq : 0; }
   void clear() { *this = History{}; }
   friend bool operator==(const History& a, const History& b) {
     if (a.count_ != b.count_) return false;
