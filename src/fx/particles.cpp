@@ -29,7 +29,16 @@ struct GlobalFunctions_Particles::Burst {
 
 GlobalFunctions_Particles::GlobalFunctions_Particles(platform::Platform& pf,
                                                      const bool* reducedMotion)
-    : pf_(pf), reducedMotion_(reducedMotion), alive_(std::make_shared<bool>(true)) {}
+    : pf_(pf),
+      reducedMotion_(reducedMotion),
+      alive_(std::make_shared<bool>(true)),
+      easeOut_(platform::easingByName("easeOut")),
+      easeIn_(platform::easingByName("easeIn")) {
+  // The coins in the air are placed from the clock whenever the screen is drawn or read, as
+  // tweens of their rise and fall would have them then.
+  coinHook_ = pf_.stage.addPrepareHook("coins", [this](platform::TimeMs now) { placeCoins(now); });
+  pf_.stage.setPrepareHookOn(coinHook_, false);
+}
 
 GlobalFunctions_Particles::~GlobalFunctions_Particles() {
   *alive_ = false;
@@ -39,9 +48,11 @@ GlobalFunctions_Particles::~GlobalFunctions_Particles() {
     b->clip->removeFromParent();
   }
   for (auto& c : coins_) {
-    pf_.tweens.killTweensOf(*c);
-    c->removeFromParent();
+    if (!c.el) continue;
+    pf_.scheduler.cancel(c.event);
+    c.el->removeFromParent();
   }
+  pf_.stage.removePrepareHook(coinHook_);
 }
 
 std::size_t GlobalFunctions_Particles::liveBursts() const {
@@ -183,7 +194,7 @@ void GlobalFunctions_Particles::addFlurryParticles(const std::vector<std::string
 void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
   if (count <= 0 || reduced()) return;
   constexpr double kCoin = 28;
-  auto alive = alive_;
+  const platform::TimeMs now = pf_.scheduler.now();
   for (int i = 0; i < count; ++i) {
     platform::ElementPtr coin;
     if (!spareCoins_.empty()) {
@@ -197,30 +208,79 @@ void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
     const double s = 0.6 + r() * 0.7;
     coin->scaleX = coin->scaleY = s;
     pf_.stage.addOnTop(coin);
-    coins_.push_back(coin);
     // Out along an angle of the upper half, then down as it fades.
     const double angle = std::numbers::pi * (1.05 + r() * 0.9);
     const double reach = 120 + r() * 200;
     const double out = 0.35 + r() * 0.25, fall = 0.6 + r() * 0.5;
-    platform::TweenProps up;
-    up.x = coin->x + std::cos(angle) * reach;
-    up.y = coin->y + std::sin(angle) * reach * 0.8;
-    platform::TweenProps down;
-    down.y = *up.y + 140 + r() * 120;
-    down.alpha = 0;
-    const platform::Element* raw = coin.get();
-    pf_.tweens.to(coin, up, out, 0, "easeOut");
-    pf_.tweens.to(coin, down, fall, out, "easeIn", [this, alive, raw] {
-      if (!*alive) return;
-      const auto it = std::find_if(coins_.begin(), coins_.end(),
-                                   [&](const platform::ElementPtr& c) { return c.get() == raw; });
-      if (it == coins_.end()) return;
-      (*it)->removeFromParent();
-      pf_.tweens.killTweensOf(**it);
-      spareCoins_.push_back(std::move(*it));  // kept for the next burst
-      coins_.erase(it);
-    });
+    Coin c;
+    c.x0 = coin->x;
+    c.y0 = coin->y;
+    c.upX = c.x0 + std::cos(angle) * reach;
+    c.upY = c.y0 + std::sin(angle) * reach * 0.8;
+    c.downY = c.upY + 140 + r() * 120;
+    // The times of two tweens, the fall's after the rise as its delay: the rise easing out over
+    // `out` seconds, the fall (and fade) easing in over `fall`, counted in ms as tweens are.
+    c.start = now;
+    c.turn = now + platform::secondsToMs(out);
+    c.end = std::max(c.turn, now + platform::secondsToMs(out + fall));
+    c.el = std::move(coin);
+    std::uint32_t k;
+    if (!freeCoins_.empty()) {
+      k = freeCoins_.back();
+      freeCoins_.pop_back();
+      coins_[k] = std::move(c);
+    } else {
+      k = static_cast<std::uint32_t>(coins_.size());
+      coins_.push_back(std::move(c));
+    }
+    coins_[k].event = pf_.scheduler.at(coins_[k].end, &GlobalFunctions_Particles::coinDone, this, k);
+    ++flying_;
   }
+  pf_.stage.setPrepareHookOn(coinHook_, true);
+}
+
+void GlobalFunctions_Particles::placeCoins(platform::TimeMs now) {
+  // Where tweens would have put them for whoever reads the tree now: at the tween engine's last
+  // 60 Hz step when it steps, at this very ms when it does not (a read brings tweens up to date
+  // then); a completion puts a tween's values at its end on time.
+  platform::TimeMs seen = now;
+  if (pf_.tweens.stepping()) {
+    constexpr std::int64_t kRate = platform::TweenEngine::kStepRate;
+    const std::int64_t k = ((now + 1) * kRate + 999) / 1000 - 1;  // the last step at or before now
+    seen = k * 1000 / kRate;
+  }
+  for (const Coin& c : coins_) {
+    if (!c.el) continue;
+    auto& e = *c.el;
+    if (now < c.turn) {  // rising (turn is after start)
+      const platform::TimeMs t = std::max(seen, c.start);
+      const double p = std::clamp(static_cast<double>(t - c.start) /
+                                      static_cast<double>(c.turn - c.start), 0.0, 1.0);
+      const double k = easeOut_(p);
+      e.x = c.x0 + (c.upX - c.x0) * k;
+      e.y = c.y0 + (c.upY - c.y0) * k;
+    } else {  // falling, from where the rise ended
+      const platform::TimeMs t = std::max(seen, c.turn);
+      const platform::TimeMs span = c.end - c.turn;
+      const double p =
+          span <= 0 ? 1 : std::clamp(static_cast<double>(t - c.turn) / static_cast<double>(span),
+                                     0.0, 1.0);
+      const double k = easeIn_(p);
+      e.x = c.upX;
+      e.y = c.upY + (c.downY - c.upY) * k;
+      e.alpha = 1 + (0 - 1) * k;
+    }
+  }
+}
+
+void GlobalFunctions_Particles::coinDone(void* particles, std::uint64_t k) {
+  auto& self = *static_cast<GlobalFunctions_Particles*>(particles);
+  Coin& c = self.coins_[k];
+  c.event = 0;
+  c.el->removeFromParent();
+  self.spareCoins_.push_back(std::move(c.el));  // kept for the next burst
+  self.freeCoins_.push_back(static_cast<std::uint32_t>(k));
+  if (--self.flying_ == 0) self.pf_.stage.setPrepareHookOn(self.coinHook_, false);
 }
 
 void GlobalFunctions_Particles::startParticles(const std::shared_ptr<Burst>& b,

@@ -32,10 +32,12 @@ class GlobalFunctions_Particles {
   /// count bursts scattered over [area width, area height], started one after another.
   void addFlurryParticles(const std::vector<std::string>& colours, int count,
                           std::array<double, 2> area);
-  /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade.
+  /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade (their
+  /// motion is worked out from the clock when the screen is drawn or read, with one event for
+  /// each coin's end).
   void addCoinBurst(double x, double y, int count);
   /// Coins in the air now.
-  std::size_t liveCoins() const { return coins_.size(); }
+  std::size_t liveCoins() const { return flying_; }
 
   /// The burst clip made last by each operation (references only).
   std::weak_ptr<platform::Element> explosion, flurryParticles;
@@ -56,13 +58,28 @@ class GlobalFunctions_Particles {
 
   platform::Platform& pf_;
   const bool* reducedMotion_;
+  /// A coin in the air: it rises from (x0, y0) to (upX, upY) easing out until `turn`, then falls
+  /// to downY and fades, easing in, until `end`, when it leaves the display.
+  struct Coin {
+    platform::ElementPtr el;  ///< none: the place is free
+    double x0 = 0, y0 = 0, upX = 0, upY = 0, downY = 0;
+    platform::TimeMs start = 0, turn = 0, end = 0;
+    platform::EventId event = 0;
+  };
+  void placeCoins(platform::TimeMs now);
+  static void coinDone(void* particles, std::uint64_t coin);
+
   std::vector<std::shared_ptr<Burst>> bursts_;
-  std::vector<platform::ElementPtr> coins_;
+  std::vector<Coin> coins_;
+  std::vector<std::uint32_t> freeCoins_;
+  std::size_t flying_ = 0;
   /// Bursts and coins that ended, off the display, for the next ones (made once, not per burst).
   std::vector<std::shared_ptr<Burst>> spareBursts_;
   std::vector<platform::ElementPtr> spareCoins_;
   std::vector<std::shared_ptr<Burst>> made_;
   std::shared_ptr<bool> alive_;
+  platform::EasingFn easeOut_, easeIn_;
+  platform::ListenerId coinHook_ = 0;
 };
 
 }  // namespace zestrel::fx

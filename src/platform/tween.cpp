@@ -14,15 +14,6 @@ constexpr int kFieldCount = 5;
 static_assert(kFields[0] == &Element::x && kFields[4] == &Element::alpha, "begin() reads these");
 constexpr unsigned kColorBit = 1u << kFieldCount;
 
-TimeMs toMs(double seconds) {
-  if (!(seconds > 0)) return 0;  // negative and NaN count as 0
-  // Rounded half away from zero, as std::llround does, without its call: v - whole is exact.
-  const double v = seconds * 1000;
-  if (!(v < 9e15)) return static_cast<TimeMs>(std::llround(v));
-  const auto whole = static_cast<TimeMs>(v);
-  return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
-}
-
 Rgb mixColor(Rgb a, Rgb b, double e) {
   Rgb out = 0;
   for (int shift = 16; shift >= 0; shift -= 8) {
@@ -35,6 +26,15 @@ Rgb mixColor(Rgb a, Rgb b, double e) {
 }
 
 }  // namespace
+
+TimeMs secondsToMs(double seconds) {
+  if (!(seconds > 0)) return 0;  // negative and NaN count as 0
+  // Rounded half away from zero, as std::llround does, without its call: v - whole is exact.
+  const double v = seconds * 1000;
+  if (!(v < 9e15)) return static_cast<TimeMs>(std::llround(v));
+  const auto whole = static_cast<TimeMs>(v);
+  return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
 
 struct TweenEngine::Tween {
   std::uint32_t gen = 0;
@@ -101,10 +101,10 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
     }
   }
   const TimeMs now = scheduler_.now();
-  const TimeMs delayMs = toMs(delaySeconds);
+  const TimeMs delayMs = secondsToMs(delaySeconds);
   const double total = (delaySeconds > 0 ? delaySeconds : 0) + (seconds > 0 ? seconds : 0);
   tw.startMs = now + delayMs;
-  tw.endMs = std::max(tw.startMs, now + toMs(total));
+  tw.endMs = std::max(tw.startMs, now + secondsToMs(total));
   tw.ease = curve(easing);
   tw.onComplete = std::move(onComplete);
   tw.livePos = static_cast<std::uint32_t>(live_.size());

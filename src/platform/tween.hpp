@@ -32,6 +32,10 @@ using EasingFn = double (*)(double);
 EasingFn easingByName(std::string_view name);
 bool isKnownEasing(std::string_view name);
 
+/// How the tween engine counts seconds in ms: rounded half away from zero; negative and NaN
+/// count as 0. What times its own motion from the clock in step with tweens uses the same.
+TimeMs secondsToMs(double seconds);
+
 struct TweenProps {
   std::optional<double> x, y, scaleX, scaleY, alpha;
   std::optional<Rgb> textColor;
