@@ -343,6 +343,7 @@ void Stage::press(Element& target, double stageX, double stageY) {
   ev.stageX = stageX;
   ev.stageY = stageY;
   for (std::size_t i = 0; i < depth; ++i) {
+    if (!path[i].e->hasPressListeners()) continue;  // as a dispatch would find then: nothing
     ev.currentTarget = path[i].e;
     path[i].e->dispatchPress(ev);
   }

@@ -121,7 +121,7 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
 
 EasingFn TweenEngine::curve(std::string_view name) {
   for (const NamedCurve& c : curves_)
-    if (c.fn != nullptr && c.name == name) return c.fn;
+    if (c.fn != nullptr && c.name.size() == name.size() && c.name == name) return c.fn;
   NamedCurve& c = curves_[nextCurve_];
   nextCurve_ = (nextCurve_ + 1) % curves_.size();
   c.name.assign(name);
