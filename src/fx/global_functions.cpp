@@ -54,7 +54,9 @@ std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents
   std::string_view text;
   if (const double* d = std::get_if<double>(&value)) {
     if (*d != 0 && std::abs(*d) < 1e15 && *d == std::trunc(*d)) {
-      text = {digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(*d)).ptr};
+      const char* end =
+          std::to_chars(digits, digits + sizeof digits, static_cast<long long>(*d)).ptr;
+      text = std::string_view(digits, static_cast<std::size_t>(end - digits));
     } else {
       spelled = numberText(*d);
       text = spelled;
