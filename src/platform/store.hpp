@@ -105,6 +105,9 @@ class Storage {
     (void)name;
     return false;
   }
+  /// Whether what is saved is kept (a storage that keeps nothing, the simulator's, needs no
+  /// record made for it).
+  virtual bool keepsRecords() const { return true; }
 };
 
 /// Records kept in memory as JSON text, so tests can see exactly what has reached storage.

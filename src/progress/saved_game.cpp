@@ -2,6 +2,8 @@
 
 #include "state/play_codec.hpp"
 
+#include <algorithm>
+
 namespace zestrel::progress {
 
 SavedGame::SavedGame(platform::Storage& storage, platform::Scheduler& scheduler,
@@ -74,7 +76,7 @@ void SavedGame::putInPlay() {
     so_->erasePlace(state::kInPlayKey);
     return;
   }
-  so_->place(state::kInPlayKey) = state::encodeInPlay(model_.state(), p);
+  state::encodeInPlayInto(so_->place(state::kInPlayKey), model_.state(), p);
 }
 
 void SavedGame::putHistory() {
@@ -87,7 +89,7 @@ void SavedGame::putHistory() {
   const auto& h = s.history;
   if (h.lastSeq() == historyPut_) return;
   historyPut_ = h.lastSeq();
-  history_->place(state::kHistoryKey) = state::encodeHistory(h);
+  state::encodeHistoryInto(history_->place(state::kHistoryKey), h);
   historyDirty_ = true;
 }
 
@@ -108,7 +110,14 @@ void SavedGame::stepDone() {
     flush();
     return;
   }
-  flushSoon();
+  // Within a second, but not at once: the steps of one moment (a press and a STOP, a roll that
+  // ends a game) go to storage in one write.
+  if (pendingFlush_ != 0) return;
+  const platform::TimeMs now = scheduler_.now();
+  pendingFlush_ = scheduler_.at(std::max(now + kStepFlushMs, lastFlush_ + kMinFlushGapMs), [this] {
+    pendingFlush_ = 0;
+    flush();
+  });
 }
 
 void SavedGame::flushSoon() {
@@ -138,6 +147,10 @@ bool SavedGame::flush() {
   if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
   pendingFlush_ = 0;
   lastFlush_ = scheduler_.now();
+  if (!storage_.keepsRecords()) {
+    dirty_ = false;  // nothing would keep the record: none is made
+    return true;
+  }
   if (dirty_) saveGame();
   checkPlaces();
   state::encodeSharedInto(model_.state(), shared_, placeOf_, &memo_);
