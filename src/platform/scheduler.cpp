@@ -5,9 +5,9 @@
 namespace zestrel::platform {
 
 std::uint32_t Scheduler::takeSlot() {
-  if (!freeSlots_.empty()) {
-    const std::uint32_t slot = freeSlots_.back();
-    freeSlots_.pop_back();
+  if (freeHead_ != kNoSlot) {
+    const std::uint32_t slot = freeHead_;
+    freeHead_ = slots_[slot].nextFree;
     return slot;
   }
   slots_.emplace_back();
@@ -20,7 +20,8 @@ void Scheduler::releaseSlot(std::uint32_t slot) {
   if (s.fn) s.fn = nullptr;
   s.queued = false;
   ++s.gen;
-  freeSlots_.push_back(slot);
+  s.nextFree = freeHead_;
+  freeHead_ = slot;
 }
 
 EventId Scheduler::push(TimeMs t, std::uint32_t slot) {

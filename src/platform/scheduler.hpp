@@ -93,7 +93,9 @@ class Scheduler {
     std::uint32_t gen = 0;
     TimeMs t = 0;         ///< When it runs, while queued.
     bool queued = false;  ///< In the queue.
+    std::uint32_t nextFree = 0;  ///< The next free slot, while free.
   };
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
   EventId push(TimeMs t, std::uint32_t slot);
   bool empty() const { return head_ == queue_.size(); }
   const Event& front() const { return queue_[head_]; }
@@ -112,7 +114,7 @@ class Scheduler {
   std::vector<Event> queue_;
   std::size_t head_ = 0;
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> freeSlots_;
+  std::uint32_t freeHead_ = kNoSlot;  ///< The first free slot, chained through nextFree.
 };
 
 /// A timer in the usual display-engine sense: after start() it ticks every delay ms, repeatCount
