@@ -14,8 +14,11 @@
 #include "app/lib/config.hpp"
 #include "app/lib/host.hpp"
 #include "app/lib/script_runner.hpp"
+#include "app/lib/settings_folder.hpp"
 #include "app/sdl_host.hpp"
+#include "platform/asset_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "platform/version.hpp"
 #include "rules/evaluation.hpp"
 
 namespace {
@@ -56,23 +59,47 @@ int runScript(app::Host& host, const std::string& script, const std::string& aud
   return finishMix(host);
 }
 
+int run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SDL's start-up errors (no video driver, no window) end the program with their message, never
+  // with an uncaught exception.
+  try {
+    return run(argc, argv);
+  } catch (const platform::sdl::NoDisplay& e) {
+    std::cerr << "zestrel: " << e.what() << "\n";
+    return 3;
+  } catch (const std::exception& e) {
+    std::cerr << "zestrel: cannot start: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
   CLI::App cli{
-      "Zestrel: a five-reel, three-row video slot played with game cash.\n"
+      "zestrel " + platform::versionText() +
+      ": a five-reel, three-row video slot played with game cash.\n"
       "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
       "A autoplay, Q quick spin, Esc close window, Enter notice button, S shake the die,\n"
       "F11 full screen."};
   std::uint64_t seed = 0;
-  std::string seedText, dataDir, size = "960x540", screenshot, script, bannerUnit,
+  std::string seedText, dataDir, assetDir, size = "960x540", screenshot, script, bannerUnit,
       interstitialUnit, audioOut;
   platform::TimeMs after = 5000;
   bool windowed = false, fullscreen = false, mute = false, headless = false;
   auto* seedOpt = cli.add_option("--seed", seedText,
                                  "Seed of the random streams (reproducible play), 0 to " +
                                      std::to_string(UINT64_MAX));
-  cli.add_option("--data-dir", dataDir, "Folder of the saved game and the settings file");
+  cli.add_option("--data-dir", dataDir,
+                 "Folder of the saved game and the settings file (default: the saved game in "
+                 "$XDG_DATA_HOME/Orvalin/Zestrel, the settings in $XDG_CONFIG_HOME/Orvalin/Zestrel)");
+  cli.add_option("--asset-dir", assetDir,
+                 "Folder of the game's art and maker.json (default: $ZESTREL_ASSET_DIR, else "
+                 "beside the program)");
   cli.add_flag("--windowed", windowed, "Play in a window (the default)");
   cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
   cli.add_option("--size", size, "Window size WxH (W 160 to 16384, H 90 to 16384)")
@@ -90,6 +117,7 @@ int main(int argc, char** argv) {
                  "device would play it, to this WAV file (rendered on the game clock)");
   cli.add_option("--banner-ad-unit", bannerUnit, "Banner ad-unit id (\"off\": no ads)");
   cli.add_option("--interstitial-ad-unit", interstitialUnit, "Interstitial ad-unit id");
+  cli.set_version_flag("--version", "zestrel " + platform::versionText());
   CLI11_PARSE(cli, argc, argv);
 
   int w = 960, h = 540;
@@ -111,17 +139,25 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // The window backend keeps its files in SDL's preference folder; the settings file sits beside
-  // the saved game.
+  const platform::AssetSearch assets = platform::findAssetFolder(assetDir);
+  if (!assets.found()) {
+    std::cerr << "zestrel: " << assets.error() << "\n";
+    return 2;
+  }
+  // The window backend keeps the saved game in SDL's preference folder and the settings file in
+  // the configuration folder (settings_folder.hpp); --data-dir keeps both in that folder. A
+  // headless run without --data-dir reads and writes no file.
   std::string folder = dataDir;
   if (folder.empty() && !headless) {
     if (char* pref = SDL_GetPrefPath("Orvalin", "Zestrel")) {
-      folder = pref;
+      std::string data = pref;
       SDL_free(pref);
+      while (data.size() > 1 && data.back() == '/') data.pop_back();
+      folder = app::settingsFolder(data);
     }
+    if (folder.empty()) folder = app::defaultDataDir();
   }
-  if (folder.empty()) folder = app::defaultDataDir();
-  app::Config cfg = app::loadConfig(folder);
+  app::Config cfg = folder.empty() ? app::Config{} : app::loadConfig(folder);
   if (!bannerUnit.empty()) cfg.bannerAdUnit = bannerUnit;
   if (!interstitialUnit.empty()) cfg.interstitialAdUnit = interstitialUnit;
   const bool seeded = seedOpt->count() > 0;
@@ -139,6 +175,7 @@ int main(int argc, char** argv) {
     platform::headless::HeadlessOptions o;
     o.seed = seed;
     o.dataDir = dataDir;
+    o.makerFile = assets.folder + "/maker.json";
     o.bannerAdUnit = cfg.bannerAdUnit;
     o.interstitialAdUnit = cfg.interstitialAdUnit;
     app::HeadlessHost host(o);
@@ -149,6 +186,7 @@ int main(int argc, char** argv) {
   o.seed = seed;
   o.seedGiven = true;
   o.dataDir = dataDir;
+  o.assetDir = assets.folder;
   o.windowed = !fullscreen;
   o.width = w;
   o.height = h;
@@ -174,9 +212,14 @@ int main(int argc, char** argv) {
   // The line evaluation's table of readings takes a few milliseconds to make: it is made beside
   // the window's start, not in the first spin's frame.
   std::jthread readings([] { rules::readingTable(); });
+  // A window nobody can see is no game: without a display SDL would fall back to drawing off
+  // screen, which only a run that asks for it (SDL_VIDEODRIVER=offscreen) gets.
+  o.needsDisplay = true;
   platform::sdl::SdlPlatform sp(o);
   app::ConfigFile settings(folder);
   sp.platform().settings = &settings;
   game::SlotGame game(sp.platform());
   return sp.run();
 }
+
+}  // namespace

@@ -157,9 +157,10 @@ std::string FileStorage::pathFor(const std::string& name) const {
 
 std::string FileStorage::defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/zestrel";
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/Orvalin/Zestrel";
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/zestrel";
+  if (home != nullptr && home[0] != '\0')
+    return std::string(home) + "/.local/share/Orvalin/Zestrel";
   return "zestrel-data";
 }
 

@@ -175,7 +175,8 @@ class FileStorage : public Storage {
   std::string pathFor(const std::string& name) const;
   /// Where problem lines go (one line each, without the newline); standard error by default.
   void setReporter(Reporter reporter) { report_ = std::move(reporter); }
-  /// The default data folder: $XDG_DATA_HOME/zestrel, else ~/.local/share/zestrel.
+  /// The default data folder, the one SDL_GetPrefPath("Orvalin", "Zestrel") gives the window
+  /// backend: $XDG_DATA_HOME/Orvalin/Zestrel, else ~/.local/share/Orvalin/Zestrel.
   static std::string defaultDataDir();
 
  private:

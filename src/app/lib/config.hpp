@@ -1,5 +1,6 @@
 #pragma once
-// The settings file, <data folder>/zestrel.cfg: "key = value" lines, '#' starting a comment.
+// The settings file, zestrel.cfg in $XDG_CONFIG_HOME/Orvalin/Zestrel/ (or --data-dir's folder;
+// settings_folder.hpp says which): "key = value" lines, '#' starting a comment.
 // Unknown keys and malformed lines are ignored. The program reads the two ad-unit ids from it; the
 // game keeps the player's comforts in it (state/preferences.hpp names those keys), through a
 // ConfigFile handed to the platform as its settings.
@@ -18,7 +19,8 @@ struct Config {
 
 Config parseConfig(const std::string& text);
 Config loadConfig(const std::string& dataDir);
-/// $XDG_DATA_HOME/zestrel or ~/.local/share/zestrel (the window backend's folder).
+/// $XDG_DATA_HOME/Orvalin/Zestrel or ~/.local/share/Orvalin/Zestrel (the window backend's
+/// folder of the saved game).
 std::string defaultDataDir();
 
 /// The value of the last line that sets the key, or nothing.
