@@ -146,8 +146,7 @@ void Reels::takeOffReel() {
     clip->takeChildren(clip->childIndex(*nodes_[i]), std::span(&parked_[i], 1));
 }
 
-void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild,
-                     bool freeSpin) {
+void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin) {
   wildFlag = wild;
   freeSpinFlag = freeSpin;
   takeOffReel();

@@ -233,7 +233,8 @@ void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
       k = static_cast<std::uint32_t>(coins_.size());
       coins_.push_back(std::move(c));
     }
-    coins_[k].event = pf_.scheduler.at(coins_[k].end, &GlobalFunctions_Particles::coinDone, this, k);
+    coins_[k].event =
+        pf_.scheduler.at(coins_[k].end, &GlobalFunctions_Particles::coinDone, this, k);
     ++flying_;
   }
   pf_.stage.setPrepareHookOn(coinHook_, true);
@@ -254,8 +255,8 @@ void GlobalFunctions_Particles::placeCoins(platform::TimeMs now) {
     auto& e = *c.el;
     if (now < c.turn) {  // rising (turn is after start)
       const platform::TimeMs t = std::max(seen, c.start);
-      const double p = std::clamp(static_cast<double>(t - c.start) /
-                                      static_cast<double>(c.turn - c.start), 0.0, 1.0);
+      const double p = std::clamp(
+          static_cast<double>(t - c.start) / static_cast<double>(c.turn - c.start), 0.0, 1.0);
       const double k = easeOut_(p);
       e.x = c.x0 + (c.upX - c.x0) * k;
       e.y = c.y0 + (c.upY - c.y0) * k;
@@ -263,8 +264,9 @@ void GlobalFunctions_Particles::placeCoins(platform::TimeMs now) {
       const platform::TimeMs t = std::max(seen, c.turn);
       const platform::TimeMs span = c.end - c.turn;
       const double p =
-          span <= 0 ? 1 : std::clamp(static_cast<double>(t - c.turn) / static_cast<double>(span),
-                                     0.0, 1.0);
+          span <= 0
+              ? 1
+              : std::clamp(static_cast<double>(t - c.turn) / static_cast<double>(span), 0.0, 1.0);
       const double k = easeIn_(p);
       e.x = c.upX;
       e.y = c.upY + (c.downY - c.upY) * k;

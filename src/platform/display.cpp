@@ -65,9 +65,11 @@ void Element::insertChildren(std::size_t index, std::span<ElementPtr> kids) {
   while (top->parent_ != nullptr) top = top->parent_;
   for (const ElementPtr& k : kids) {
     if (!k) throw std::invalid_argument("insertChildren: null element");
-    if (k->parent_ != nullptr) throw std::invalid_argument("insertChildren: has a parent: " + k->name);
+    if (k->parent_ != nullptr)
+      throw std::invalid_argument("insertChildren: has a parent: " + k->name);
     // Having no parent, it can only be an ancestor as the top of this element's line.
-    if (k.get() == top) throw std::invalid_argument("insertChildren: would make a cycle: " + k->name);
+    if (k.get() == top)
+      throw std::invalid_argument("insertChildren: would make a cycle: " + k->name);
   }
   for (const ElementPtr& k : kids) k->parent_ = this;
   // Pointers are swapped, not moved: a move also checks what it overwrites.
@@ -337,7 +339,8 @@ void Stage::press(Element& target, double stageX, double stageY) {
     path = far.data();
   }
   std::size_t k = 0;
-  for (Element* e = &target; e != nullptr; e = e->parent_) path[k++] = {e->weak_from_this().lock(), e};
+  for (Element* e = &target; e != nullptr; e = e->parent_)
+    path[k++] = {e->weak_from_this().lock(), e};
   PressEvent ev;
   ev.target = &target;
   ev.stageX = stageX;

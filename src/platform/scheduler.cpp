@@ -63,8 +63,8 @@ void Scheduler::cancel(EventId id) {
   if (!s.queued || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
   // Its place: among the events due at its ms, which lie together.
   const auto first = queue_.begin() + static_cast<std::ptrdiff_t>(head_);
-  auto at = std::lower_bound(first, queue_.end(), s.t,
-                             [](const Event& e, TimeMs t) { return e.t < t; });
+  auto at =
+      std::lower_bound(first, queue_.end(), s.t, [](const Event& e, TimeMs t) { return e.t < t; });
   while (at->slot != slot) ++at;
   if (at - first < queue_.end() - at) {
     std::move_backward(first, at, at + 1);

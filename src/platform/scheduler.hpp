@@ -91,8 +91,8 @@ class Scheduler {
     std::uint64_t arg = 0;
     Fn fn;
     std::uint32_t gen = 0;
-    TimeMs t = 0;         ///< When it runs, while queued.
-    bool queued = false;  ///< In the queue.
+    TimeMs t = 0;                ///< When it runs, while queued.
+    bool queued = false;         ///< In the queue.
     std::uint32_t nextFree = 0;  ///< The next free slot, while free.
   };
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;

@@ -183,8 +183,9 @@ TEST(ParticleCoins, StandWhereTheirRiseAndFallTweensWouldPutThem) {
     EXPECT_EQ(particles.liveCoins(), 0u);
     // A new burst takes a coin that ended, looking new.
     particles.addCoinBurst(100, 100, 1);
-    const auto again = std::find_if(coins.begin(), coins.end(),
-                                    [](const platform::Element* c) { return c->parent() != nullptr; });
+    const auto again = std::find_if(coins.begin(), coins.end(), [](const platform::Element* c) {
+      return c->parent() != nullptr;
+    });
     ASSERT_NE(again, coins.end());
     EXPECT_EQ((*again)->alpha, 1);
     EXPECT_EQ((*again)->x, 100 - 14);
