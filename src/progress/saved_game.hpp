@@ -25,8 +25,12 @@ class SavedGame {
 
   /// Opens the store under its name (reads the record from storage).
   void open();
-  /// Reads every saved key with its default. A record without a saved date is a first start: the
-  /// date of start-up is written and the store flushed at once. Returns whether it was one.
+  /// Reads every saved key with its default. A record without a saved date (or with anything
+  /// else there) is a first start: the date of start-up is written and the store flushed at once.
+  /// Returns whether it was one. Every value the game cannot use is told, one line each through
+  /// the storage's report (the key, what was found, what is used instead); the record is then
+  /// kept aside before it is first replaced, and the values used instead are written in place
+  /// of the damaged ones.
   bool loadGame();
   void saveGame();
   /// The daily reward's own keys, written when the reward changes them (not by saveGame).
@@ -59,6 +63,8 @@ class SavedGame {
   platform::Value& placeOf(std::size_t i);
   /// Forgets the places and what was put in them when the store was written by key since.
   void checkPlaces();
+  /// The lines of loadGame about values it could not use.
+  void reportLoad();
   std::array<platform::Value*, state::kSavedKeyCount> places_{};
   std::uint64_t placesAt_ = 0;  ///< the store's writes() when the places were taken
   state::EncodeMemo memo_;
