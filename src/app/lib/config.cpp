@@ -196,7 +196,8 @@ void ConfigFile::load() {
       report_(where + ": " + u.key + ": found " + quoted(u.value) + ", using " + u.used);
     }
   }
-  for (const UnusableLine& u : unusable) keepPending_ = keepPending_ || !u.key.empty();
+  for (const UnusableLine& u : unusable)
+    if (!u.key.empty()) unusableKeys_.insert(u.key);
   if (unusable.size() > kMaxLines)
     report_(path_ + ": and " + std::to_string(unusable.size() - kMaxLines) +
             " more lines that cannot be used, left as they are");
@@ -210,6 +211,7 @@ void ConfigFile::set(const std::string& key, const std::string& value) {
   std::string next = withConfigValue(text_, key, value);
   if (next == text_) return;
   text_ = std::move(next);
+  if (unusableKeys_.count(key) > 0) keepPending_ = true;  // the line replaced is kept aside first
   write();
 }
 
@@ -230,6 +232,7 @@ void ConfigFile::write() {
     if (!platform::keepCopyAside(*ops_, path_, kMaxBytes, &aside, &already, err))
       return failed("cannot keep it aside first: " + reason(err));
     keepPending_ = false;
+    unusableKeys_.clear();  // the copy holds every line as it was
     if (!aside.empty() && !already)
       report_("kept " + path_ + " as " + platform::baseName(aside) + " before replacing it");
   }

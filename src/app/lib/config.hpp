@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,10 @@ class ConfigFile final : public platform::Settings {
   std::string text_;
   platform::FileOps* ops_;
   Reporter report_;
-  bool blocked_ = false;      ///< what stands at path_ could not be read: never written over
-  bool keepPending_ = false;  ///< kept aside before the first write (it has unusable values)
+  bool blocked_ = false;  ///< what stands at path_ could not be read: never written over
+  /// Keys whose line holds a value the game could not use, until a copy of the file is kept.
+  std::set<std::string> unusableKeys_;
+  bool keepPending_ = false;  ///< the next write keeps the file aside first
   bool failing_ = false;
 };
 
