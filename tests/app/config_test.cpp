@@ -21,18 +21,19 @@ using platform::testing::filesIn;
 using platform::testing::slurp;
 using platform::testing::spit;
 using platform::testing::TempDir;
+using platform::testing::Watchdog;
 namespace fs = std::filesystem;
-
-// Fails the test by ending the process if a call blocks, rather than hanging the suite.
-struct Watchdog {
-  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-  ~Watchdog() { ::alarm(0); }
-};
 
 int linesWith(const std::vector<std::string>& lines, const std::string& part) {
   int n = 0;
   for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
   return n;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -62,22 +63,11 @@ Session startAndSet(const fs::path& dir, const char* key, const char* value) {
 }
 
 TEST(SettingsFile, WhatIsNotARegularFileIsSetAsideWithoutBlockingOrEndlessReading) {
-  struct Case {
-    const char* what;
-    void (*make)(const fs::path& file);
-  };
-  const Case cases[] = {
-      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
-      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
-      {"a link to /dev/urandom", [](const fs::path& f) { fs::create_symlink("/dev/urandom", f); }},
-      {"a link to nothing", [](const fs::path& f) { fs::create_symlink(f.string() + ".gone", f); }},
-      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
-      {"a file past the bound",
-       [](const fs::path& f) {
-         spit(f, "music_volume = 5\n" + std::string(ConfigFile::kMaxBytes, '#'));
-       }},
-  };
-  for (const Case& c : cases) {
+  auto cases = platform::testing::notRegularFiles();
+  cases.push_back({"a file past the bound", [](const fs::path& f) {
+                     spit(f, "music_volume = 5\n" + std::string(ConfigFile::kMaxBytes, '#'));
+                   }});
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir tmp;
     const fs::path file = tmp.path() / "zestrel.cfg";
@@ -225,13 +215,13 @@ TEST(SettingsFile, UnusableLinesAreSaidOnceAndKept) {
       "quick_spin = sometimes\nquick_spin = on\nbanner_ad_unit = mine\n";
   spit(tmp.path() / "zestrel.cfg", text);
   const Session s = startAndSet(tmp.path(), "effects_volume", "41");
-  ASSERT_EQ(s.loadSaid.size(), 3u) << s.loadSaid[0];
+  ASSERT_EQ(s.loadSaid.size(), 3u) << joined(s.loadSaid);
   EXPECT_EQ(linesWith(s.loadSaid, "zestrel.cfg: line 2: music_volume: found \"loud\", using 100"), 1);
   EXPECT_EQ(linesWith(s.loadSaid, "line 3 is not \"key = value\" and is left as it is: "
                                   "\"garbage here\""),
             1);
   EXPECT_EQ(linesWith(s.loadSaid, "line 5 is not \"key = value\""), 1);
-  EXPECT_TRUE(s.setSaid.empty()) << s.setSaid[0];
+  EXPECT_TRUE(s.setSaid.empty()) << joined(s.setSaid);
   EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"zestrel.cfg"});
   std::string expected = text;
   expected.replace(expected.find("effects_volume = 40"), 19, "effects_volume = 41");
@@ -243,7 +233,7 @@ TEST(SettingsFile, UnusableLinesAreSaidOnceAndKept) {
   said.clear();
   config.set("music_volume", "55");
   config.set("music_volume", "56");
-  ASSERT_EQ(said.size(), 1u);
+  ASSERT_EQ(said.size(), 1u) << joined(said);
   EXPECT_NE(said[0].find("as zestrel.cfg.damaged-1 before replacing it"), std::string::npos);
   EXPECT_EQ(slurp(tmp.path() / "zestrel.cfg.damaged-1"), expected);
   const std::string now = slurp(tmp.path() / "zestrel.cfg");

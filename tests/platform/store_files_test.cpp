@@ -25,28 +25,8 @@ Record small(double cash) {
   return r;
 }
 
-// Fails the test by ending the process if a call blocks, rather than hanging the suite.
-struct Watchdog {
-  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-  ~Watchdog() { ::alarm(0); }
-};
-
 TEST(FileStorageFiles, WhatIsNotARegularFileIsSetAsideWithoutBlockingOrEndlessReading) {
-  struct Case {
-    const char* what;
-    void (*make)(const fs::path& file);
-  };
-  const Case cases[] = {
-      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
-      {"a link to an endless device",
-       [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
-      {"a link to a terminal-like device",
-       [](const fs::path& f) { fs::create_symlink("/dev/tty", f); }},
-      {"a link to nothing", [](const fs::path& f) { fs::create_symlink(f.string() + ".gone", f); }},
-      {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }},
-      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
-  };
-  for (const Case& c : cases) {
+  for (const NotAFile& c : notRegularFiles()) {
     SCOPED_TRACE(c.what);
     TempDir tmp;
     const fs::path file = tmp.path() / "save.json";
