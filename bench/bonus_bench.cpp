@@ -1,6 +1,6 @@
 // Whole bonus games on the headless backend, each played from its start to its end callback by a
-// scripted player (the crates in order, the wheel, the die by taps, never COLLECT): the record, the
-// layout on the screen, every draw, timer, tween and text, on the virtual clock with tween values
+// scripted player (the crates in order, the wheel, the die by taps, never COLLECT): the model's
+// deal and moves, the layout on the screen, every draw, timer, tween and text, on the virtual clock with tween values
 // moving only at completions (nobody watches). Target: over 50,000 games per second on one core
 // for each kind.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ void BM_BonusGame(benchmark::State& state) {
   auto& g = host.game();
   auto& hp = host.headless();
   auto& scheduler = hp.scheduler();
-  g.state().audio.music = state.range(1) != 0;
+  g.model().audio().music = state.range(1) != 0;
   const auto kind = static_cast<rules::BonusKind>(state.range(0));
   // The player knows where to tap: the crates in order, the wheel, the die's window. It taps as
   // soon as the target listens and otherwise lets the clock run to the next event.
@@ -54,7 +54,11 @@ void BM_BonusGame(benchmark::State& state) {
   for (auto _ : state) {
     const auto before = scheduler.eventsRun();
     ended = false;
-    g.bonus().startGame(kind, rules::BonusStart{1, 250}, [&ended] { ended = true; });
+    // A game at the fixed start (no multiplier in force), dealt by the model, on its screen.
+    g.model().setUp().spin.bonusMultiplier = 0;
+    g.model().setUpPlay().await = state::Await::BonusStart;
+    g.model().dealBonus(kind, hp.random().game());
+    g.bonus().openGame([&ended] { ended = true; });
     std::size_t next = 0;  // the next crate to open
     while (!ended) {
       platform::Element* t = targets[targets.size() == 1 ? 0 : next];
@@ -67,7 +71,7 @@ void BM_BonusGame(benchmark::State& state) {
       if (due < 0) break;
       scheduler.runUntil(due);
     }
-    totals += g.bonus().bonusGame()->winTotal;
+    totals += g.bonus().bonusGame()->winTotal();
     events += static_cast<std::int64_t>(scheduler.eventsRun() - before);
     if ((++n & 255) == 0) hp.sound().takeLog();
   }

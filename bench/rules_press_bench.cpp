@@ -1,11 +1,12 @@
-// The simulator's fast mode on one core: whole presses of SPIN played by the rules alone
-// (rules::PressPlay with the fast generator): the random bonus, paid spins and respins, the
-// bonus games through their prize rules and the free-spin series, counted as a run counts them.
-// Target: at least 10 million paid spins per second per core.
+// The simulator's fast mode on one core: whole presses of SPIN played on the model of play itself
+// (state::PressPlayer with the fast generator): the random bonus, paid spins and respins, the
+// bonus games and the free-spin series, counted as a run counts them. Target: at least 10 million
+// paid spins per second per core, and no slower than the press the rules played on their own
+// before the model took them over (about 30 million at shop level 0, 20 million at the full shop).
 #include <benchmark/benchmark.h>
 
-#include "rules/press.hpp"
 #include "rules/sim_random.hpp"
+#include "state/press_player.hpp"
 
 namespace {
 
@@ -18,8 +19,8 @@ rules::MachineSetup machine(bool full) {
 /// Argument: 0 nothing bought, 1 every item.
 void BM_Press(benchmark::State& s) {
   rules::WyRand game(2026), player(7);
-  rules::PressPlay<rules::WyRand, rules::Timings::Skipped> play(machine(s.range(0) != 0));
-  rules::PressOutcome out;
+  state::PressPlayer<false> play(machine(s.range(0) != 0));
+  state::PressOutcome out;
   std::int64_t paid = 0;
   rules::Credits won = 0;
   for (auto _ : s) {
@@ -37,8 +38,8 @@ BENCHMARK(BM_Press)->ArgName("every item")->Arg(0)->Arg(1);
 void BM_PressGameStream(benchmark::State& s) {
   rules::GameStream game(2026);
   rules::WyRand player(7);
-  rules::PressPlay<rules::GameStream, rules::Timings::Drawn> play(machine(false));
-  rules::PressOutcome out;
+  state::PressPlayer<true> play(machine(false));
+  state::PressOutcome out;
   std::int64_t paid = 0;
   for (auto _ : s) {
     play.play(game, player, out);
@@ -54,10 +55,10 @@ BENCHMARK(BM_PressGameStream);
 /// it (the policy's decisions on each ladder kept from game to game).
 void BM_BonusGame(benchmark::State& s) {
   rules::WyRand game(5), player(6);
-  rules::BonusPlay bonus{rules::PlayerPolicy{}};
+  state::PressPlayer<false> bonus{rules::MachineSetup{}};
   rules::Credits won = 0;
   for (auto _ : s) {
-    won += bonus.play(3, game, player, false).total;
+    won += bonus.playBonusGame(3, game, player).total;
     benchmark::DoNotOptimize(won);
   }
 }

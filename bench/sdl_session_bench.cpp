@@ -306,6 +306,7 @@ int main(int argc, char** argv) {
   s.presses({"menuBtn", "menu.btn05", "shop.nextBtn", "shop.nextBtn", "shop.nextBtn",
              "shop.nextBtn", "shop.nextBtn", "shop.nextBtn", "shop.closeBtn"});
   s.presses({"menuBtn", "menu.btn06", "moreApps.closeBtn"});
+  s.presses({"menuBtn", "menu.btn08", "history.closeBtn"});
   double rss100 = 0;
   while (s.spins < 200) {
     s.spin();

@@ -44,7 +44,7 @@ void BM_FullGamePress(benchmark::State& s) {
   sim::GameSetup g;
   if (s.range(0) != 0) g.levels = sim::ShopChoice::firstItems("full").levels;
   sim::GamePlayer player(g, 2026, 7);
-  rules::PressOutcome out;
+  state::PressOutcome out;
   std::int64_t paid = 0, bonuses = 0;
   for (auto _ : s) {
     player.press(out);

@@ -15,8 +15,8 @@ struct Game {
   explicit Game(bool tweenSteps = true) : host(opts(tweenSteps)) {
     host.startGame();
     auto& g = host.game();
-    g.state().trophies.symbol.fill(state::kDone);  // no achievement notices
-    g.state().trophies.progress.fill(state::kDone);
+    g.model().setUp().trophies.symbol.fill(state::kDone);  // no achievement notices
+    g.model().setUp().trophies.progress.fill(state::kDone);
     g.pf.input.swipe(0, -1);  // maximum bet and lines
   }
   static platform::headless::HeadlessOptions opts(bool tweenSteps) {
@@ -28,17 +28,20 @@ struct Game {
   app::HeadlessHost host;
 };
 
+/// The model's start of a paid spin as the game plays it: the stake, the outcome and the stop
+/// times drawn from the game's stream (through its random-source interface), the lines evaluated
+/// and what they won applied, the spin's entry of the last games made.
 void BM_OutcomeAndEvaluation(benchmark::State& state) {
   Game game;
   auto& g = game.host.game();
+  auto& model = g.model();
+  auto& rng = game.host.headless().random().game();
   for (auto _ : state) {
-    auto& st = g.state();
-    st.spin.win = 0;
-    g.spinCycle().winDisplay().entries().clear();
-    st.freeSpins.total = 0;
-    g.spinCycle().buildSymbols();
-    g.spinCycle().checkLines();
-    benchmark::DoNotOptimize(st.spin.win);
+    model.setUpPlay().await = state::Await::Press;
+    model.setUp().freeSpins.total = 0;
+    model.setUp().bank.cash = rules::Cents(1'000'000);
+    const auto e = model.startSpin(state::SpinKind::Paid, rng);
+    benchmark::DoNotOptimize(e);
   }
 }
 BENCHMARK(BM_OutcomeAndEvaluation);
@@ -62,7 +65,7 @@ void BM_WholeSpin(benchmark::State& state) {
       else if (!app::playBonusMove(g))
         hp.advance(i == 0 ? 6500 : 1000);
     }
-    g.state().bank.cash = rules::Cents(100000);
+    g.model().setUp().bank.cash = rules::Cents(100000);
     events += static_cast<std::int64_t>(hp.scheduler().eventsRun() - before);
   }
   state.counters["spins/s"] =

@@ -1,15 +1,18 @@
 #pragma once
-// What every bonus game shares: the total it would pay now, and its one ending. A game is
-// constructed from its BonusArgs record (numbers, display elements, callbacks), lays itself out on
-// its screen, shows the screen and opens the player's input. It ends exactly once: the ending
-// switches the input off and, 1500 ms later (the let-it-ride top rung at once), hides the screen
-// and calls the record's end callback, which reads winTotal.
+// What every bonus game's screen shares. The model plays the game (its deal, the player's moves,
+// its total; machine::Play); a game's class shows it: constructed from its BonusArgs record
+// (display elements, callbacks) and the model's game in play, it lays the game out as it stands
+// (a game that was under way when the app ended reopens as it stood), shows the screen and opens
+// the player's input. It ends exactly once: the ending switches the input off and, 1500 ms later
+// (the let-it-ride top rung at once), hides the screen and calls the record's end callback, on
+// which the game pays.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display.hpp"
+#include "machine/play.hpp"
 #include "platform/platform.hpp"
 #include "rules/money.hpp"
 
@@ -41,12 +44,17 @@ class BonusGame {
   BonusGame& operator=(const BonusGame&) = delete;
 
   /// What the game would pay now, credits.
-  rules::Credits winTotal = 0;
+  rules::Credits winTotal() const { return play_.bonus().total; }
   /// The ending has begun: the input is off, and the end callback comes (or came).
   bool ended() const { return ended_; }
+  /// The ending: the input goes off, and after the end delay the screen hides and the end
+  /// callback runs (a game reopened after it had ended starts here).
+  virtual void activateEndBonus() = 0;
 
  protected:
-  BonusGame() = default;
+  explicit BonusGame(machine::Play& play) : play_(play) {}
+  const state::BonusInPlay& game() const { return play_.bonus(); }
+  machine::Play& play_;
   bool ended_ = false;
 };
 

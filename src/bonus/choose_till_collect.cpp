@@ -13,22 +13,23 @@ void showLook(platform::Element& item, int look) {
 }
 }  // namespace
 
-Bonus_ChooseTillCollect::Bonus_ChooseTillCollect(platform::Platform& pf, BonusArgs args)
-    : pf_(pf), a_(std::move(args)) {
-  const auto& n = a_.numbers;
-  winningsBox_ = &part(*n.screen, "winningsBox");
-  winTotal = n.startTotal;
-  contents_ = rules::dealItems(n.collectItems, n.low, n.high, n.step, pf_.random.game());
+Bonus_ChooseTillCollect::Bonus_ChooseTillCollect(platform::Platform& pf, machine::Play& play,
+                                                 BonusArgs args)
+    : BonusGame(play), pf_(pf), a_(std::move(args)) {
+  const auto& g = game();
+  winningsBox_ = &part(*a_.numbers.screen, "winningsBox");
   for (int i = 0; i < rules::kPickItems; ++i) {
     auto& item = *a_.elements.items[static_cast<std::size_t>(i)];
-    showLook(item, kClosed);
-    const rules::Credits c = contents_[static_cast<std::size_t>(i)];
+    const bool open = g.crateOpen(i);
+    showLook(item, open ? kOpen : kClosed);
+    const rules::Credits c = g.crates[static_cast<std::size_t>(i)];
     part(item, "textBox").setText(c == rules::kCollect ? "COLLECT" : a_.callbacks.addCommas(c));
-    item.addPressListener(kListener,
-                          [this, i](const platform::PressEvent& e) { chooseItem(i, e); });
+    if (!open)
+      item.addPressListener(kListener,
+                            [this, i](const platform::PressEvent& e) { chooseItem(i, e); });
   }
-  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
-  n.screen->visible = true;
+  winningsBox_->setText(a_.callbacks.addCommas(g.total));
+  a_.numbers.screen->visible = true;
 }
 
 Bonus_ChooseTillCollect::~Bonus_ChooseTillCollect() {
@@ -42,17 +43,17 @@ void Bonus_ChooseTillCollect::removeItemListeners() {
 void Bonus_ChooseTillCollect::chooseItem(int index, const platform::PressEvent& e) {
   auto& item = *a_.elements.items[static_cast<std::size_t>(index)];
   if (ended_ || !item.hasPressListener(kListener)) return;
+  const state::Events r = play_.openCrate(index);
+  if (r.has(state::Events::Refused)) return;
   a_.callbacks.playPoof();
   item.removePressListener(kListener);
   showLook(item, kOpen);
   const double point[2] = {e.stageX, e.stageY};
   a_.callbacks.addExplosion({"white"}, &item, 2, 3, a_.numbers.root, point);
-  const rules::Credits c = contents_[static_cast<std::size_t>(index)];
-  if (c != rules::kCollect) {
-    winValue = c;
-    winTotal += c;
+  if (r.has(state::Events::Prize)) {
+    winValue = r.prize;
     a_.callbacks.jump({winningsBox_->shared_from_this()}, 0.25);
-    winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+    winningsBox_->setText(a_.callbacks.addCommas(game().total));
   } else {
     a_.callbacks.playAww();
     activateEndBonus();

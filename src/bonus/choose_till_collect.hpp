@@ -13,9 +13,6 @@ class Bonus_ChooseTillCollect final : public BonusGame {
  public:
   struct BonusArgs {
     struct Numbers {
-      int collectItems = rules::kCollectItems;
-      rules::Credits low = 10, high = 20, step = 5;  ///< prizes (low..high) x step
-      rules::Credits startTotal = 0;
       ElementPtr screen;                  ///< chooseTillCollect, with its winningsBox
       platform::Element* root = nullptr;  ///< the top-level display (explosions)
     } numbers;
@@ -32,21 +29,22 @@ class Bonus_ChooseTillCollect final : public BonusGame {
     } callbacks;
   };
 
-  /// Deals the items (game stream), shows the start total and the screen, and opens every item.
-  Bonus_ChooseTillCollect(platform::Platform& pf, BonusArgs args);
+  /// Shows the deal (closed, and those opened already open), the total and the screen, and opens
+  /// every closed item.
+  Bonus_ChooseTillCollect(platform::Platform& pf, machine::Play& play, BonusArgs args);
   ~Bonus_ChooseTillCollect() override;
 
   /// A press on item `index` (0..14): opens it and applies its content.
   void chooseItem(int index, const platform::PressEvent& e);
   /// The first COLLECT: every item stops listening, the end delay starts.
-  void activateEndBonus();
+  void activateEndBonus() override;
   /// The end delay's tick: the screen hides and the end callback runs.
   void endBonus();
 
   /// The prize of the item opened last, credits.
   rules::Credits winValue = 0;
   /// What each item holds (rules::kCollect for COLLECT), item01 first.
-  const std::array<rules::Credits, rules::kPickItems>& contents() const { return contents_; }
+  const std::array<rules::Credits, rules::kPickItems>& contents() const { return game().crates; }
 
  private:
   void removeItemListeners();
@@ -54,7 +52,6 @@ class Bonus_ChooseTillCollect final : public BonusGame {
   platform::Platform& pf_;
   BonusArgs a_;
   platform::Element* winningsBox_ = nullptr;
-  std::array<rules::Credits, rules::kPickItems> contents_{};
   std::unique_ptr<platform::Timer> endBonusTimer_;
 };
 

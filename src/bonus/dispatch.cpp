@@ -30,15 +30,16 @@ std::array<ElementPtr, N> numbered(const platform::Element& parent, const std::s
 
 }  // namespace
 
-BonusDispatch::BonusDispatch(platform::Platform& pf, Parts parts, const machine::MachineView& view,
-                             Helpers helpers, machine::MachineFlow& flow)
+BonusDispatch::BonusDispatch(platform::Platform& pf, machine::Play& play,
+                             const machine::MachineView& view, Helpers helpers,
+                             machine::MachineFlow& flow)
     : pf_(pf),
-      s_(parts),
+      play_(play),
       view_(view),
       h_(helpers),
       flow_(flow),
       bonusDelay_(std::make_unique<platform::Timer>(pf.scheduler, kBonusDelayMs)),
-      roller_(pf, &parts.prefs.reducedMotion) {}
+      roller_(pf, &play.state().prefs.reducedMotion) {}
 
 BonusDispatch::~BonusDispatch() {
   dropGame();
@@ -52,7 +53,6 @@ void BonusDispatch::dropGame() {
 
 void BonusDispatch::triggerBonus() {
   flow_.releaseInput();
-  s_.stats.bonusesPlayed += 1;
   h_.sounds.playDramaticBonus();
   bonusDelay_->reset();
   bonusDelay_->addListener("showBonus", [this] { showBonus(); });
@@ -64,7 +64,11 @@ void BonusDispatch::showBonus() {
   bonusDelay_->stop();
   bonusDelay_->reset();
   bonusDelay_->removeListener("showBonus");
-  switch (rules::drawBonusKind(pf_.random.game())) {
+  // The bonus music from its start, then the model's draws of the game.
+  h_.sounds.playMusic02(false);
+  const state::Events e = play_.showBonus();
+  if (e.has(state::Events::Refused)) return;
+  switch (play_.bonus().kind) {
     case BonusKind::ChooseTillCollect:
       return initiateBonus_ChooseTillCollect();
     case BonusKind::WheelSpin:
@@ -76,30 +80,66 @@ void BonusDispatch::showBonus() {
   }
 }
 
-void BonusDispatch::startGame(BonusKind kind, const rules::BonusStart& start, Callback end) {
-  ++gamesStarted_;
-  switch (kind) {
-    case BonusKind::ChooseTillCollect:
-      return playChooseTillCollect(start, std::move(end));
-    case BonusKind::WheelSpin:
-      return playWheelSpin(start, std::move(end));
-    case BonusKind::LetItRide:
-      return playLetItRide(start, std::move(end));
-    case BonusKind::GameBoard:
-      return playGameBoard(start, std::move(end));
+void BonusDispatch::resume() {
+  using state::Await;
+  switch (play_.inPlay().await) {
+    case Await::BonusStart:
+      return triggerBonus();
+    case Await::BonusPlay:
+    case Await::BonusEnd: {
+      flow_.releaseInput();
+      flow_.pauseWinDisplay(true);
+      h_.sounds.playMusic02(false);
+      switch (play_.bonus().kind) {
+        case BonusKind::ChooseTillCollect:
+          initiateBonus_ChooseTillCollect();
+          break;
+        case BonusKind::WheelSpin:
+          initiateBonus_WheelSpin();
+          break;
+        case BonusKind::LetItRide:
+          initiateBonus_LetItRide();
+          break;
+        case BonusKind::GameBoard:
+          initiateBonus_GameBoard();
+          break;
+      }
+      const auto& b = play_.bonus();
+      if (bonusGame_ && b.ended) {
+        bonusGame_->activateEndBonus();
+      } else if (b.die.rolling) {
+        roller_.showRoll(b.die.face, b.die.ms);
+      }
+      return;
+    }
+    case Await::BonusCollect:
+      flow_.releaseInput();
+      paid_ = true;
+      h_.notices.showResultNotice(
+          2, "YOU WON " + h_.global.addCommas(static_cast<double>(play_.bonus().total)) + "!",
+          "removeBonusNotifier", [this] { removeBonusNotifier(); });
+      return;
+    default:
+      return;
   }
 }
 
-rules::BonusStart BonusDispatch::startOf(BonusKind kind) {
-  h_.sounds.playMusic02(false);
-  const auto start = rules::bonusStart(kind, s_.spin.bonusMultiplier, pf_.random.game());
-  s_.spin.bonusMultiplier = start.multiplier;
-  return start;
+void BonusDispatch::openGame(Callback end) {
+  ++gamesStarted_;
+  switch (play_.bonus().kind) {
+    case BonusKind::ChooseTillCollect:
+      return playChooseTillCollect(std::move(end));
+    case BonusKind::WheelSpin:
+      return playWheelSpin(std::move(end));
+    case BonusKind::LetItRide:
+      return playLetItRide(std::move(end));
+    case BonusKind::GameBoard:
+      return playGameBoard(std::move(end));
+  }
 }
 
 void BonusDispatch::initiateBonus_ChooseTillCollect() {
-  startGame(BonusKind::ChooseTillCollect, startOf(BonusKind::ChooseTillCollect),
-            [this] { chooseTillCollect_endBonus(); });
+  openGame([this] { chooseTillCollect_endBonus(); });
 }
 
 template <class Callbacks>
@@ -118,17 +158,21 @@ void BonusDispatch::bindDie(platform::Element& screen, std::function<void(int)> 
   RollingDice::DiceArgs d;
   d.die.dice = ptr(*screen.child("dice"));
   d.calls.result = std::move(result);
+  d.calls.draw = [this](int& face, int& ms) {
+    const state::Events e = play_.roll();
+    face = play_.bonus().die.face;
+    ms = play_.bonus().die.ms;
+    return e.has(state::Events::Rolled);
+  };
   d.calls.playDiceRoll = [this] { h_.sounds.playDiceRoll(); };
   if (tip != nullptr) d.calls.textBox = ptr(*tip);
   roller_.initializeDice(std::move(d));
 }
 
-void BonusDispatch::playChooseTillCollect(const rules::BonusStart& start, Callback end) {
-  const rules::Credits m = start.multiplier;
+void BonusDispatch::playChooseTillCollect(Callback end) {
   const auto& screen = view_.screens.chooseTillCollect;
   Bonus_ChooseTillCollect::BonusArgs a;
-  a.numbers = {rules::kCollectItems, 10 * m, 20 * m,           5,
-               start.startTotal,     screen, &pf_.stage.root()};
+  a.numbers = {screen, &pf_.stage.root()};
   a.elements.items = numbered<rules::kPickItems>(*screen, "item");
   a.callbacks.addExplosion = [this](const std::vector<std::string>& colours,
                                     const platform::Element* target, int minScale, int maxScale,
@@ -140,7 +184,7 @@ void BonusDispatch::playChooseTillCollect(const rules::BonusStart& start, Callba
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
   const auto items = a.elements.items;
   dropGame();
-  bonusGame_ = std::make_unique<Bonus_ChooseTillCollect>(pf_, std::move(a));
+  bonusGame_ = std::make_unique<Bonus_ChooseTillCollect>(pf_, play_, std::move(a));
   // Each item's decoration: one of its four looks (only a picture).
   for (const auto& item : items) {
     auto& chili = part(*item, "chili");
@@ -149,15 +193,13 @@ void BonusDispatch::playChooseTillCollect(const rules::BonusStart& start, Callba
 }
 
 void BonusDispatch::initiateBonus_WheelSpin() {
-  startGame(BonusKind::WheelSpin, startOf(BonusKind::WheelSpin), [this] { spinWheel_endBonus(); });
+  openGame([this] { spinWheel_endBonus(); });
 }
 
-void BonusDispatch::playWheelSpin(const rules::BonusStart& start, Callback end) {
-  const rules::Credits m = start.multiplier;
+void BonusDispatch::playWheelSpin(Callback end) {
   const auto& screen = view_.screens.spinWheel;
   auto& wheel = part(*screen, "wheel");
   Bonus_WheelSpin::BonusArgs a;
-  a.numbers = {10 * m, 20 * m, 5, start.startTotal};
   a.elements.screen = screen;
   for (int i = 0; i < rules::kWheelSegments; ++i)
     a.elements.segments[static_cast<std::size_t>(i)] =
@@ -169,44 +211,42 @@ void BonusDispatch::playWheelSpin(const rules::BonusStart& start, Callback end) 
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
   dropGame();
-  bonusGame_ = std::make_unique<Bonus_WheelSpin>(pf_, std::move(a));
+  bonusGame_ = std::make_unique<Bonus_WheelSpin>(pf_, play_, std::move(a));
 }
 
 void BonusDispatch::initiateBonus_LetItRide() {
-  startGame(BonusKind::LetItRide, startOf(BonusKind::LetItRide), [this] { letItRide_endBonus(); });
+  openGame([this] { letItRide_endBonus(); });
 }
 
-void BonusDispatch::playLetItRide(const rules::BonusStart& start, Callback end) {
+void BonusDispatch::playLetItRide(Callback end) {
   const auto& screen = view_.screens.letItRide;
   auto& pyramid = part(*screen, "pyramid");
   Bonus_LetItRide::BonusArgs a;
-  a.numbers.k0 = rules::drawRungStep(start.multiplier, pf_.random.game());
-  a.numbers.factor = rules::kRungFactor;
-  a.numbers.startTotal = start.startTotal;
   a.numbers.screen = screen;
   a.elements.boxes = numbered<rules::kRungs>(pyramid, "box");
   a.elements.gameToken = ptr(part(pyramid, "gameToken"));
   commonCallbacks(a.callbacks, std::move(end));
   a.callbacks.diceListeners = [this](bool on) { roller_.diceListeners(on); };
-  a.callbacks.diceRolling = [this] { return roller_.rolling(); };
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
   dropGame();
-  auto game = std::make_unique<Bonus_LetItRide>(pf_, std::move(a));
+  auto game = std::make_unique<Bonus_LetItRide>(pf_, play_, std::move(a));
   auto* g = game.get();
   bonusGame_ = std::move(game);
   bindDie(*screen, [g](int face) { g->tweenToken(face); }, screen->child("textBox"));
+  // A game reopened with its token on the move or its die rolling keeps the die shut meanwhile.
+  const auto& b = play_.bonus();
+  if (b.moving || b.die.rolling || b.ended) roller_.diceListeners(false);
 }
 
 void BonusDispatch::initiateBonus_GameBoard() {
-  startGame(BonusKind::GameBoard, startOf(BonusKind::GameBoard), [this] { gameBoard_endBonus(); });
+  openGame([this] { gameBoard_endBonus(); });
 }
 
-void BonusDispatch::playGameBoard(const rules::BonusStart& start, Callback end) {
-  const rules::Credits m = start.multiplier;
+void BonusDispatch::playGameBoard(Callback end) {
   const auto& screen = view_.screens.gameBoard;
   Bonus_GameBoard::BonusArgs a;
-  a.numbers = {10 * m, 20 * m, 5, start.startTotal, screen, true};
+  a.numbers.screen = screen;
   a.elements.spaces = numbered<rules::kBoardSpaces>(*screen, "sp");
   a.elements.gameToken = ptr(part(*screen, "gameToken"));
   commonCallbacks(a.callbacks, std::move(end));
@@ -214,17 +254,21 @@ void BonusDispatch::playGameBoard(const rules::BonusStart& start, Callback end) 
   a.callbacks.playRegister = [this] { h_.sounds.playRegister(); };
   a.callbacks.playAww = [this] { h_.sounds.playAww(); };
   dropGame();
-  auto game = std::make_unique<Bonus_GameBoard>(pf_, std::move(a));
+  auto game = std::make_unique<Bonus_GameBoard>(pf_, play_, std::move(a));
   auto* g = game.get();
   bonusGame_ = std::move(game);
   bindDie(*screen, [g](int face) { g->tweenToken(face); });
+  const auto& b = play_.bonus();
+  if (b.stepsLeft > 0 || b.die.rolling || b.ended) roller_.diceListeners(false);
 }
 
 void BonusDispatch::endBonus() {
   ++gamesEnded_;
   if (!bonusGame_ || paid_) return;
+  const state::Events e = play_.bonusOver();
+  if (e.has(state::Events::Refused)) return;
   paid_ = true;
-  endBonusNotifier(bonusGame_->winTotal);
+  endBonusNotifier(e.paid);
 }
 
 void BonusDispatch::chooseTillCollect_endBonus() {
@@ -243,29 +287,25 @@ void BonusDispatch::gameBoard_endBonus() {
 void BonusDispatch::endBonusNotifier(rules::Credits total) {
   h_.sounds.stopMusic02();
   h_.sounds.playApplause();
-  s_.bank.cash = rules::addCapped(s_.bank.cash, rules::worth(total, s_.bank.creditValue));
   flow_.pushCashCredits();
-  if (s_.stats.bestBonusWin < total) s_.stats.bestBonusWin = total;
   flow_.addBonusToWin(total);
-  s_.stats.totalWon =
-      rules::addCapped(s_.stats.totalWon, rules::worth(total, s_.bank.creditValue));
   h_.notices.showResultNotice(2, "YOU WON " + h_.global.addCommas(static_cast<double>(total)) + "!",
                               "removeBonusNotifier", [this] { removeBonusNotifier(); });
-  flow_.checkProgression();
-  // The record on storage gets the paid total now, not only the arrays: a game that is lost
-  // before its next save still has its bonus.
-  flow_.saveGame();
+  // The record on storage gets the paid total now: a game that is lost before its next save
+  // still has its bonus.
   flow_.flush();
 }
 
 void BonusDispatch::removeBonusNotifier() {
-  flow_.tallyGames(true);
+  const state::Events e = play_.collectBonus();
+  if (e.has(state::Events::InterstitialDue)) flow_.interstitialDue();
   h_.sounds.playBtn();
   flow_.pauseWinDisplay(false);
   h_.notices.closeResultNotice("removeBonusNotifier");
-  if (s_.spin.trophyTrigger && s_.freeSpins.total == 0)
+  if (e.has(state::Events::Refused)) return flow_.takeInput();
+  if (e.has(state::Events::Achievement))
     flow_.showAchievement();
-  else if (s_.freeSpins.total > 0)
+  else if (e.has(state::Events::SeriesNotice | state::Events::FreeSpinDue))
     flow_.activateFreeSpins(false);
   else
     flow_.takeInput();

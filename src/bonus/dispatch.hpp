@@ -1,8 +1,9 @@
 #pragma once
-// The machine's side of every bonus: the trigger and its dramatic 3000 ms pause, the game drawn
-// (each of the four with chance 1/4) and started with its multiplier and start total, paying its
-// total with the "YOU WON" notice, and handing control back to the achievement notice, the free
-// spins or the idle machine. It owns the game now playing (bonusGame) and the one die roller.
+// The machine's side of every bonus as the player sees it: the trigger and its dramatic 3000 ms
+// pause, the game the model draws (each of the four with chance 1/4) opened on its screen, its
+// total paid with the "YOU WON" notice, and control handed back to the achievement notice, the
+// free spins or the idle machine. It owns the screen of the game now playing (bonusGame) and the
+// one die roller.
 #include <memory>
 
 #include "bonus/bonus_game.hpp"
@@ -14,6 +15,7 @@
 #include "fx/sounds.hpp"
 #include "machine/machine_flow.hpp"
 #include "machine/machine_view.hpp"
+#include "machine/play.hpp"
 #include "platform/platform.hpp"
 #include "rules/bonus_prizes.hpp"
 #include "state/game_state.hpp"
@@ -22,13 +24,6 @@ namespace zestrel::bonus {
 
 class BonusDispatch {
  public:
-  struct Parts {
-    state::Bank& bank;
-    state::Spin& spin;
-    const state::FreeSpins& freeSpins;
-    state::Statistics& stats;
-    const state::Preferences& prefs;  ///< reduced motion, for the die
-  };
   /// The helpers the games are handed in their records.
   struct Helpers {
     fx::GlobalFunctions& global;
@@ -37,34 +32,35 @@ class BonusDispatch {
     fx::Sounds& sounds;
     fx::Notices& notices;
   };
-  BonusDispatch(platform::Platform& pf, Parts parts, const machine::MachineView& view,
+  BonusDispatch(platform::Platform& pf, machine::Play& play, const machine::MachineView& view,
                 Helpers helpers, machine::MachineFlow& flow);
   ~BonusDispatch();
 
-  /// Switches the machine off, counts the bonus, plays the dramatic sound, starts the 3000 ms
-  /// pause.
+  /// The model has begun a bonus: the machine is switched off, the dramatic sound plays and the
+  /// 3000 ms pause starts.
   void triggerBonus();
-  /// The pause's first tick: the win display pauses and one of the four games starts.
+  /// The pause's first tick: the win display pauses and the model draws the game, which opens.
   void showBonus();
+  /// After a start from storage: the bonus that was under way goes on where it stood (its pause,
+  /// its screen, its paid notice).
+  void resume();
 
-  /// Each: the bonus music from its start, the multiplier clamped (and kept), the start total,
-  /// the record, the game constructed into bonusGame; the dice games bind the roller.
+  /// Each: the bonus music from its start and the game's screen opened over the model's game.
   void initiateBonus_ChooseTillCollect();
   void initiateBonus_WheelSpin();
   void initiateBonus_LetItRide();
   void initiateBonus_GameBoard();
-  /// The games' end callbacks: each pays bonusGame's winTotal.
+  /// The games' end callbacks: each has the model pay the game's total.
   void chooseTillCollect_endBonus();
   void spinWheel_endBonus();
   void letItRide_endBonus();
   void gameBoard_endBonus();
 
-  /// Makes the game of that kind with its record and plays it from the given multiplier and start
-  /// total, calling `end` once when it has ended (the initiators pass their end callbacks; a
-  /// benchmark or a simulator may play games on their own).
-  void startGame(rules::BonusKind kind, const rules::BonusStart& start, Callback end);
+  /// Opens the screen of the model's game in play, calling `end` once when it has ended (the
+  /// initiators pass their end callbacks; a benchmark may play games on their own).
+  void openGame(Callback end);
 
-  /// Pays a finished bonus game's total (credits) and shows the result notice.
+  /// Shows the paid total (credits) with the result notice.
   void endBonusNotifier(rules::Credits total);
   void removeBonusNotifier();
 
@@ -77,13 +73,10 @@ class BonusDispatch {
   RollingDice& roller() { return roller_; }
 
  private:
-  /// The bonus music from its start; the clamp and start total of a game (the clamped multiplier
-  /// stays in the spin).
-  rules::BonusStart startOf(rules::BonusKind kind);
-  void playChooseTillCollect(const rules::BonusStart& start, Callback end);
-  void playWheelSpin(const rules::BonusStart& start, Callback end);
-  void playLetItRide(const rules::BonusStart& start, Callback end);
-  void playGameBoard(const rules::BonusStart& start, Callback end);
+  void playChooseTillCollect(Callback end);
+  void playWheelSpin(Callback end);
+  void playLetItRide(Callback end);
+  void playGameBoard(Callback end);
   /// The callbacks every game's record holds: the amount format, the pulse and the end.
   template <class Callbacks>
   void commonCallbacks(Callbacks& calls, Callback end);
@@ -91,14 +84,14 @@ class BonusDispatch {
   /// (and the tip it shows while the die waits).
   void bindDie(platform::Element& screen, std::function<void(int)> result,
                platform::Element* tip = nullptr);
-  /// Pays the game now playing, once.
+  /// Has the model pay the game now playing, once.
   void endBonus();
   /// The game that goes: its die is unbound and it is destroyed before the next is made (they
   /// share the screen's elements and listener keys).
   void dropGame();
 
   platform::Platform& pf_;
-  Parts s_;
+  machine::Play& play_;
   const machine::MachineView& view_;
   Helpers h_;
   machine::MachineFlow& flow_;

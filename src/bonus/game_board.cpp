@@ -4,16 +4,12 @@ namespace zestrel::bonus {
 
 using rules::SpaceKind;
 
-Bonus_GameBoard::Bonus_GameBoard(platform::Platform& pf, BonusArgs args)
-    : pf_(pf), a_(std::move(args)) {
+Bonus_GameBoard::Bonus_GameBoard(platform::Platform& pf, machine::Play& play, BonusArgs args)
+    : BonusGame(play), pf_(pf), a_(std::move(args)) {
   auto& screen = *a_.numbers.screen;
   winningsBox_ = &part(screen, "winningsBox");
   creditsBox_ = &part(screen, "creditsBox");
   multiplierBox_ = &part(screen, "multiplierBox");
-  spaces = {0, 0};
-  multiplier = 1;
-  credits = a_.numbers.startCredits;
-  winTotal = credits * multiplier;
   // The token is moved to a space's position; its pawn stands where the screen placed it.
   auto& token = *a_.elements.gameToken;
   pf_.tweens.killTweensOf(token);
@@ -23,21 +19,21 @@ Bonus_GameBoard::Bonus_GameBoard(platform::Platform& pf, BonusArgs args)
     s.gotoAndStop(i == 0 ? kStartLook : i == rules::kBoardSpaces - 1 ? kFinishLook : kSpaceLook);
   }
   part(*a_.elements.spaces[0], "textBox").setText("");
-  token.x = spacePos[0][0];
-  token.y = spacePos[0][1];
+  token.x = spacePos[static_cast<std::size_t>(game().at)][0];
+  token.y = spacePos[static_cast<std::size_t>(game().at)][1];
   part(screen, "box01").setText("CREDITS");
   part(screen, "box02").setText("MULTIPLIER");
   part(screen, "box03").setText("X");
   showBoxes();
-  getBoardValues();
+  writeSpaces();
   screen.visible = true;
+  if (game().stepsLeft > 0 && !game().ended) step();
 }
 
-void Bonus_GameBoard::getBoardValues() {
-  board_ =
-      rules::getBoardValues(a_.numbers.low, a_.numbers.high, a_.numbers.step, pf_.random.game());
+void Bonus_GameBoard::writeSpaces() {
+  const auto& board = game().board;
   for (int i = 1; i < rules::kBoardSpaces; ++i) {
-    const auto& b = board_[static_cast<std::size_t>(i)];
+    const auto& b = board[static_cast<std::size_t>(i)];
     auto& text = part(*a_.elements.spaces[static_cast<std::size_t>(i)], "textBox");
     switch (b.kind) {
       case SpaceKind::Multiplier:
@@ -57,19 +53,20 @@ Bonus_GameBoard::~Bonus_GameBoard() {
 }
 
 void Bonus_GameBoard::showBoxes() {
-  multiplierBox_->setText(a_.callbacks.addCommas(multiplier));
-  creditsBox_->setText(a_.callbacks.addCommas(credits));
-  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+  const auto& g = game();
+  multiplierBox_->setText(a_.callbacks.addCommas(g.multiplier));
+  creditsBox_->setText(a_.callbacks.addCommas(g.credits));
+  winningsBox_->setText(a_.callbacks.addCommas(g.total));
 }
 
-void Bonus_GameBoard::tweenToken(int roll) {
-  if (ended_ || roll <= 0) return;
-  spaces[1] = roll;
-  step();
+void Bonus_GameBoard::tweenToken(int) {
+  if (ended_) return;
+  const state::Events r = play_.rollLanded();
+  if (r.has(state::Events::Moved)) step();
 }
 
 void Bonus_GameBoard::step() {
-  const auto& to = spacePos[static_cast<std::size_t>(spaces[0] + 1)];
+  const auto& to = spacePos[static_cast<std::size_t>(game().at + 1)];
   platform::TweenProps p;
   p.x = to[0];
   p.y = to[1];
@@ -78,37 +75,32 @@ void Bonus_GameBoard::step() {
 }
 
 void Bonus_GameBoard::checkMove() {
-  spaces[0] += 1;
-  spaces[1] -= 1;
-  const auto& here = board_[static_cast<std::size_t>(spaces[0])];
-  if (spaces[0] == rules::kBoardSpaces - 1) {
+  const state::Events r = play_.boardStepped();
+  if (r.has(state::Events::Refused)) return;
+  const auto& g = game();
+  const auto kind = g.board[static_cast<std::size_t>(g.at)].kind;
+  if (g.at == rules::kBoardSpaces - 1) {
     // The finish: its prize, and the end; steps still left are dropped.
     a_.callbacks.playRegister();
-    credits += here.prize;
-    winTotal = credits * multiplier;
     showBoxes();
     a_.callbacks.jump({creditsBox_->shared_from_this()}, 0.25);
     activateEndBonus();
     return;
   }
-  if (spaces[1] > 0) return step();  // passed over: no effect
-  switch (here.kind) {
+  if (g.stepsLeft > 0) return step();  // passed over: no effect
+  switch (kind) {
     case SpaceKind::Collect:
       a_.callbacks.playAww();
       activateEndBonus();
       break;
     case SpaceKind::Multiplier:
       a_.callbacks.playRegister();
-      multiplier += 1;
       a_.callbacks.jump({multiplierBox_->shared_from_this()}, 0.25);
-      winTotal = credits * multiplier;
       a_.callbacks.diceListeners(true);
       break;
     default:
       a_.callbacks.playRegister();
       a_.callbacks.jump({creditsBox_->shared_from_this()}, 0.25);
-      credits += here.prize;
-      winTotal = credits * multiplier;
       a_.callbacks.diceListeners(true);
   }
   showBoxes();

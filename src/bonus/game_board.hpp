@@ -14,10 +14,7 @@ class Bonus_GameBoard final : public BonusGame {
  public:
   struct BonusArgs {
     struct Numbers {
-      rules::Credits low = 10, high = 20, step = 5;
-      rules::Credits startCredits = 0;
       ElementPtr screen;  ///< gameBoard: winningsBox, creditsBox, multiplierBox, box01..box03
-      bool multiplierMode = true;  ///< The board always plays with "x1" spaces.
     } numbers;
     struct Elements {
       /// sp01 .. sp19: frame 1 start, 2 ordinary, 3 finish; a textBox each.
@@ -37,35 +34,33 @@ class Bonus_GameBoard final : public BonusGame {
   /// One step of the token: after 0.2 s, over 0.5 s.
   static constexpr double kStepDelay = 0.2, kStepSeconds = 0.5;
 
-  /// Lays out the board (game stream) and shows the screen.
-  Bonus_GameBoard(platform::Platform& pf, BonusArgs args);
+  /// Shows the board as it stands and the screen; a move that was under way goes on.
+  Bonus_GameBoard(platform::Platform& pf, machine::Play& play, BonusArgs args);
   ~Bonus_GameBoard() override;
 
-  /// Fills spaces 1..18 from the game stream (COLLECT, "x1" and prizes) and writes their texts.
-  void getBoardValues();
-  /// The die's result: the token starts moving `roll` spaces.
+  /// The die's result: the token starts moving.
   void tweenToken(int roll);
   /// The token has arrived on the next space.
   void checkMove();
-  void activateEndBonus();
+  void activateEndBonus() override;
   void endBonus();
 
-  rules::Credits credits = 0;
-  rules::Credits multiplier = 1;
+  rules::Credits credits() const { return game().credits; }
+  rules::Credits multiplier() const { return game().multiplier; }
   /// The token's space (0..18) and the steps it still has to move.
-  std::array<int, 2> spaces{0, 0};
+  std::array<int, 2> spaces() const { return {game().at, game().stepsLeft}; }
   /// The position of every space: where the token is moved to.
   std::array<std::array<double, 2>, rules::kBoardSpaces> spacePos{};
-  const std::array<rules::BoardSpace, rules::kBoardSpaces>& board() const { return board_; }
+  const std::array<rules::BoardSpace, rules::kBoardSpaces>& board() const { return game().board; }
 
  private:
   void step();
   void showBoxes();
+  void writeSpaces();
 
   platform::Platform& pf_;
   BonusArgs a_;
   platform::Element *winningsBox_ = nullptr, *creditsBox_ = nullptr, *multiplierBox_ = nullptr;
-  std::array<rules::BoardSpace, rules::kBoardSpaces> board_{};
   std::unique_ptr<platform::Timer> endBonusTimer_;
 };
 

@@ -1,7 +1,5 @@
 #include "bonus/let_it_ride.hpp"
 
-#include <algorithm>
-
 namespace zestrel::bonus {
 
 namespace {
@@ -10,24 +8,27 @@ constexpr int kButtonLook = 1, kButtonOffLook = 3;
 constexpr int kTopRung = rules::kRungs - 1;
 }  // namespace
 
-Bonus_LetItRide::Bonus_LetItRide(platform::Platform& pf, BonusArgs args)
-    : pf_(pf), a_(std::move(args)) {
+Bonus_LetItRide::Bonus_LetItRide(platform::Platform& pf, machine::Play& play, BonusArgs args)
+    : BonusGame(play), pf_(pf), a_(std::move(args)) {
+  const auto& g = game();
   auto& screen = *a_.numbers.screen;
   winningsBox_ = &part(screen, "winningsBox");
   badRollBox_ = &part(screen, "badRollBox");
   collectBtn_ = &part(screen, "collectBtn");
-  space = 0;
   part(*collectBtn_, "textBox").setText("COLLECT");
-  collectBtn_->gotoAndStop(kButtonLook);
-  collectBtn_->addPressListener(kCollectKey, [this](const platform::PressEvent&) { collect(); });
-  badRolls.clear();
-  diceValues = {1, 2, 3, 4, 5, 6};
-  chooseBadRoll();
-  winTotal = a_.numbers.startTotal;
+  if (g.collectPending) {
+    collectBtn_->gotoAndStop(kButtonOffLook);
+  } else {
+    collectBtn_->gotoAndStop(kButtonLook);
+    collectBtn_->addPressListener(kCollectKey, [this](const platform::PressEvent&) { collect(); });
+  }
+  showBadRolls();
   // The record lists the rungs top first; the ladder counts from the bottom.
   for (int i = 0; i < rules::kRungs; ++i)
     rungs_[static_cast<std::size_t>(i)] = a_.elements.boxes[static_cast<std::size_t>(kTopRung - i)];
-  getBoardValues();
+  rung(0).setText(std::to_string(g.rungs[0]));  // plain text
+  for (int i = 1; i < rules::kRungs; ++i)
+    rung(i).setText(a_.callbacks.addCommas(g.rungs[static_cast<std::size_t>(i)]));
   // The token's resting point on a rung: the rung's position plus half the token's size.
   auto& token = *a_.elements.gameToken;
   pf_.tweens.killTweensOf(token);
@@ -35,10 +36,13 @@ Bonus_LetItRide::Bonus_LetItRide(platform::Platform& pf, BonusArgs args)
     const auto& r = rung(i);
     ladderPos[static_cast<std::size_t>(i)] = {r.x + token.width / 2, r.y + token.height / 2};
   }
-  token.x = ladderPos[0][0];
-  token.y = ladderPos[0][1];
-  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+  // Where the token stands (a move under way starts from the rung it left).
+  const int from = g.moving ? g.rung + (g.movingUp ? -1 : 1) : g.rung;
+  token.x = ladderPos[static_cast<std::size_t>(from)][0];
+  token.y = ladderPos[static_cast<std::size_t>(from)][1];
+  winningsBox_->setText(a_.callbacks.addCommas(g.total));
   screen.visible = true;
+  if (g.moving) moveToken();
 }
 
 Bonus_LetItRide::~Bonus_LetItRide() {
@@ -46,61 +50,52 @@ Bonus_LetItRide::~Bonus_LetItRide() {
   collectBtn_->removePressListener(kCollectKey);
 }
 
-void Bonus_LetItRide::getBoardValues() {
-  rungValues = rules::ladderValues(a_.numbers.startTotal, a_.numbers.k0, a_.numbers.factor);
-  rung(0).setText(std::to_string(rungValues[0]));  // plain text
-  for (int i = 1; i < rules::kRungs; ++i)
-    rung(i).setText(a_.callbacks.addCommas(rungValues[static_cast<std::size_t>(i)]));
+std::vector<int> Bonus_LetItRide::diceValues() const {
+  const auto& g = game();
+  return {g.good.begin(), g.good.begin() + g.goodCount};
 }
 
-void Bonus_LetItRide::chooseBadRoll() {
-  if (!rules::chooseBadRoll(space, diceValues, badRolls, pf_.random.game())) return;
+void Bonus_LetItRide::showBadRolls() {
+  const auto& g = game();
+  if (g.badCount == 0) return;
   std::string shown;
-  for (std::size_t i = 0; i < badRolls.size(); ++i) {
+  for (int i = 0; i < g.badCount; ++i) {
     if (i > 0) shown += ", ";
-    shown += std::to_string(badRolls[i]);
+    shown += std::to_string(g.bad[static_cast<std::size_t>(i)]);
   }
   badRollBox_->setText(std::move(shown));
 }
 
-void Bonus_LetItRide::tweenToken(int roll) {
+void Bonus_LetItRide::tweenToken(int) {
   if (ended_) return;
-  if (std::find(badRolls.begin(), badRolls.end(), roll) == badRolls.end()) {
-    space += 1;
-    moveToken(true);
-    return;
-  }
-  if (space > 0) {
-    space -= 1;
-    moveToken(false);
-    return;
-  }
-  activateEndBonus();  // a bad roll on the bottom rung: the start total, without a sound
+  const state::Events r = play_.rollLanded();
+  if (r.has(state::Events::Refused)) return;
+  if (r.has(state::Events::Moved)) return moveToken();
+  if (r.has(state::Events::BonusEnded)) activateEndBonus();  // the bottom rung: without a sound
 }
 
-void Bonus_LetItRide::moveToken(bool up) {
-  const auto& to = ladderPos[static_cast<std::size_t>(space)];
+void Bonus_LetItRide::moveToken() {
+  const auto& to = ladderPos[static_cast<std::size_t>(game().rung)];
   platform::TweenProps p;
   p.x = to[0];
   p.y = to[1];
-  moving_ = true;
-  pf_.tweens.to(a_.elements.gameToken, p, kStepSeconds, kStepDelay, "easeInOutSine", [this, up] {
-    moving_ = false;
-    checkMove(up);
-  });
+  pf_.tweens.to(a_.elements.gameToken, p, kStepSeconds, kStepDelay, "easeInOutSine",
+                [this] { checkMove(); });
 }
 
-void Bonus_LetItRide::checkMove(bool up) {
-  winTotal = rungValues[static_cast<std::size_t>(space)];
-  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+void Bonus_LetItRide::checkMove() {
+  const int before = game().badCount;
+  const state::Events r = play_.ladderArrived();
+  if (r.has(state::Events::Refused)) return;
+  winningsBox_->setText(a_.callbacks.addCommas(game().total));
   a_.callbacks.jump({winningsBox_->shared_from_this()}, 0.25);
-  if (!up) {
+  if (r.has(state::Events::Lost)) {
     a_.callbacks.playAww();
     activateEndBonus();
     return;
   }
   a_.callbacks.playRegister();
-  if (space == kTopRung) {
+  if (r.has(state::Events::BonusEnded) && game().rung == kTopRung) {
     // The top rung ends the game at once, without the end delay.
     ended_ = true;
     closeInputs();
@@ -108,18 +103,19 @@ void Bonus_LetItRide::checkMove(bool up) {
     a_.numbers.screen->visible = false;
     return;
   }
-  if (collectPending_) {
-    activateEndBonus();
+  if (r.has(state::Events::BonusEnded)) {
+    activateEndBonus();  // COLLECT was pressed on the way
     return;
   }
   a_.callbacks.diceListeners(true);
-  chooseBadRoll();
+  if (game().badCount != before) showBadRolls();
 }
 
 void Bonus_LetItRide::collect() {
-  if (ended_ || collectPending_) return;
-  if (moving_ || (a_.callbacks.diceRolling && a_.callbacks.diceRolling())) {
-    collectPending_ = true;
+  if (ended_ || game().collectPending) return;
+  const state::Events r = play_.collect();
+  if (r.has(state::Events::Refused)) return;
+  if (game().collectPending) {
     collectBtn_->removePressListener(kCollectKey);
     collectBtn_->gotoAndStop(kButtonOffLook);
     return;

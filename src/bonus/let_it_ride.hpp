@@ -20,9 +20,6 @@ class Bonus_LetItRide final : public BonusGame {
  public:
   struct BonusArgs {
     struct Numbers {
-      int k0 = 1;                       ///< the first rung step
-      int factor = rules::kRungFactor;  ///< rungs rise by k x factor x factor
-      rules::Credits startTotal = 0;
       ElementPtr screen;  ///< letItRide: collectBtn (with its textBox), badRollBox, winningsBox
     } numbers;
     struct Elements {
@@ -35,8 +32,6 @@ class Bonus_LetItRide final : public BonusGame {
       Jump jump;
       Callback endBonus;  ///< letItRide_endBonus
       DiceListeners diceListeners;
-      /// Whether the die is rolling now (a roll is under way until its result is handed over).
-      std::function<bool()> diceRolling;
       Callback playRegister, playAww;
     } callbacks;
   };
@@ -44,45 +39,40 @@ class Bonus_LetItRide final : public BonusGame {
   /// One move of the token: after 0.2 s, over 0.5 s.
   static constexpr double kStepDelay = 0.2, kStepSeconds = 0.5;
 
-  /// Builds the ladder (game stream: the first bad number) and shows the screen.
-  Bonus_LetItRide(platform::Platform& pf, BonusArgs args);
+  /// Shows the ladder as it stands and the screen; a move that was under way goes on.
+  Bonus_LetItRide(platform::Platform& pf, machine::Play& play, BonusArgs args);
   ~Bonus_LetItRide() override;
 
   /// The die's result: the token moves up (a good roll) or down (a bad one).
   void tweenToken(int roll);
   /// The token has arrived on its rung.
-  void checkMove(bool up);
+  void checkMove();
   /// A press on COLLECT.
   void collect();
-  /// Adds a bad number when the climb has reached its thresholds; shows them.
-  void chooseBadRoll();
-  /// The rung values from the start total and k0, shown on the rungs.
-  void getBoardValues();
-  void activateEndBonus();
+  void activateEndBonus() override;
   void endBonus();
 
   /// The rung the token stands on (0 the bottom) or is moving to.
-  int space = 0;
-  /// The die numbers still good (1..6 at first), and the bad ones in the order drawn.
-  std::vector<int> diceValues, badRolls;
+  int space() const { return game().rung; }
+  /// The die numbers still good, in order.
+  std::vector<int> diceValues() const;
   /// The token's resting point on each rung, bottom first.
   std::array<std::array<double, 2>, rules::kRungs> ladderPos{};
   /// The rung values, bottom first.
-  std::array<rules::Credits, rules::kRungs> rungValues{};
+  const std::array<rules::Credits, rules::kRungs>& rungValues() const { return game().rungs; }
   /// COLLECT was pressed while a roll or a move was under way.
-  bool collectPending() const { return collectPending_; }
+  bool collectPending() const { return game().collectPending; }
 
  private:
   platform::Element& rung(int i) { return *rungs_[static_cast<std::size_t>(i)]; }
   void closeInputs();
-  void moveToken(bool up);
+  void moveToken();
+  void showBadRolls();
 
   platform::Platform& pf_;
   BonusArgs a_;
   std::array<ElementPtr, rules::kRungs> rungs_;  ///< bottom first
   platform::Element *winningsBox_ = nullptr, *badRollBox_ = nullptr, *collectBtn_ = nullptr;
-  bool moving_ = false;
-  bool collectPending_ = false;
   std::unique_ptr<platform::Timer> endBonusTimer_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "rules/bonus_prizes.hpp"
 
 namespace zestrel::bonus {
 
@@ -126,9 +125,15 @@ void RollingDice::onAccelerometer(const platform::AccelReading& r) {
 }
 
 void RollingDice::rollDice() {
-  if (!listening_ || rolling_ || !bound_) return;
-  auto& game = pf_.random.game();
-  face_ = rules::rollFace(totalNumbers_, game);
+  if (!listening_ || rolling_ || !bound_ || !a_.calls.draw) return;
+  int face = 0, ms = 0;
+  if (!a_.calls.draw(face, ms)) return;
+  showRoll(face, ms);
+}
+
+void RollingDice::showRoll(int face, int d) {
+  if (!bound_) return;
+  face_ = face;
   mc1_->visible = false;
   mc1_->gotoAndStop(face_);
   diceListeners(false);
@@ -143,7 +148,6 @@ void RollingDice::rollDice() {
   stripSeed_ = static_cast<std::uint64_t>(cosmetic.next() * 0x1p53);
   rollStart_ = pf_.scheduler.now();
   pf_.stage.addPrepareHook(kHookKey, [this](platform::TimeMs now) { updateStrips(now); });
-  const int d = rules::rollDurationMs(game);
   // The carrier keeps a watched screen stepping while the strips run; the timer ends the roll.
   carrier_ = pf_.tweens.to(inner_, platform::TweenProps{}, d / 1000.0);
   if (!diceTimer_) diceTimer_ = std::make_unique<platform::Timer>(pf_.scheduler, d, 1);

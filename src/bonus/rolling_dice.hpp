@@ -1,8 +1,9 @@
 #pragma once
 // The die roller shared by the dice games. One roller lives for the whole game and is bound anew
 // to each dice game's die (initializeDice). The player rolls by a tap on the die or a shake of the
-// phone; the roller draws the face (game stream) and the roll's length, 1000 to 2300 ms, plays a
-// short scrolling animation, nudges the die and hands the face to the game's result callback.
+// phone; the model draws the face and the roll's length, 1000 to 2300 ms (the draw callback); the
+// roller plays a short scrolling animation, nudges the die and hands the face to the game's result
+// callback.
 // After a result the input stays closed until the game opens it again (diceListeners).
 //
 // Shakes: a reading rolls when it reaches 1 g along an axis in a direction other than the one of
@@ -30,6 +31,8 @@ class RollingDice {
     } die;
     struct Calls {
       std::function<void(int face)> result;  ///< the game's tweenToken
+      /// The roll itself (the model's): the face and the roll's length, ms; false when refused.
+      std::function<bool(int& face, int& ms)> draw;
       Callback playDiceRoll;                 ///< played as a roll starts
       /// Let-it-ride: the tip under the die, shown while the die waits for a roll (may be null).
       ElementPtr textBox;
@@ -62,6 +65,9 @@ class RollingDice {
   void onAccelerometer(const platform::AccelReading& r);
   /// A tap or a shake.
   void rollDice();
+  /// A roll the model has drawn already (a game reopened while its die rolled): the die rolls to
+  /// that face.
+  void showRoll(int face, int ms);
   /// The roll's timer: the strips stop, the die shows the face and nudges.
   void stopDice();
   void diceBack();

@@ -11,12 +11,10 @@ constexpr platform::TimeMs kBlinkMs[4] = {500, 750, 1000, 1250};
 constexpr platform::TimeMs kLandingMs = 1500;
 }  // namespace
 
-Bonus_WheelSpin::Bonus_WheelSpin(platform::Platform& pf, BonusArgs args)
-    : pf_(pf), a_(std::move(args)) {
+Bonus_WheelSpin::Bonus_WheelSpin(platform::Platform& pf, machine::Play& play, BonusArgs args)
+    : BonusGame(play), pf_(pf), a_(std::move(args)) {
   winningsBox_ = &part(*a_.elements.screen, "winningsBox");
-  spinCount = 0;
-  winTotal = a_.numbers.startTotal;
-  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+  winningsBox_->setText(a_.callbacks.addCommas(game().total));
   a_.elements.screen->visible = true;
   initWheel();
 }
@@ -36,17 +34,24 @@ void Bonus_WheelSpin::cancelPending() {
 }
 
 void Bonus_WheelSpin::initWheel() {
-  const auto& n = a_.numbers;
-  auto& rng = pf_.random.game();
-  wheelValues = rules::wheelValues(n.low, n.high, n.step, rng);
+  const auto& g = game();
   for (int i = 0; i < rules::kWheelSegments; ++i) {
     auto& s = segment(i);
-    const rules::Credits v = wheelValues[static_cast<std::size_t>(i)];
+    const rules::Credits v = g.wheel[static_cast<std::size_t>(i)];
     // Plain text: a prize stays below 1,000, and X reads X.
     part(s, "textBox").setText(v == rules::kWheelX ? "X" : std::to_string(v));
     s.gotoAndStop(v == rules::kWheelX ? kXLook : kPlain);
   }
-  wheelPos = rules::drawWheelStart(rng);
+  if (g.wheelTurning) {
+    // A spin that was under way: the light runs again from where it started.
+    wheelPos = g.wheelFrom;
+    segment(wheelPos).gotoAndStop(kLit);
+    speed = g.wheelDraw.speed;
+    reduction = g.wheelDraw.reduction;
+    run();
+    return;
+  }
+  wheelPos = g.wheelPos;
   segment(wheelPos).gotoAndStop(kLit);
   addWheelListeners();
 }
@@ -70,10 +75,15 @@ void Bonus_WheelSpin::onSwipe(const platform::SwipeEvent& e) {
 
 void Bonus_WheelSpin::spinWheel() {
   if (!listening_ || ended_) return;
+  const state::Events r = play_.spinWheel();
+  if (r.has(state::Events::Refused)) return;
   removeWheelListeners();
-  const auto d = rules::drawWheelSpin(pf_.random.game());
-  speed = d.speed;
-  reduction = d.reduction;
+  speed = game().wheelDraw.speed;
+  reduction = game().wheelDraw.reduction;
+  run();
+}
+
+void Bonus_WheelSpin::run() {
   spinTimer_ = pf_.scheduler.after(kFirstTickMs, [this] { slowSpin(); });
 }
 
@@ -89,7 +99,8 @@ void Bonus_WheelSpin::slowSpin() {
     spinTimer_ = pf_.scheduler.after(next, [this] { slowSpin(); });
     return;
   }
-  // Stopped on the segment just lit: it blinks if it won, then pays or ends the game.
+  // Stopped on the segment just lit (where the model's draw said it lands): it blinks if it won,
+  // then pays or ends the game.
   const bool won = !isX(wheelPos);
   for (std::size_t k = 0; k < 4; ++k)
     landing_[k] = pf_.scheduler.after(kBlinkMs[k], [this, won] { toggleColor(won); });
@@ -110,24 +121,21 @@ void Bonus_WheelSpin::toggleColor(bool won) {
 
 void Bonus_WheelSpin::spin() {
   cancelPending();
-  spinCount += 1;
-  if (isX(wheelPos)) {
+  const state::Events r = play_.wheelLanded();
+  if (r.has(state::Events::Refused)) return;
+  wheelPos = game().wheelPos;
+  if (r.has(state::Events::BonusEnded)) {
     a_.callbacks.playAww();
     activateEndBonus();
     return;
   }
   a_.callbacks.playRegister();
-  winTotal += wheelValues[static_cast<std::size_t>(wheelPos)];
-  winningsBox_->setText(a_.callbacks.addCommas(winTotal));
+  winningsBox_->setText(a_.callbacks.addCommas(game().total));
   a_.callbacks.jump({winningsBox_->shared_from_this()}, 0.25);
-  if (rules::wheelGrowsX(spinCount)) {
-    const int i = rules::drawNewX(wheelValues, pf_.random.game());
-    if (i >= 0) {
-      wheelValues[static_cast<std::size_t>(i)] = rules::kWheelX;
-      part(segment(i), "textBox").setText("X");
-      // The lit segment takes its X look when the light leaves it.
-      if (i != wheelPos) segment(i).gotoAndStop(kXLook);
-    }
+  if (r.newX >= 0) {
+    part(segment(r.newX), "textBox").setText("X");
+    // The lit segment takes its X look when the light leaves it.
+    if (r.newX != wheelPos) segment(r.newX).gotoAndStop(kXLook);
   }
   addWheelListeners();
 }

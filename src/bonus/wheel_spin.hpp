@@ -14,10 +14,6 @@ namespace zestrel::bonus {
 class Bonus_WheelSpin final : public BonusGame {
  public:
   struct BonusArgs {
-    struct Numbers {
-      rules::Credits low = 10, high = 20, step = 5;  ///< prizes step x (high .. 2 high - low - 1)
-      rules::Credits startTotal = 0;
-    } numbers;
     struct Elements {
       ElementPtr screen;  ///< spinWheel, with its winningsBox; swipes spin while it shows
       /// s1 .. s9 along the wheel: frame 1 plain, 2 lit, 3 X; a textBox each.
@@ -35,11 +31,12 @@ class Bonus_WheelSpin final : public BonusGame {
 
   static constexpr int kPlain = 1, kLit = 2, kXLook = 3;
 
-  /// Shows the start total and the screen and sets up the wheel (initWheel).
-  Bonus_WheelSpin(platform::Platform& pf, BonusArgs args);
+  /// Shows the total, the segments as they stand and the screen (initWheel); a spin that was
+  /// under way turns again to its landing.
+  Bonus_WheelSpin(platform::Platform& pf, machine::Play& play, BonusArgs args);
   ~Bonus_WheelSpin() override;
 
-  /// Deals the segments (game stream), lights the first one and opens the inputs.
+  /// Shows the segments, lights the lit one and opens the inputs.
   void initWheel();
   /// A press on the wheel: starts a spin.
   void spinWheel();
@@ -53,18 +50,22 @@ class Bonus_WheelSpin final : public BonusGame {
   void spin();
   void addWheelListeners();
   void removeWheelListeners();
-  void activateEndBonus();
+  void activateEndBonus() override;
   void endBonus();
 
-  int spinCount = 0;
-  std::array<rules::Credits, rules::kWheelSegments> wheelValues{};  ///< rules::kWheelX for X
+  /// Spins made, the segment the light is on, and the run of the spin under way.
+  int spinCount() const { return game().spinCount; }
   int wheelPos = 0;
   double speed = 0, reduction = 0;
 
  private:
-  bool isX(int i) const { return wheelValues[static_cast<std::size_t>(i)] == rules::kWheelX; }
+  bool isX(int i) const {
+    return game().wheel[static_cast<std::size_t>(i)] == rules::kWheelX;
+  }
   platform::Element& segment(int i) { return *a_.elements.segments[static_cast<std::size_t>(i)]; }
   void cancelPending();
+  /// The light's run towards the drawn landing.
+  void run();
 
   platform::Platform& pf_;
   BonusArgs a_;

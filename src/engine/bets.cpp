@@ -5,12 +5,12 @@ namespace zestrel::engine {
 using fx::GlobalFunctions;
 using rules::Cents;
 
-Bets::Bets(state::Bank& bank, const state::ShopLevels& levels, const machine::MachineView& view,
-           fx::Sounds& sounds, machine::MachineFlow& flow)
-    : bank_(bank), levels_(levels), view_(view), sounds_(sounds), flow_(flow) {}
+Bets::Bets(machine::Play& play, const machine::MachineView& view, fx::Sounds& sounds,
+           machine::MachineFlow& flow)
+    : play_(play), bank_(play.state().bank), view_(view), sounds_(sounds), flow_(flow) {}
 
 void Bets::createCreditValueArray() {
-  creditValues_ = rules::creditValuesOffered(levels_);
+  creditValues_ = play_.creditValues();
 }
 
 std::string Bets::creditLabel(Cents value) {
@@ -34,67 +34,49 @@ rules::Credits Bets::credits() const {
 
 void Bets::toggleCredits() {
   sounds_.playCoinDrop();
+  play_.nextCreditValue();
   createCreditValueArray();
-  std::size_t next = 0;
-  for (std::size_t i = 0; i + 1 < creditValues_.size(); ++i) {
-    if (creditValues_[i] == bank_.creditValue) {
-      next = i + 1;
-      break;
-    }
-  }
-  bank_.creditValue = creditValues_[next];
   writeCreditLabel();
   pushCashCredits();
-  flow_.saveGame();
 }
 
 void Bets::previousCredits() {
+  sounds_.playCoinDrop();
+  play_.previousCreditValue();
   createCreditValueArray();
-  std::size_t i = creditValues_.size();  // not found: treated as the first
-  for (std::size_t k = 0; k < creditValues_.size(); ++k)
-    if (creditValues_[k] == bank_.creditValue) i = k;
-  if (i == creditValues_.size()) i = 0;
-  const std::size_t n = creditValues_.size();
-  if (i == 1) {
-    bank_.creditValue = creditValues_[0];
-    sounds_.playCoinDrop();
-    writeCreditLabel();
-    pushCashCredits();
-    flow_.saveGame();
-  } else {
-    // Two back, then one forward, so the step sounds and saves like a press.
-    bank_.creditValue = i == 0 ? creditValues_[n - 2] : creditValues_[i - 2];
-    toggleCredits();
-  }
+  writeCreditLabel();
+  pushCashCredits();
 }
 
 void Bets::checkMax() {
-  bank_.maxLines = rules::kMaxLines;
-  bank_.maxBet = rules::maxBet(levels_);
+  play_.checkMax();
 }
 
 void Bets::addBet() {
   sounds_.playCoinIn();
-  checkMax();
-  bank_.bet = bank_.bet >= bank_.maxBet ? 1 : bank_.bet + 1;
+  play_.addBet();
   pushTotalBet();
 }
 
 void Bets::addLine() {
   sounds_.playLine();
-  checkMax();
-  bank_.lines = bank_.lines >= bank_.maxLines ? 1 : bank_.lines + 1;
+  play_.addLine();
   pushTotalBet();
-  for (int k = 1; k <= bank_.maxLines && k <= static_cast<int>(view_.lines.size()); ++k)
-    view_.lines[static_cast<std::size_t>(k - 1)]->visible = k <= bank_.lines;
+  showLines();
 }
 
 void Bets::maxBetAndLines() {
-  checkMax();
-  bank_.bet = bank_.maxBet - 1;
-  bank_.lines = bank_.maxLines - 1;
-  addBet();
-  addLine();
+  play_.maxBetAndLines();
+  sounds_.playCoinIn();
+  pushTotalBet();
+  sounds_.playLine();
+  pushTotalBet();
+  showLines();
+}
+
+void Bets::showLines() {
+  for (int k = 1; k <= bank_.maxLines && k <= static_cast<int>(view_.lines.size()); ++k)
+    view_.lines[static_cast<std::size_t>(k - 1)]->visible = k <= bank_.lines;
 }
 
 void Bets::pushTotalBet() {

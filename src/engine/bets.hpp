@@ -1,6 +1,7 @@
 #pragma once
 // Bank and bets: the bet and lines of the machine, the credit value and the values on offer, and
-// the boxes that show cash, credits and the total bet.
+// the boxes that show cash, credits and the total bet. The model changes them; this shows them
+// and plays their sounds.
 #include <string>
 #include <vector>
 
@@ -8,14 +9,15 @@
 #include "fx/sounds.hpp"
 #include "machine/machine_flow.hpp"
 #include "machine/machine_view.hpp"
+#include "machine/play.hpp"
 #include "state/game_state.hpp"
 
 namespace zestrel::engine {
 
 class Bets {
  public:
-  Bets(state::Bank& bank, const state::ShopLevels& levels, const machine::MachineView& view,
-       fx::Sounds& sounds, machine::MachineFlow& flow);
+  Bets(machine::Play& play, const machine::MachineView& view, fx::Sounds& sounds,
+       machine::MachineFlow& flow);
 
   /// The credit values on offer: 1¢, 2¢, 5¢, 10¢, the unlocked ones, $20.
   void createCreditValueArray();
@@ -36,6 +38,8 @@ class Bets {
   /// Writes cash (dollars and cents) and credits (whole credits the cash buys).
   void pushCashCredits();
   void writeCreditLabel();
+  /// The marks of the lines in play.
+  void showLines();
   /// "$1", "$20", "1¢", "25¢".
   static std::string creditLabel(rules::Cents creditValue);
   /// Credits that the cash buys at the credit value.
@@ -44,8 +48,8 @@ class Bets {
   const std::vector<rules::Cents>& creditValues() const { return creditValues_; }
 
  private:
-  state::Bank& bank_;
-  const state::ShopLevels& levels_;
+  machine::Play& play_;
+  const state::Bank& bank_;
   const machine::MachineView& view_;
   fx::Sounds& sounds_;
   machine::MachineFlow& flow_;

@@ -2,17 +2,18 @@
 
 namespace zestrel::engine {
 
-FreeSpinSeries::FreeSpinSeries(platform::Scheduler& scheduler, state::FreeSpins& freeSpins,
-                               const state::Spin& spin, const state::Preferences& prefs,
-                               const state::Bank& bank, const machine::MachineView& view,
-                               fx::GlobalFunctions& global, fx::Sounds& sounds,
-                               fx::Notices& notices, fx::Celebration& celebration,
-                               machine::MachineFlow& flow)
+using state::Events;
+
+FreeSpinSeries::FreeSpinSeries(platform::Scheduler& scheduler, machine::Play& play,
+                               const machine::MachineView& view, fx::GlobalFunctions& global,
+                               fx::Sounds& sounds, fx::Notices& notices,
+                               fx::Celebration& celebration, machine::MachineFlow& flow)
     : scheduler_(scheduler),
-      free_(freeSpins),
-      spin_(spin),
-      prefs_(prefs),
-      bank_(bank),
+      play_(play),
+      free_(play.state().freeSpins),
+      spin_(play.state().spin),
+      prefs_(play.state().prefs),
+      bank_(play.state().bank),
       view_(view),
       global_(global),
       sounds_(sounds),
@@ -22,14 +23,12 @@ FreeSpinSeries::FreeSpinSeries(platform::Scheduler& scheduler, state::FreeSpins&
       freeSpinDelay_(std::make_unique<platform::Timer>(scheduler, 2000)) {}
 
 platform::TimeMs FreeSpinSeries::pauseMs(bool won) const {
-  if (prefs_.quickSpin) return won ? 1600 : 800;
-  return won ? 4000 : 2000;
+  return state::PlayModel::freeSpinPauseMs(won, prefs_.quickSpin);
 }
 
 void FreeSpinSeries::activateFreeSpins(bool summary) {
+  const auto await = play_.inPlay().await;
   if (summary) {
-    free_.winHold += spin_.win;
-    free_.last = false;
     global_.addCommas(static_cast<double>(free_.winHold));
     notices_.showResultNotice(2, "YOU WON " + global_.commaString, "endFreeSpins",
                               [this] { endFreeSpins(); });
@@ -39,14 +38,12 @@ void FreeSpinSeries::activateFreeSpins(bool summary) {
       sounds_.playAww();
     return;
   }
-  if (free_.trigger) {
-    free_.winHold = 0;
+  if (await == state::Await::SeriesStart) {
     flow_.releaseInput();
     sounds_.playZing();
     notices_.showResultNotice(1, "FREE SPINS x" + std::to_string(free_.total), "startFreeSpins",
                               [this] { startFreeSpins(); });
   } else {
-    free_.winHold += spin_.win;
     freeSpinDelay_ = std::make_unique<platform::Timer>(scheduler_, pauseMs(spin_.win > 0));
     freeSpinDelay_->addListener("nextSpin", [this] { nextSpin(); });
     freeSpinDelay_->start();
@@ -56,7 +53,9 @@ void FreeSpinSeries::activateFreeSpins(bool summary) {
 
 void FreeSpinSeries::startFreeSpins() {
   notices_.closeResultNotice("startFreeSpins");
-  flow_.activateSpin(machine::SpinKind::Free);
+  const Events e = play_.startFreeSpin();
+  if (e.has(Events::Refused)) return;
+  flow_.showSpinStart(machine::SpinKind::Free, e);
 }
 
 void FreeSpinSeries::nextSpin() {
@@ -68,11 +67,13 @@ void FreeSpinSeries::nextSpin() {
 void FreeSpinSeries::endFreeSpins() {
   sounds_.playBtn();
   notices_.closeResultNotice("endFreeSpins");
-  if (spin_.trophyTrigger)
+  const Events e = play_.collectSeries();
+  if (e.has(Events::Refused)) return;
+  if (e.has(Events::Achievement))
     flow_.showAchievement();
   else
     flow_.takeInput();
-  celebration_.celebrate(free_.winHold, bank_.totalBet());
+  celebration_.celebrate(e.paid, bank_.totalBet());
 }
 
 }  // namespace zestrel::engine

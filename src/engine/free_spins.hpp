@@ -1,7 +1,7 @@
 #pragma once
-// The free-spin series: the "FREE SPINS x" announcement, the spins that follow each other by
-// themselves (2000 ms after a spin without a win, 4000 ms after a win; 800 and 1600 ms with quick
-// spin), and the summary.
+// The free-spin series as the player sees it: the "FREE SPINS x" announcement, the spins that
+// follow each other by themselves (2000 ms after a spin without a win, 4000 ms after a win; 800
+// and 1600 ms with quick spin), and the summary. The model keeps the series; this shows it.
 #include <memory>
 
 #include "fx/celebration.hpp"
@@ -10,6 +10,7 @@
 #include "fx/sounds.hpp"
 #include "machine/machine_flow.hpp"
 #include "machine/machine_view.hpp"
+#include "machine/play.hpp"
 #include "platform/scheduler.hpp"
 #include "state/game_state.hpp"
 
@@ -17,11 +18,10 @@ namespace zestrel::engine {
 
 class FreeSpinSeries {
  public:
-  FreeSpinSeries(platform::Scheduler& scheduler, state::FreeSpins& freeSpins,
-                 const state::Spin& spin, const state::Preferences& prefs,
-                 const state::Bank& bank, const machine::MachineView& view,
-                 fx::GlobalFunctions& global, fx::Sounds& sounds, fx::Notices& notices,
-                 fx::Celebration& celebration, machine::MachineFlow& flow);
+  FreeSpinSeries(platform::Scheduler& scheduler, machine::Play& play,
+                 const machine::MachineView& view, fx::GlobalFunctions& global,
+                 fx::Sounds& sounds, fx::Notices& notices, fx::Celebration& celebration,
+                 machine::MachineFlow& flow);
 
   /// The pause before the next free spin, after a spin that won or did not.
   platform::TimeMs pauseMs(bool won) const;
@@ -39,7 +39,8 @@ class FreeSpinSeries {
 
  private:
   platform::Scheduler& scheduler_;
-  state::FreeSpins& free_;
+  machine::Play& play_;
+  const state::FreeSpins& free_;
   const state::Spin& spin_;
   const state::Preferences& prefs_;
   const state::Bank& bank_;

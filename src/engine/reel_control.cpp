@@ -14,6 +14,14 @@ void ReelControl::shuffleSymbols() {
   for (auto& r : reels_) r->shuffleSymbols();
 }
 
+rules::Grid ReelControl::shownGrid() const {
+  rules::Grid g;
+  for (std::size_t k = 0; k < reels_.size(); ++k)
+    for (std::size_t r = 0; r < 3; ++r)
+      g.cells[k][r] = reels_[k]->symbols[r]->currentFrame();
+  return g;
+}
+
 void ReelControl::spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
                            bool freeSpin) {
   reels_[static_cast<std::size_t>(reel)]->spinReel(

@@ -8,6 +8,7 @@
 #include "fx/sounds.hpp"
 #include "machine/machine_flow.hpp"
 #include "machine/machine_view.hpp"
+#include "rules/outcome.hpp"
 #include "state/game_state.hpp"
 
 namespace zestrel::engine {
@@ -20,6 +21,8 @@ class ReelControl {
 
   /// Each reel shows three random symbols (before the first spin).
   void shuffleSymbols();
+  /// The codes the reels' three cells show now.
+  rules::Grid shownGrid() const;
   void spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild, bool freeSpin);
   /// A reel has stopped: its stop sound.
   void pullSingleReel(const std::string& reelName);

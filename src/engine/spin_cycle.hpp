@@ -1,8 +1,8 @@
 #pragma once
-// One spin from its press to its end: the random bonus instead of a spin, the stake, the drawn
-// outcome, the reels, the line wins known before any reel stops, the end of the spin with its
-// payout and what it leads to (the idle machine, a bonus, free spins, an achievement notice), the
-// respin after a losing spin, and the win display. A spin that wins 15 times its total bet or
+// One spin from its press to its end, as the player sees and hears it: the model draws, stakes,
+// evaluates and pays (machine::Play); this turns the reels towards the drawn outcome, keeps the
+// spin's time, shows the win display and hands on to what the spin leads to (the idle machine, a
+// bonus, free spins, an achievement notice, a respin). A spin that wins 15 times its total bet or
 // more, and leads to no notice of its own (no bonus, no free spins), is celebrated (a new spin ends
 // the celebration).
 //
@@ -19,6 +19,7 @@
 #include "fx/sounds.hpp"
 #include "machine/machine_flow.hpp"
 #include "machine/machine_view.hpp"
+#include "machine/play.hpp"
 #include "platform/platform.hpp"
 #include "rules/outcome.hpp"
 #include "state/game_state.hpp"
@@ -27,49 +28,39 @@ namespace zestrel::engine {
 
 class SpinCycle {
  public:
-  /// The parts of the game it plays: the bank (stake and payout), the spin, the free spins it
-  /// awards and counts down, the lifetime loss and free-spin counts, and the shop levels it reads.
-  struct Parts {
-    state::Bank& bank;
-    state::Spin& spin;
-    state::FreeSpins& freeSpins;
-    state::Statistics& stats;
-    const state::ShopLevels& levels;
-    const state::Preferences& prefs;
-  };
   static constexpr int kEndAfterLastStopMs = 500;
   static constexpr int kQuickStopMs = 400, kQuickEndMs = 150;
-  SpinCycle(platform::Platform& pf, Parts parts, const machine::MachineView& view,
+  SpinCycle(platform::Platform& pf, machine::Play& play, const machine::MachineView& view,
             fx::GlobalFunctions& global, fx::Sounds& sounds, fx::Notices& notices,
             fx::Celebration& celebration, machine::MachineFlow& flow);
 
-  /// A press on SPIN (or the down swipe): with a bet and lines set, first the random bonus
-  /// chance; otherwise a paid spin.
+  /// A press on SPIN (or the down swipe): the random bonus, or a paid spin.
   void spinReels();
-  void activateSpin(machine::SpinKind kind);
+  /// Shows a spin the model has started (or refused without a bet or lines): the reels turn
+  /// towards its outcome, and its end comes after the last reel's stop.
+  void showSpinStart(machine::SpinKind kind, const state::Events& e);
+  /// The spin in flight ends: its time, or STOP.
   void endSpin();
-  /// After a losing spin, when the shop has sold respins: a free respin by chance.
-  void triggerRespin();
-  /// Draws the outcome of the spin into the spin's grid.
-  void buildSymbols();
-  /// Evaluates the lines in play and applies what they won, in order.
-  void checkLines();
+  /// After a start from storage: the spin that was in flight turns again to its outcome.
+  void resumeSpin();
   /// Clears the last spin's win (a new bet or lines).
   void clearWin();
-  /// A bonus total joins the spin's win and its paid message.
+  /// A bonus total has joined the spin's win: its paid message.
   void addBonusToWin(rules::Credits total);
 
   WinDisplay& winDisplay() { return winDisplay_; }
+  /// The message of a line's win at a bet ("Reverse Line 1 pays 25 x 5 = 125").
+  static std::string winText(const rules::LineWin& w, int bet);
   /// Spins started (past the bet and lines checks) and ended since the game began.
   std::uint64_t spinsStarted() const { return spinsStarted_; }
   std::uint64_t spinsEnded() const { return spinsEnded_; }
-  const rules::OutcomeDraw& outcome() const { return outcome_; }
 
  private:
-  std::string winText(const rules::LineWin& w) const;
+  /// The reels towards the spin's outcome, its end timer, and its win messages.
+  void turnReels(machine::SpinKind kind);
 
   platform::Platform& pf_;
-  Parts s_;
+  machine::Play& play_;
   const machine::MachineView& view_;
   fx::GlobalFunctions& global_;
   fx::Sounds& sounds_;
@@ -77,10 +68,8 @@ class SpinCycle {
   fx::Celebration& celebration_;
   machine::MachineFlow& flow_;
   WinDisplay winDisplay_;
-  rules::OutcomeDraw outcome_;
   std::unique_ptr<platform::Timer> reelTimer_;  ///< end of the spin
   std::uint64_t spinsStarted_ = 0, spinsEnded_ = 0;
-  bool respinStarted_ = false;  ///< The spin now ending has started its respin.
 };
 
 }  // namespace zestrel::engine

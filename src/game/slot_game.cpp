@@ -16,12 +16,11 @@
 #include "progress/daily_reward.hpp"
 #include "progress/saved_game.hpp"
 #include "progress/shop.hpp"
-#include "progress/statistics.hpp"
-#include "progress/trophies.hpp"
 #include "screens/achievements_window.hpp"
 #include "screens/advertising.hpp"
 #include "screens/audio.hpp"
 #include "screens/help_window.hpp"
+#include "screens/history_window.hpp"
 #include "screens/links.hpp"
 #include "screens/machine_layout.hpp"
 #include "screens/menu_window.hpp"
@@ -51,9 +50,11 @@ class SlotGame::Flow final : public machine::MachineFlow {
     g_.autoplay_->machineIdle();
   }
   void releaseInput() override { g_.removeMainListeners(); }
-  void activateSpin(machine::SpinKind kind) override { g_.spinCycle_->activateSpin(kind); }
+  void showSpinStart(machine::SpinKind kind, const state::Events& e) override {
+    g_.spinCycle_->showSpinStart(kind, e);
+  }
   void endSpin() override {
-    g_.autoplay_->spinEnding(g_.state_.spin.win);
+    g_.autoplay_->spinEnding(g_.state().spin.win);
     g_.spinCycle_->endSpin();
   }
   void spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
@@ -66,7 +67,7 @@ class SlotGame::Flow final : public machine::MachineFlow {
   void pauseWinDisplay(bool pause) override { g_.spinCycle_->winDisplay().pauseDisplayWin(pause); }
   void addBonusToWin(rules::Credits total) override { g_.spinCycle_->addBonusToWin(total); }
   void activateFreeSpins(bool summary) override {
-    const bool announced = !summary && g_.state_.freeSpins.trigger;
+    const bool announced = !summary && g_.model_.inPlay().await == state::Await::SeriesStart;
     g_.freeSpins_->activateFreeSpins(summary);
     if (announced) g_.autoplay_->freeSpinsAhead();
     if (summary) g_.autoplay_->freeSpinsOver();
@@ -79,22 +80,20 @@ class SlotGame::Flow final : public machine::MachineFlow {
     g_.sounds_->playAchievement();
     g_.notices_->showAchievement();
   }
+  void interstitialDue() override { g_.ads_->showPendingInterstitial(); }
   void pushCashCredits() override { g_.bets_->pushCashCredits(); }
-  void checkGameData() override { g_.statistics_->checkGameData(); }
-  void checkProgression() override { g_.trophies_->checkProgression(); }
-  bool achieveSymbolTrophy(int index) override { return g_.trophies_->achieveSymbolTrophy(index); }
-  void tallyGames(bool force) override { g_.ads_->tallyGames(force); }
   void saveGame() override { g_.saveGame(); }
   void flush() override { g_.savedGame_->flush(); }
   void flushSoon() override { g_.savedGame_->flushSoon(); }
+  void writeSavedDate() override { g_.savedGame_->writeSavedDate(); }
+  void writeConsecutive() override { g_.savedGame_->writeConsecutive(); }
   machine::Purchase purchaseItem(int item) override { return g_.shop_->purchaseItem(item); }
   void resetGame() override {
-    g_.savedGame_->resetGame();
+    g_.play_->resetGame();
     g_.bets_->pushCashCredits();
   }
   void collectReward() override { g_.daily_->collectReward(); }
-  void writeSavedDate() override { g_.savedGame_->writeSavedDate(); }
-  void writeConsecutive() override { g_.savedGame_->writeConsecutive(); }
+  void checkProgression() override { g_.play_->checkTrophies(); }
   void exitApp() override { g_.exitApp(); }
   void windowOpening() override {
     g_.autoplay_->stop(engine::Autoplay::Stop::Window);
@@ -109,13 +108,14 @@ class SlotGame::Flow final : public machine::MachineFlow {
 
 SlotGame::SlotGame(platform::Platform& platform)
     : pf(platform), flow_(std::make_unique<Flow>(*this)) {
-  auto& st = state_;
+  auto& st = model_.setUp();
+  const auto& view = st;  // what the presenters read
   auto& flow = *flow_;
   // The player's comforts, from the settings file, before anything moves or sounds.
-  st.prefs = state::readPreferences(settings());
-  const bool* still = &st.prefs.reducedMotion;
+  model_.preferences() = state::readPreferences(settings());
+  const bool* still = &view.prefs.reducedMotion;
   // The first frame: ads before anything else.
-  ads_ = std::make_unique<screens::Advertising>(pf.ads, st.ads);
+  ads_ = std::make_unique<screens::Advertising>(pf.ads);
   ads_->initAds(pf.bannerAdUnit, pf.interstitialAdUnit);
   ads_->startAd("top", "center");
   st.ads = state::Ads{};
@@ -129,44 +129,43 @@ SlotGame::SlotGame(platform::Platform& platform)
   global_ = std::make_unique<fx::GlobalFunctions>(pf.random.cosmetic());
   tween_ = std::make_unique<fx::GlobalFunctions_Animation>(pf.tweens, still);
   particles_ = std::make_unique<fx::GlobalFunctions_Particles>(pf, still);
-  sounds_ = std::make_unique<fx::Sounds>(st.audio, pf.sound, pf.random.sound());
-  sounds_->applyVolumes(st.prefs);
+  sounds_ = std::make_unique<fx::Sounds>(model_.audio(), pf.sound, pf.random.sound());
+  sounds_->applyVolumes(view.prefs);
   notices_ = std::make_unique<fx::Notices>(
       fx::Notices::Clips{view_.notices.feature, view_.notices.result, view_.notices.achievement},
-      *particles_, st.freeSpins, kFlurryArea, still);
+      *particles_, view.freeSpins, kFlurryArea, still);
   const auto& bw = view_.bigWin;
   celebration_ = std::make_unique<fx::Celebration>(
       pf.scheduler, pf.tweens, fx::Celebration::Clips{bw.root, bw.banner, bw.title, bw.amount},
-      *particles_, *sounds_, *notices_, st.prefs.reducedMotion);
-  notices_->setInputHooks([this] { removeMainListeners(); }, [this] { flow_->takeInput(); });
+      *particles_, *sounds_, *notices_, view.prefs.reducedMotion);
+  notices_->setInputHooks([this] { removeMainListeners(); },
+                          [this] {
+                            play_->achievementShown();
+                            flow_->takeInput();
+                          });
   notices_->wireNotifiers();
-  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, st);
-  statistics_ = std::make_unique<progress::Statistics>(
-      progress::Statistics::Parts{st.stats, st.spin, st.freeSpins, st.bank}, flow);
-  trophies_ = std::make_unique<progress::Trophies>(
-      progress::Trophies::Parts{st.trophies, st.stats, st.spin});
-  shop_ = std::make_unique<progress::Shop>(progress::Shop::Parts{st.shop, st.bank}, flow);
-  daily_ = std::make_unique<progress::DailyReward>(
-      pf.scheduler, progress::DailyReward::Parts{st.daily, st.bank, st.shop.levels}, flow);
-  bets_ = std::make_unique<engine::Bets>(st.bank, st.shop.levels, view_, *sounds_, flow);
-  reels_ = std::make_unique<engine::ReelControl>(pf, view_, st.freeSpins, st.prefs, *sounds_, flow);
-  spinCycle_ = std::make_unique<engine::SpinCycle>(
-      pf,
-      engine::SpinCycle::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.shop.levels, st.prefs},
-      view_, *global_, *sounds_, *notices_, *celebration_, flow);
-  freeSpins_ = std::make_unique<engine::FreeSpinSeries>(
-      pf.scheduler, st.freeSpins, st.spin, st.prefs, st.bank, view_, *global_, *sounds_, *notices_,
-      *celebration_, flow);
+  savedGame_ = std::make_unique<progress::SavedGame>(pf.storage, pf.scheduler, model_);
+  play_ = std::make_unique<machine::Play>(model_, pf.random.game(), *savedGame_);
+  auto& play = *play_;
+  shop_ = std::make_unique<progress::Shop>(play);
+  daily_ = std::make_unique<progress::DailyReward>(pf.scheduler, play, flow);
+  bets_ = std::make_unique<engine::Bets>(play, view_, *sounds_, flow);
+  reels_ = std::make_unique<engine::ReelControl>(pf, view_, view.freeSpins, view.prefs, *sounds_,
+                                                 flow);
+  spinCycle_ = std::make_unique<engine::SpinCycle>(pf, play, view_, *global_, *sounds_, *notices_,
+                                                   *celebration_, flow);
+  freeSpins_ = std::make_unique<engine::FreeSpinSeries>(pf.scheduler, play, view_, *global_,
+                                                        *sounds_, *notices_, *celebration_, flow);
   autoplay_ = std::make_unique<engine::Autoplay>(
-      pf, engine::Autoplay::Parts{st.bank, st.spin, st.freeSpins, st.prefs}, view_, *spinCycle_,
-      *sounds_, *celebration_, [this] {
+      pf, engine::Autoplay::Parts{view.bank, view.spin, view.freeSpins, view.prefs}, view_,
+      *spinCycle_, *sounds_, *celebration_, [this] {
         return windows_->openWindow() == nullptr && !ads_->interstitialShowing();
       });
   ads_->onInterstitialShown([this] { flow_->windowOpening(); });
   bonus_ = std::make_unique<bonus::BonusDispatch>(
-      pf, bonus::BonusDispatch::Parts{st.bank, st.spin, st.freeSpins, st.stats, st.prefs}, view_,
+      pf, play, view_,
       bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_}, flow);
-  audio_ = std::make_unique<screens::Audio>(st.audio, *sounds_, pf.input, view_, flow);
+  audio_ = std::make_unique<screens::Audio>(model_.audio(), *sounds_, pf.input, view_, flow);
   links_ = std::make_unique<screens::Links>(pf.links, pf.maker.apps);
   buildWindows();
 
@@ -181,11 +180,12 @@ SlotGame::SlotGame(platform::Platform& platform)
 }
 
 rules::MachineOdds SlotGame::machineOdds() {
-  return odds_.odds(state_.shop.levels, state_.bank.bet, state_.bank.lines);
+  const auto& st = state();
+  return odds_.odds(st.shop.levels, st.bank.bet, st.bank.lines);
 }
 
 void SlotGame::buildWindows() {
-  auto& st = state_;
+  const auto& st = state();
   auto& flow = *flow_;
   const auto& s = view_.screens;
   windows_ = std::make_unique<screens::WindowHost>(*sounds_, flow, pf.links, pf.maker.socialPage);
@@ -194,14 +194,15 @@ void SlotGame::buildWindows() {
   w.menu = std::make_unique<screens::MenuWindow>(s.menu, host);
   w.achievements = std::make_unique<screens::AchievementsWindow>(
       s.achievements, host, screens::AchievementsWindow::Parts{st.trophies, st.stats}, flow);
-  w.options = std::make_unique<screens::OptionsWindow>(s.options, host, st.audio, st.prefs,
-                                                       *sounds_, flow);
+  w.options = std::make_unique<screens::OptionsWindow>(s.options, host, model_.audio(),
+                                                       model_.preferences(), *sounds_, flow);
   w.help = std::make_unique<screens::HelpWindow>(s.help, host);
   w.statistics = std::make_unique<screens::StatisticsWindow>(s.statistics, host, st.stats);
   w.shop = std::make_unique<screens::ShopWindow>(
       s.shop, host, screens::ShopWindow::Parts{st.shop, st.bank},
       screens::ShopWindow::Services{*sounds_, *tween_, pf.tweens, odds_}, flow);
   w.moreApps = std::make_unique<screens::MoreAppsWindow>(s.moreApps, host, *links_, *global_);
+  w.history = std::make_unique<screens::HistoryWindow>(s.history, host, st.history);
   w.paytable = std::make_unique<screens::PaysWindow>(s.paytable, host, st.shop, st.bank, odds_);
   w.rewards =
       std::make_unique<screens::RewardWindow>(s.rewards, st.daily, st.shop.levels, *sounds_, flow);
@@ -213,6 +214,7 @@ void SlotGame::buildWindows() {
   host.add(*w.statistics, "STATISTICS");
   host.add(*w.shop, "SHOP");
   host.add(*w.moreApps, "MORE APPS");
+  host.add(*w.history, "HISTORY");
   host.add(*w.paytable, "");
   host.setMenu(*w.menu);
   host.setPays(*w.paytable);
@@ -239,7 +241,7 @@ SlotGame::~SlotGame() {
 }
 
 void SlotGame::startUp() {
-  auto& st = state_;
+  auto& st = model_.setUp();
   // 1. the helpers are in place. 3. the saved-game store
   savedGame_->open();
   // 4, 5. trophy and shop tables are the rules' own; 6. the daily reward
@@ -267,7 +269,7 @@ void SlotGame::initialize() {
   const auto& s = view_.screens;
   for (const auto* e :
        {&s.menu, &s.achievements, &s.options, &s.help, &s.statistics, &s.shop, &s.moreApps,
-        &s.paytable, &s.chooseTillCollect, &s.gameBoard, &s.letItRide, &s.spinWheel}) {
+        &s.history, &s.paytable, &s.chooseTillCollect, &s.gameBoard, &s.letItRide, &s.spinWheel}) {
     if (*e) (*e)->visible = false;
   }
   windowSet_.menu->writeCaptions();
@@ -283,6 +285,45 @@ void SlotGame::initialize() {
   view_.notices.achievement->ignoresPresses = true;
   view_.notices.achievement->childrenIgnorePresses = true;
   reels_->shuffleSymbols();
+  // What the reels show before the first spin of the launch (a random bonus then has a grid).
+  if (model_.idle()) model_.setUp().spin.grid = reels_->shownGrid();
+  resumePlay();
+}
+
+void SlotGame::resumePlay() {
+  using state::Await;
+  const auto& p = model_.inPlay();
+  if (p.idle()) return;
+  const auto& st = state();
+  // The machine as the game left it: its bet and lines (within the maximum its shop allows),
+  // the series' count.
+  model_.checkMax();
+  bets_->pushTotalBet();
+  bets_->showLines();
+  view_.controls.freeSpinBtn->find("textBox")->setText(std::to_string(st.freeSpins.total));
+  if (st.freeSpins.total > 0) view_.controls.spinBox->setText("FREE");
+  switch (p.await) {
+    case Await::SpinEnd:
+      spinCycle_->resumeSpin();
+      break;
+    case Await::BonusStart:
+    case Await::BonusPlay:
+    case Await::BonusEnd:
+    case Await::BonusCollect:
+      bonus_->resume();
+      break;
+    case Await::SeriesStart:
+    case Await::FreeSpin:
+      removeMainListeners();
+      flow_->activateFreeSpins(false);
+      break;
+    case Await::SeriesCollect:
+      removeMainListeners();
+      flow_->activateFreeSpins(true);
+      break;
+    case Await::Press:
+      break;
+  }
 }
 
 void SlotGame::loadGame() {
@@ -353,14 +394,16 @@ void SlotGame::pressSpin() {
 
 void SlotGame::toggleQuickSpin() {
   sounds_->playBtn();
-  state_.prefs.quickSpin = !state_.prefs.quickSpin;
+  auto& prefs = model_.preferences();
+  prefs.quickSpin = !prefs.quickSpin;
   applyPreferences();
 }
 
 void SlotGame::applyPreferences() {
-  sounds_->applyVolumes(state_.prefs);
-  view_.controls.quickBtn->gotoAndStop(state_.prefs.quickSpin ? 2 : 1);
-  state::writePreferences(settings(), state_.prefs);
+  const auto& prefs = state().prefs;
+  sounds_->applyVolumes(prefs);
+  view_.controls.quickBtn->gotoAndStop(prefs.quickSpin ? 2 : 1);
+  state::writePreferences(settings(), prefs);
 }
 
 void SlotGame::onSwipe(const platform::SwipeEvent& e) {

@@ -1,7 +1,8 @@
 #pragma once
-// SlotGame, the composition root: it owns the game state, the machine's view and the components,
-// wires them to each other through the machine's flow, and runs the start-up sequence. Game logic
-// lives in the components; this class only connects them.
+// SlotGame, the composition root: it owns the model of play, the machine's view and the
+// presenters, wires them to each other through the machine's flow, and runs the start-up sequence
+// (which resumes a game that was under way when the app ended). The rules live in the model;
+// the presenters show it; this class only connects them.
 //
 // Creating the game is the app's first frame: the ads start, the screens are built, and the
 // opening sequence plays; at its end the start-up routine runs and the machine waits for its first
@@ -9,9 +10,11 @@
 #include <memory>
 
 #include "machine/machine_view.hpp"
+#include "machine/play.hpp"
 #include "platform/platform.hpp"
 #include "rules/odds.hpp"
 #include "state/game_state.hpp"
+#include "state/play_model.hpp"
 
 namespace zestrel::fx {
 class GlobalFunctions;
@@ -30,8 +33,6 @@ class Autoplay;
 }  // namespace zestrel::engine
 namespace zestrel::progress {
 class SavedGame;
-class Statistics;
-class Trophies;
 class Shop;
 class DailyReward;
 }  // namespace zestrel::progress
@@ -47,6 +48,7 @@ class HelpWindow;
 class StatisticsWindow;
 class ShopWindow;
 class MoreAppsWindow;
+class HistoryWindow;
 class PaysWindow;
 class RewardWindow;
 }  // namespace zestrel::screens
@@ -85,11 +87,16 @@ class SlotGame {
   void saveGame();
   /// The daily reward at start-up: may open the reward window over the machine.
   void checkDate();
+  /// After a start from storage: whatever was under way when the app ended goes on.
+  void resumePlay();
   /// EXIT: saves, writes the store to storage and asks the platform to end the app.
   void exitApp();
 
   platform::Platform& pf;
-  state::GameState& state() { return state_; }
+  const state::GameState& state() const { return model_.state(); }
+  /// The model of play; its commands as the presenters send them (each saved).
+  state::PlayModel& model() { return model_; }
+  machine::Play& play() { return *play_; }
   const machine::MachineView& view() const { return view_; }
 
   // The components, for the script runner, the simulator and tests.
@@ -105,8 +112,6 @@ class SlotGame {
   fx::GlobalFunctions_Animation& tween() { return *tween_; }
   fx::GlobalFunctions_Particles& particles() { return *particles_; }
   progress::SavedGame& savedGame() { return *savedGame_; }
-  progress::Statistics& statistics() { return *statistics_; }
-  progress::Trophies& trophies() { return *trophies_; }
   progress::Shop& shop() { return *shop_; }
   progress::DailyReward& dailyReward() { return *daily_; }
   screens::Audio& audio() { return *audio_; }
@@ -123,6 +128,7 @@ class SlotGame {
     std::unique_ptr<screens::StatisticsWindow> statistics;
     std::unique_ptr<screens::ShopWindow> shop;
     std::unique_ptr<screens::MoreAppsWindow> moreApps;
+    std::unique_ptr<screens::HistoryWindow> history;
     std::unique_ptr<screens::PaysWindow> paytable;
     std::unique_ptr<screens::RewardWindow> rewards;
   };
@@ -138,7 +144,7 @@ class SlotGame {
   void buildWindows();
   platform::Settings& settings() { return pf.settings != nullptr ? *pf.settings : sessionSettings_; }
 
-  state::GameState state_;
+  state::PlayModel model_;
   rules::OddsCache odds_;
   platform::MemorySettings sessionSettings_;  ///< When the platform keeps no settings.
   machine::MachineView view_;
@@ -151,8 +157,7 @@ class SlotGame {
   std::unique_ptr<fx::Notices> notices_;
   std::unique_ptr<fx::Celebration> celebration_;
   std::unique_ptr<progress::SavedGame> savedGame_;
-  std::unique_ptr<progress::Statistics> statistics_;
-  std::unique_ptr<progress::Trophies> trophies_;
+  std::unique_ptr<machine::Play> play_;
   std::unique_ptr<progress::Shop> shop_;
   std::unique_ptr<progress::DailyReward> daily_;
   std::unique_ptr<engine::Bets> bets_;

@@ -64,7 +64,8 @@ struct MachineView {
 
   /// Windows and bonus screens (hidden frames their own screens fill).
   struct Screens {
-    ElementPtr menu, paytable, help, options, achievements, statistics, shop, moreApps, rewards;
+    ElementPtr menu, paytable, help, options, achievements, statistics, shop, moreApps, history;
+    ElementPtr rewards;
     ElementPtr chooseTillCollect, gameBoard, letItRide, spinWheel;
     /// Whether a bonus screen shows (tested wheel spin, let-it-ride, game board,
     /// choose-till-collect).

@@ -537,6 +537,7 @@ Store::Store(Storage& storage, std::string name)
       dropped_(storage_.dropped(name_)) {}
 
 std::optional<Value> Store::read(const std::string& key) const {
+  claimed_.insert(key);
   auto it = record_.find(key);
   if (it == record_.end() || isNull(it->second)) return std::nullopt;
   return it->second;

@@ -248,9 +248,9 @@ class Store {
   Store(Storage& storage, std::string name);
   const std::string& name() const { return name_; }
 
-  /// The value of a key; nullopt when missing or null.
+  /// The value of a key; nullopt when missing or null. A key read is claimed (see claim()).
   std::optional<Value> read(const std::string& key) const;
-  /// Writes a key (and claims it, see claim()).
+  /// Writes a key (and claims it).
   void write(const std::string& key, Value v);
   /// The place of a key's value in the record, for an owner that writes the same keys again and
   /// again without looking each one up: made holding null when missing (the owner fills it at
@@ -261,8 +261,12 @@ class Store {
     claimed_.insert(key);
     return record_[key];
   }
+  /// Takes a key out of the record without counting as a write: for an owner that put it there
+  /// through its place. The places of the other keys stay valid.
+  void erasePlace(const std::string& key) { record_.erase(key); }
   std::uint64_t writes() const { return writes_; }
-  /// Marks a key as one the owner keeps, whether or not it writes it in this run. The keys of
+  /// Marks a key as one the owner keeps, whether or not it reads or writes it through the store
+  /// in this run (an owner that reads record() claims what it reads there). The keys of
   /// the record that are not claimed (those of another version of the game, or put there by
   /// hand) are kept as they are; but a record whose text would pass kMaxRecordBytes is flushed
   /// without as many of them as it takes, the largest first (the file before is kept aside, and
@@ -287,7 +291,7 @@ class Store {
   std::string name_;
   Record record_;
   std::vector<DroppedValue> dropped_;
-  std::set<std::string> claimed_;
+  mutable std::set<std::string> claimed_;  ///< read() claims too
   std::uint64_t writes_ = 0;
 };
 

@@ -3,38 +3,30 @@
 namespace zestrel::progress {
 
 bool DailyReward::checkDate() {
-  auto& d = s_.daily;
-  switch (rules::checkDay(d.currentDate.ms - d.savedDate.ms, d.consecutive)) {
-    case rules::DailyCheck::Offer:
-      d.consecutive += 1;
+  switch (play_.checkDate(scheduler_.date())) {
+    case state::DailyOffer::Offer:
       return true;
-    case rules::DailyCheck::Reset:
-      resetDate();
+    case state::DailyOffer::Reset:
+      flow_.writeConsecutive();
+      flow_.writeSavedDate();
+      flow_.flush();
       return false;
-    case rules::DailyCheck::Nothing:
+    case state::DailyOffer::Nothing:
       break;
   }
   return false;
 }
 
 rules::DailyPay DailyReward::collectReward() {
-  auto& d = s_.daily;
-  if (d.consecutive < 1 || d.consecutive > rules::kRewardDays) return {};
-  const rules::DailyPay pay = rules::rewardFor(d.consecutive, has25());
-  s_.bank.cash += pay.cash;
-  if (pay.unlocks25) s_.levels.creditUnlocks[0] = true;
-  if (d.consecutive == rules::kRewardDays) resetDate();
+  const std::int64_t day = play_.state().daily.consecutive;
+  if (day < 1 || day > rules::kRewardDays) return {};
+  const rules::DailyPay pay = play_.collectReward(scheduler_.date());
+  if (play_.state().daily.consecutive == 0) flow_.writeSavedDate();  // a new run starts now
   flow_.writeConsecutive();
+  // The reward, the unlock and the run reach storage together, now.
   flow_.saveGame();
-  return pay;
-}
-
-void DailyReward::resetDate() {
-  s_.daily.consecutive = 0;
-  flow_.writeConsecutive();
-  s_.daily.savedDate = scheduler_.date();
-  flow_.writeSavedDate();
   flow_.flush();
+  return pay;
 }
 
 }  // namespace zestrel::progress

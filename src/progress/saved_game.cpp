@@ -1,10 +1,16 @@
 #include "progress/saved_game.hpp"
 
+#include "state/play_codec.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace zestrel::progress {
 
 SavedGame::SavedGame(platform::Storage& storage, platform::Scheduler& scheduler,
-                     state::GameState& state)
-    : storage_(storage), scheduler_(scheduler), state_(state) {}
+                     state::PlayModel& model)
+    : storage_(storage), scheduler_(scheduler), model_(model) {}
 
 SavedGame::~SavedGame() {
   if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
@@ -12,28 +18,71 @@ SavedGame::~SavedGame() {
 
 void SavedGame::open() {
   so_ = std::make_unique<platform::Store>(storage_, kStoreName);
+  history_ = std::make_unique<platform::Store>(storage_, state::kHistoryStore);
   places_.fill(nullptr);
   memo_.reset();
   placesAt_ = so_->writes();
 }
 
 bool SavedGame::loadGame() {
-  auto decoded = state::decode(so_->record(), state_);
+  auto& st = model_.setUp();
+  auto decoded = state::decode(so_->record(), st);
   shared_ = decoded.shared;
   damaged_ = std::move(decoded.damaged);
+  if (auto v = so_->read(state::kInPlayKey)) {
+    // A game that was under way when the app ended: it goes on from here. One the game cannot
+    // read leaves the machine idle.
+    if (!state::decodeInPlay(*v, st, model_.setUpPlay())) damaged_.push_back(state::kInPlayKey);
+  }
+  std::vector<std::string> historyDamaged;
+  if (auto v = history_->read(state::kHistoryKey)) {
+    if (!state::decodeHistory(*v, st.history)) {
+      st.history.clear();
+      historyDamaged.push_back(state::kHistoryKey);
+    }
+  }
+  historyPut_ = st.history.lastSeq();
+  // The multiplier the last game left in force (a game under way has its own).
+  if (model_.inPlay().idle()) {
+    if (const auto v = history_->read(state::kInForceKey)) {
+      const double* m = std::get_if<double>(&*v);
+      if (m != nullptr && *m >= 0 && *m <= 1000 && *m == static_cast<int>(*m)) {
+        st.spin.bonusMultiplier = static_cast<int>(*m);
+      } else {
+        historyDamaged.push_back(state::kInForceKey);
+      }
+    }
+  }
+  inForcePut_ = st.spin.bonusMultiplier;
   const auto date = state::savedDate(so_->record());
-  state_.daily.savedDate = date ? *date : state_.daily.currentDate;
+  st.daily.savedDate = date ? *date : st.daily.currentDate;
   // The game's keys stay in the record whatever else it holds (see Store::claim).
   for (const char* key : state::kSavedKeys) so_->claim(key);
-  so_->claim(state::savedDateEntry(state_.daily).first);
-  so_->claim(state::consecutiveEntry(state_.daily).first);
-  reportLoad();
-  // A record holding values the game could not use is kept as it was before anything replaces
-  // it, and the values the game uses instead take their place in the record at once: the next
-  // flush repairs it, so the same damage is not found (and kept aside) again at every start.
+  so_->claim(state::savedDateEntry(st.daily).first);
+  so_->claim(state::consecutiveEntry(st.daily).first);
+
+  // Every value the game cannot use is told, and a record holding one is kept as it was before
+  // anything replaces it; the values the game uses instead take their place in the record at
+  // once, so the next flush repairs it and the same damage is not found (nor kept aside) again
+  // at every start.
+  const auto inUse = [&st](const std::string& key) {
+    return state::valuesInUse(st, {key}).front().second;
+  };
+  tell(*so_, damaged_, inUse);
   if (!damaged_.empty()) {
     so_->keepAside();
-    for (auto& [key, value] : state::valuesInUse(state_, damaged_)) so_->write(key, std::move(value));
+    for (auto& [key, value] : state::valuesInUse(st, damaged_)) so_->write(key, std::move(value));
+  }
+  const auto historyInUse = [&st](const std::string& key) -> platform::Value {
+    if (key == state::kHistoryKey) return state::encodeHistory(st.history);
+    if (key == state::kInForceKey) return static_cast<double>(st.spin.bonusMultiplier);
+    return platform::Null{};
+  };
+  tell(*history_, historyDamaged, historyInUse);
+  if (!historyDamaged.empty()) {
+    history_->keepAside();
+    for (const std::string& key : historyDamaged) history_->write(key, historyInUse(key));
+    historyDirty_ = true;
   }
   if (date) return false;
   writeSavedDate();
@@ -54,9 +103,10 @@ std::string shown(const platform::Value& v) {
 
 }  // namespace
 
-void SavedGame::reportLoad() {
+void SavedGame::tell(platform::Store& store, const std::vector<std::string>& damaged,
+                     const std::function<platform::Value(const std::string&)>& inUse) {
   // One line per key: what was found (as the store dropped it, or as the game could not use it)
-  // and what the game uses instead. Any key the store drops or the codec finds damaged is told,
+  // and what the game uses instead. Any key the store drops or the game finds damaged is told,
   // whatever it is.
   struct Finding {
     std::string key, found;
@@ -68,33 +118,30 @@ void SavedGame::reportLoad() {
       if (f.key == key) return &f;
     return nullptr;
   };
-  for (const platform::DroppedValue& d : so_->dropped()) {
+  for (const platform::DroppedValue& d : store.dropped()) {
     if (Finding* f = of(d.key)) {
       ++f->more;
       continue;
     }
     findings.push_back({d.key, d.found + (d.at.empty() ? "" : " at " + d.at)});
   }
-  for (const std::string& key : damaged_) {
+  for (const std::string& key : damaged) {
     if (of(key) != nullptr) continue;
-    const auto it = so_->record().find(key);
-    findings.push_back({key, it != so_->record().end() ? shown(it->second) : "nothing"});
+    const auto it = store.record().find(key);
+    findings.push_back({key, it != store.record().end() ? shown(it->second) : "nothing"});
   }
   constexpr std::size_t kMaxLines = 20;
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < findings.size() && i < kMaxLines; ++i) keys.push_back(findings[i].key);
-  const state::Entries used = state::valuesInUse(state_, keys);
-  for (std::size_t i = 0; i < used.size(); ++i) {
+  for (std::size_t i = 0; i < findings.size() && i < kMaxLines; ++i) {
     const Finding& f = findings[i];
-    const platform::Value& v = used[i].second;
+    const platform::Value v = inUse(f.key);
     const bool missing = std::holds_alternative<platform::Null>(v);
-    so_->report(f.key + ": found " + f.found +
-                (f.more > 0 ? " (and " + std::to_string(f.more) + " more in it)" : "") +
-                (missing ? ", taken as missing" : ", using " + shown(v)));
+    store.report(f.key + ": found " + f.found +
+                 (f.more > 0 ? " (and " + std::to_string(f.more) + " more in it)" : "") +
+                 (missing ? ", taken as missing" : ", using " + shown(v)));
   }
   if (findings.size() > kMaxLines)
-    so_->report("and " + std::to_string(findings.size() - kMaxLines) +
-                " more keys whose values cannot be used");
+    store.report("and " + std::to_string(findings.size() - kMaxLines) +
+                 " more keys whose values cannot be used");
 }
 
 platform::Value& SavedGame::placeOf(std::size_t i) {
@@ -110,10 +157,48 @@ void SavedGame::checkPlaces() {
   placesAt_ = so_->writes();
 }
 
+void SavedGame::putInPlay() {
+  const auto& p = model_.inPlay();
+  if (p.idle() && !p.pending) {
+    // The idle machine's record is the one it has always been.
+    so_->erasePlace(state::kInPlayKey);
+    return;
+  }
+  so_->place(state::kInPlayKey) = state::encodeInPlay(model_.state(), p);
+}
+
+void SavedGame::putHistory() {
+  const auto& s = model_.state();
+  if (s.spin.bonusMultiplier != inForcePut_) {
+    inForcePut_ = s.spin.bonusMultiplier;
+    history_->place(state::kInForceKey) = static_cast<double>(inForcePut_);
+    historyDirty_ = true;
+  }
+  const auto& h = s.history;
+  if (h.lastSeq() == historyPut_) return;
+  historyPut_ = h.lastSeq();
+  history_->place(state::kHistoryKey) = state::encodeHistory(h);
+  historyDirty_ = true;
+}
+
 void SavedGame::saveGame() {
+  dirty_ = false;
   checkPlaces();
-  state::encodeInto(state_, placeOf_, &memo_);
+  state::encodeInto(model_.state(), placeOf_, &memo_);
   shared_.all();
+  putInPlay();
+  putHistory();
+}
+
+void SavedGame::stepDone() {
+  dirty_ = true;
+  // The press is over: the record on storage is the idle machine's again at once (so a start
+  // from it never replays what has ended). Steps in between reach storage within a second.
+  if (model_.idle() && !model_.inPlay().pending && so_->read(state::kInPlayKey)) {
+    flush();
+    return;
+  }
+  flushSoon();
 }
 
 void SavedGame::flushSoon() {
@@ -130,27 +215,25 @@ void SavedGame::flushSoon() {
 }
 
 void SavedGame::writeSavedDate() {
-  auto [key, value] = state::savedDateEntry(state_.daily);
+  auto [key, value] = state::savedDateEntry(model_.state().daily);
   so_->write(key, std::move(value));
 }
 
 void SavedGame::writeConsecutive() {
-  auto [key, value] = state::consecutiveEntry(state_.daily);
+  auto [key, value] = state::consecutiveEntry(model_.state().daily);
   so_->write(key, std::move(value));
-}
-
-void SavedGame::resetGame() {
-  state_.bank.cash = state_.bank.defaultCash;
-  state_.trophies = state::Trophies{};
-  saveGame();
 }
 
 bool SavedGame::flush() {
   if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
   pendingFlush_ = 0;
   lastFlush_ = scheduler_.now();
+  if (dirty_) saveGame();
   checkPlaces();
-  state::encodeSharedInto(state_, shared_, placeOf_, &memo_);
+  state::encodeSharedInto(model_.state(), shared_, placeOf_, &memo_);
+  // The last games first: a game recorded there and still under way in the saved game is
+  // recorded once when it ends (its entry's number), where the other order could lose it.
+  if (historyDirty_ && history_->flush()) historyDirty_ = false;
   return so_->flush();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The shop's state and its two commands: applying an item's effects (getShopItem) and buying an
-// item (purchaseItem). Items are bought strictly in order, each once, for cash at or above the
+// The shop's side of the machine: which items are owned and how each looks, and buying one (a
+// command of the model). Items are bought strictly in order, each once, for cash at or above the
 // cost; a purchase may leave the cash at exactly 0 (the shop never refills it).
-#include "machine/machine_flow.hpp"
+#include "machine/play.hpp"
 #include "rules/shop.hpp"
 #include "state/game_state.hpp"
 
@@ -10,25 +10,21 @@ namespace zestrel::progress {
 
 class Shop {
  public:
-  struct Parts {
-    state::Shop& shop;
-    state::Bank& bank;
-  };
-  Shop(Parts parts, machine::MachineFlow& flow) : s_(parts), flow_(flow) {}
+  explicit Shop(machine::Play& play) : play_(play) {}
 
-  /// Sets the effect fields of item k (0..27) as its row says; any other k sets nothing.
-  void getShopItem(int k);
   /// Buys item k when its look is not locked, it is not owned and the cash covers the cost: the
   /// effects apply, the item is owned, the cost is taken and the game saved. Otherwise nothing
   /// changes: Refused for an owned or locked item, CashShort when only the cash is missing.
-  machine::Purchase purchaseItem(int k);
+  state::Purchase purchaseItem(int k) { return play_.purchaseItem(k); }
   /// The item's look: rules::kBuyableLook, kOwnedLook or kLockedLook.
-  int look(int k) const { return rules::shopItemLook(s_.shop.items, k); }
-  bool owned(int k) const;
+  int look(int k) const { return rules::shopItemLook(play_.state().shop.items, k); }
+  bool owned(int k) const {
+    return k >= 0 && k < rules::kShopItems &&
+           play_.state().shop.items[static_cast<std::size_t>(k)] == rules::kOwned;
+  }
 
  private:
-  Parts s_;
-  machine::MachineFlow& flow_;
+  machine::Play& play_;
 };
 
 }  // namespace zestrel::progress

@@ -1,3 +1,4 @@
+#include <array>
 #include "rules/bonus_prizes.hpp"
 
 namespace zestrel::rules {
@@ -38,6 +39,23 @@ std::array<Credits, kRungs> ladderValues(Credits startTotal, int k0, int factor)
     k += 1;
   }
   return v;
+}
+
+int wheelTicks(const WheelSpinDraw& d) {
+  static const auto ticks = [] {
+    std::array<std::array<int, 5>, 12> t{};
+    for (int speed = 6; speed <= 11; ++speed)
+      for (int r = 1; r <= 4; ++r)
+        t[static_cast<std::size_t>(speed)][static_cast<std::size_t>(r)] =
+            wheelSpinTicks(speed, r / 10.0);
+    return t;
+  }();
+  const auto speed = static_cast<std::size_t>(d.speed);
+  const auto r = static_cast<std::size_t>(d.reduction * 10 + 0.5);
+  if (speed < 6 || speed > 11 || r < 1 || r > 4 || static_cast<double>(speed) != d.speed ||
+      static_cast<double>(r) / 10.0 != d.reduction)
+    return wheelSpinTicks(d.speed, d.reduction);
+  return ticks[speed][r];
 }
 
 }  // namespace zestrel::rules

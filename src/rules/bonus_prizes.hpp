@@ -33,6 +33,9 @@ int drawIndex(Rng& rng, int n) {
 
 // --- dispatch ---
 
+/// Whether the bonus games are in the machine (the exact math's switch).
+inline constexpr bool kBonusGamesPlayed = true;
+
 /// The games in the order of the draw: i = floor(u x 4) picks the game at position i.
 enum class BonusKind { ChooseTillCollect, WheelSpin, LetItRide, GameBoard };
 inline constexpr int kBonusKinds = 4;
@@ -144,6 +147,9 @@ int wheelTickIntervalMs(double speed);
 /// The ticks a spin takes: the fewest subtractions of reduction (64-bit, one at a time) that bring
 /// speed to 0 or below.
 int wheelSpinTicks(double speed, double reduction);
+/// wheelSpinTicks of a spin's draw, from a table of every speed and reduction a draw can give
+/// (worked out once by the wheel's own rule).
+int wheelTicks(const WheelSpinDraw& d);
 /// Whether a won spin grows one more X segment: after the 3rd, 5th, 7th and 9th spin.
 bool wheelGrowsX(int spinCount);
 /// The segment that turns into X: drawn uniformly from all nine until one that is not X comes up

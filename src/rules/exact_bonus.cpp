@@ -20,7 +20,7 @@
 #include <map>
 #include <tuple>
 
-#include "rules/bonus_play.hpp"
+#include "rules/bonus_prizes.hpp"
 #include "rules/bonus_prizes.hpp"
 #include "rules/exact.hpp"
 

@@ -140,7 +140,7 @@ concept DrawsTriples = requires(Rng& rng, int n, int& i) {
 };
 
 template <bool kDigits, class Rng, class Reels>
-void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
+[[gnu::always_inline]] inline void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
                             int& wildReel, Rng& source) const {
   // A generator that is a plain value is drawn from a copy held in registers, so that its state
   // does not wait on the stores of the grid.
@@ -198,7 +198,7 @@ const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints,
 }
 
 template <class Rng>
-const DigitGrid& OutcomeDraw::drawDigitsWith(const StripLevels& levels, int wildReelPoints,
+[[gnu::always_inline]] inline const DigitGrid& OutcomeDraw::drawDigitsWith(const StripLevels& levels, int wildReelPoints,
                                              bool freeSpins, Rng& rng) {
   prepare(levels, freeSpins);
   static constexpr std::array<int, kReels> kWilds = {readingDigit(0, kWild), readingDigit(1, kWild),

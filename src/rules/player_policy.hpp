@@ -29,6 +29,18 @@ struct PlayerPolicy {
   friend bool operator==(const PlayerPolicy&, const PlayerPolicy&) = default;
 };
 
+/// The crate the player opens: one of those still closed, at random (closed: true while closed;
+/// one draw of the player's own stream).
+template <class PlayerRng>
+int chooseCrate(const std::array<bool, kPickItems>& closed, PlayerRng& player) {
+  int left = 0;
+  for (bool c : closed) left += c;
+  int j = uniformIndex(player, left);
+  for (int i = 0; i < kPickItems; ++i)
+    if (closed[static_cast<std::size_t>(i)] && j-- == 0) return i;
+  return -1;
+}
+
 /// Bad die numbers while the token stands on a rung (as the ladder draws them: one from the
 /// start, two from rung 2, three from rung 4, four from rung 5 on).
 int rideBadNumbers(int rung);

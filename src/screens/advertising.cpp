@@ -2,8 +2,8 @@
 
 namespace zestrel::screens {
 
-Advertising::Advertising(platform::AdService& service, state::Ads& ads)
-    : service_(service), ads_(ads), supported_(service.isSupported()) {}
+Advertising::Advertising(platform::AdService& service)
+    : service_(service), supported_(service.isSupported()) {}
 
 Advertising::~Advertising() {
   service_.setListener({});
@@ -41,19 +41,6 @@ void Advertising::onEvent(platform::AdService::Event e, platform::AdKind k) {
   // A loaded interstitial is always waiting or on its way. The service answers a load on a later
   // event, never inside this call, so an endless run of failures cannot recurse.
   if (k == platform::AdKind::Interstitial) preloadInterstitialAd();
-}
-
-void Advertising::tallyGames(bool force) {
-  if (force) {
-    ads_.games = 0;
-    showPendingInterstitial();
-    return;
-  }
-  ads_.games += 1;
-  if (ads_.games >= ads_.between) {
-    ads_.games = 0;
-    showPendingInterstitial();
-  }
 }
 
 }  // namespace zestrel::screens

@@ -1,7 +1,7 @@
 #pragma once
 // The game's side of advertising: the banner at the top centre from the first frame, an
-// interstitial kept loaded, and the pacing of interstitials by counted games (one every 100
-// quietly ended spins, and one after every bonus).
+// interstitial kept loaded and shown when the model says one is owed (it counts the games: one
+// every 100 quietly ended spins, and one after every bonus).
 #include <functional>
 #include <string>
 
@@ -12,7 +12,7 @@ namespace zestrel::screens {
 
 class Advertising {
  public:
-  Advertising(platform::AdService& service, state::Ads& ads);
+  explicit Advertising(platform::AdService& service);
   ~Advertising();
 
   /// When supported: initialise with the banner unit, keep the interstitial unit (or the banner's
@@ -23,8 +23,6 @@ class Advertising {
   void preloadInterstitialAd();
   /// Shows the interstitial when the service has one ready; otherwise nothing.
   void showPendingInterstitial();
-  /// Counts a game; at the count between interstitials (or forced), shows one and starts over.
-  void tallyGames(bool force = false);
 
   bool supported() const { return supported_; }
   /// Whether an interstitial covers the game (from its showing to its dismissal).
@@ -38,7 +36,6 @@ class Advertising {
  private:
   void onEvent(platform::AdService::Event e, platform::AdKind k);
   platform::AdService& service_;
-  state::Ads& ads_;
   bool supported_;
   std::string interstitialId_;
   std::string lastEventKind_;

@@ -277,6 +277,7 @@ void buildWindows(machine::MachineView& g, Builder& b, platform::Element& parent
       {&g.screens.statistics, "statistics"},
       {&g.screens.shop, "shop"},
       {&g.screens.moreApps, "moreApps"},
+      {&g.screens.history, "history"},
       {&g.screens.rewards, "rewards"},
       {&g.screens.chooseTillCollect, "chooseTillCollect"},
       {&g.screens.gameBoard, "gameBoard"},

@@ -8,13 +8,32 @@ namespace {
 
 constexpr double kBtnW = 320, kBtnH = 64;
 
+/// Where each entry sits: two columns of four rows, EXIT alone and centred on the fifth. `number`
+/// is the button's number (btn0n, its caption kCaptions[n - 1]); 0 is the social button.
+struct Slot {
+  int number;
+  double x, y;
+  int icon;  ///< menu_icon frame
+};
+constexpr double kLeft = 144, kRight = 496, kTop = 128, kPitch = 76;
+constexpr Slot kSlots[] = {
+    {1, kLeft, kTop, 1},
+    {2, kRight, kTop, 2},
+    {3, kLeft, kTop + kPitch, 3},
+    {4, kRight, kTop + kPitch, 4},
+    {8, kLeft, kTop + 2 * kPitch, 9},
+    {5, kRight, kTop + 2 * kPitch, 5},
+    {6, kLeft, kTop + 3 * kPitch, 6},
+    {0, kRight, kTop + 3 * kPitch, 8},
+    {7, (kLeft + kRight) / 2, kTop + 4 * kPitch, 7},
+};
+
 /// An entry of the menu: the button, its icon in the well, its label.
-platform::ElementPtr entry(platform::Element& menu, const std::string& name, int slot, int icon) {
-  auto b = ui::button(menu, name, 144 + 352 * (slot % 2), 136 + 82 * (slot / 2), kBtnW, kBtnH,
-                      "btn_menu");
+platform::ElementPtr entry(platform::Element& menu, const std::string& name, const Slot& slot) {
+  auto b = ui::button(menu, name, slot.x, slot.y, kBtnW, kBtnH, "btn_menu");
   auto i = ui::box(*b, "icon", 16, 8, 44, 44, "menu_icon");
-  i->setTotalFrames(8);
-  i->gotoAndStop(icon);
+  i->setTotalFrames(9);
+  i->gotoAndStop(slot.icon);
   i->ignoresPresses = true;
   ui::text(*b, "textBox", 64, 0, 240, 60, 22, ui::kWhite);
   return b;
@@ -26,10 +45,15 @@ MenuWindow::MenuWindow(platform::ElementPtr container, WindowHost& host)
     : Window(std::move(container)), host_(host) {
   auto& c = *container_;
   ui::frame(c, "MENU");
-  // Two columns of four: the six windows and EXIT, then the social button.
-  for (int i = 0; i < 7; ++i)
-    buttons_.push_back(entry(c, "btn0" + std::to_string(i + 1), i, i + 1));
-  entry(c, "fbBtn", 7, 8)->child("textBox")->setText("FOLLOW US");
+  buttons_.resize(kButtons);
+  for (const Slot& s : kSlots) {
+    if (s.number == 0) {
+      entry(c, "fbBtn", s)->child("textBox")->setText("FOLLOW US");
+      continue;
+    }
+    buttons_[static_cast<std::size_t>(s.number - 1)] =
+        entry(c, "btn0" + std::to_string(s.number), s);
+  }
   ui::controls(c, false);
 }
 

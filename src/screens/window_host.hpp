@@ -64,9 +64,10 @@ class WindowHost {
   /// closing behind it; "EXIT" ends the app. Any other press does nothing more.
   void goTo(const platform::Element& pressed);
   /// A close button: the button sound; the first open window (menu, achievements, options,
-  /// help, statistics, shop, more apps, pays table) closes; the machine takes input again (also
-  /// when none was open). So a window opened from the menu closes back to the machine. The pays
-  /// window leaves the input as it is: it never took it, and a spin may be turning under it.
+  /// help, statistics, shop, more apps, history, pays table) closes; the machine takes input
+  /// again (also when none was open). So a window opened from the menu closes back to the
+  /// machine. The pays window leaves the input as it is: it never took it, and a spin may be
+  /// turning under it.
   void closeWindow();
   /// The menu's social button: opens the maker's social page (when the maker's data has one).
   void gotoFB();

@@ -14,6 +14,7 @@
 #include "rules/outcome.hpp"
 #include "rules/shop.hpp"
 #include "rules/tables.hpp"
+#include "state/history.hpp"
 
 namespace zestrel::state {
 
@@ -154,6 +155,7 @@ struct GameState {
   Audio audio;
   Ads ads;
   Preferences prefs;
+  History history;  ///< the last games, newest first
 };
 
 }  // namespace zestrel::state

@@ -16,23 +16,33 @@
 #include <sstream>
 
 #include "rules/outcome.hpp"
+#include "support/history_games.hpp"
 
 namespace zestrel::app {
 namespace {
 
 using nlohmann::json;
 
-std::vector<json> run(const std::string& script, std::uint64_t seed = 5) {
+/// What a script prints; `before` may set the game up first.
+std::string output(const std::string& script, std::uint64_t seed = 5,
+                   const std::function<void(game::SlotGame&)>& before = {}) {
   platform::headless::HeadlessOptions o;
   o.seed = seed;
   HeadlessHost host(o);
   host.startGame();
+  if (before) before(host.game());
   std::ostringstream out;
   ScriptRunner runner(host, out);
   std::istringstream in(script);
   runner.run(in);
+  return out.str();
+}
+
+/// The same, line by line.
+std::vector<json> run(const std::string& script, std::uint64_t seed = 5,
+                      const std::function<void(game::SlotGame&)>& before = {}) {
   std::vector<json> lines;
-  std::istringstream res(out.str());
+  std::istringstream res(output(script, seed, before));
   for (std::string l; std::getline(res, l);) lines.push_back(json::parse(l));
   return lines;
 }
@@ -146,6 +156,63 @@ TEST(ScriptRunner, ExitPrintsItAndARestartStartsAgainFromTheStore) {
   EXPECT_EQ(out[3]["creditValue"], 0.02);  // saved and written before the end
   EXPECT_EQ(out[4]["creditBtn"]["text"], "2\xC2\xA2");
   EXPECT_EQ(out[4]["menu"]["visible"], false);
+}
+
+TEST(ScriptRunner, HistoryPrintsTheLastGamesNewestFirst) {
+  EXPECT_EQ(run("history\n"), std::vector<json>{json::parse(R"({"history":[]})")});
+  const auto games = zestrel::testing::variedGames();
+  const auto fill = [&](game::SlotGame& g) {
+    for (const auto& e : games) g.model().setUp().history.push(e);
+  };
+  // Written as every line of the runner is: keys in order, no spaces.
+  const std::string first =
+      R"({"history":[{"bonus":null,"cashAfter":"$1,370.26","cashBefore":"$1,346.51",)"
+      R"("freeSpin":false,"grid":[[9,9,1],[9,2,9],[9,3,4],[5,6,9],[8,7,6]],"stake":125,)"
+      R"("win":2500},{"bonus":{"game":"chooseTillCollect","total":900},"cashAfter":)";
+  EXPECT_EQ(output("history\n", 5, fill).substr(0, first.size()), first);
+  // Newest first: the grid, stake, win, free spin, bonus game and total, cash before and after.
+  const auto lines =
+      run("history\nhistory now\npress menuBtn\npress menu.btn07\nhistory\n", 5, fill);
+  ASSERT_EQ(lines.size(), 4u);
+  const json& printed = lines[0]["history"];
+  ASSERT_EQ(printed.size(), 10u);
+  const struct {
+    int stake, win;
+    bool freeSpin;
+    json bonus;
+    const char *before, *after;
+  } expected[] = {
+      {125, 2500, false, nullptr, "$1,346.51", "$1,370.26"},
+      {0, 900, true, {{"game", "chooseTillCollect"}, {"total", 900}}, "$1,337.51", "$1,346.51"},
+      {0, 123456, true, nullptr, "$102.95", "$1,337.51"},
+      {0, 480, false, {{"game", "letItRide"}, {"total", 480}}, "$98.15", "$102.95"},
+      {0, 3600, false, {{"game", "gameBoard"}, {"total", 3600}}, "$62.15", "$98.15"},
+      {0, 40, false, nullptr, "$61.75", "$62.15"},
+      {0, 0, false, nullptr, "$61.75", "$61.75"},
+      {75, 1250, false, {{"game", "spinWheel"}, {"total", 1250}}, "$50.00", "$61.75"},
+      {75, 0, false, nullptr, "$50.75", "$50.00"},
+      {525, 600, false, nullptr, "$50.00", "$50.75"},
+  };
+  for (std::size_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const json& g = printed[i];
+    const auto& e = expected[i];
+    EXPECT_EQ(g.size(), 7u);
+    EXPECT_EQ(g["stake"], e.stake);
+    EXPECT_EQ(g["win"], e.win);
+    EXPECT_EQ(g["freeSpin"], e.freeSpin);
+    EXPECT_EQ(g["bonus"], e.bonus);
+    EXPECT_EQ(g["cashBefore"], e.before);
+    EXPECT_EQ(g["cashAfter"], e.after);
+    const auto& grid = games[games.size() - 1 - i].grid;
+    ASSERT_EQ(g["grid"].size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k)
+      EXPECT_EQ(g["grid"][k], json({grid[k][0], grid[k][1], grid[k][2]})) << k;
+  }
+  // Its arguments are checked, and after the app has ended there is no game to ask.
+  EXPECT_EQ(lines[1]["error"], "line 2: usage: history");
+  EXPECT_EQ(lines[2], json({{"exit", true}}));
+  EXPECT_EQ(lines[3]["error"], "line 5: no game (it has ended)");
 }
 
 /// The draws of a paid spin that shows a grid that pays nothing: no random bonus, no wild reel,

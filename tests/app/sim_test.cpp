@@ -10,7 +10,7 @@
 #include "app/sim/run.hpp"
 #include "app/sim/shop_choice.hpp"
 #include "rules/exact.hpp"
-#include "rules/press.hpp"
+#include "state/press_player.hpp"
 #include "rules/sim_random.hpp"
 
 namespace zestrel::sim {
@@ -80,15 +80,15 @@ std::vector<Machine> machines() {
   return {{"shop level 0", zero}, {"every item", full}, {"7 lines, COLLECT on rung 3", small}};
 }
 
-TEST(Simulator, TheRulesAlonePlayWhatTheGamePlaysFromTheSameDraws) {
+TEST(Simulator, TheModelAlonePlaysWhatTheGamePlaysFromTheSameDraws) {
   for (const auto& m : machines()) {
     SCOPED_TRACE(m.name);
     const Seeds seeds = chunkSeeds(2026, 3);
     GamePlayer game(m.setup, seeds.game, seeds.player);
     rules::GameStream stream(seeds.game);
     rules::WyRand player(seeds.player);
-    rules::PressPlay<rules::GameStream, rules::Timings::Drawn> rules(machineSetup(m.setup));
-    rules::PressOutcome a, b;
+    state::PressPlayer<true> rules(machineSetup(m.setup));
+    state::PressOutcome a, b;
     int bonuses = 0, series = 0, respins = 0;
     for (int i = 0; i < 4000; ++i) {
       game.press(a);
@@ -119,7 +119,7 @@ TEST(Simulator, EachPaidWinCountsInTheBinOfTheStakesItWon) {
         if (w > 0) want = 1;
         for (std::size_t f = 2; f < kBins; ++f)
           if (w >= kBinFloors[f] * stake) want = f;
-        rules::PressOutcome p;
+        state::PressOutcome p;
         p.paid = true;
         p.stake = stake;
         p.lineWin = w;
@@ -129,7 +129,7 @@ TEST(Simulator, EachPaidWinCountsInTheBinOfTheStakesItWon) {
           ASSERT_EQ(t.bins[k], k == want ? 1 : 0) << "stake " << stake << ", win " << w;
       }
     }
-    rules::PressOutcome huge;
+    state::PressOutcome huge;
     huge.paid = true;
     huge.stake = stake;
     huge.bonusWin = 100000 * stake;

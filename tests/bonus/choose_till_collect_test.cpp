@@ -35,7 +35,7 @@ TEST_F(ChooseTillCollect, PrizesAddUpUntilTheFirstCollect) {
   EXPECT_TRUE(el("item02.textBox").visibleOnStage());
   EXPECT_EQ(text("chooseTillCollect.winningsBox"), "305");
   EXPECT_EQ(gameAs<bonus::Bonus_ChooseTillCollect>().winValue, 55);
-  EXPECT_EQ(game()->winTotal, 305);
+  EXPECT_EQ(game()->winTotal(), 305);
   // The explosion: white, at the press point, on top of everything.
   auto burst = g().particles().explosion.lock();
   ASSERT_TRUE(burst);
@@ -97,7 +97,7 @@ TEST_F(ChooseTillCollect, OpenedItemsAndTheEndingTakeNoPresses) {
   press("item01");
   soundNames();
   press("item01");  // already open
-  EXPECT_EQ(game()->winTotal, 300);
+  EXPECT_EQ(game()->winTotal(), 300);
   EXPECT_TRUE(soundNames().empty());
   press("item15");  // COLLECT
   soundNames();
@@ -107,7 +107,7 @@ TEST_F(ChooseTillCollect, OpenedItemsAndTheEndingTakeNoPresses) {
   }
   tapAt(480, 300);
   EXPECT_TRUE(soundNames().empty());
-  EXPECT_EQ(game()->winTotal, 300);
+  EXPECT_EQ(game()->winTotal(), 300);
   EXPECT_EQ(el("item05").currentFrame(), 1);
   wait(1500);
   EXPECT_EQ(applause(), 1);

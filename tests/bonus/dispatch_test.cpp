@@ -102,7 +102,7 @@ TEST_F(BonusDispatch, InitiatorsClampTheMultiplierAndDrawTheStartTotal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.game) + " m " + std::to_string(c.inForce));
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     st().spin.bonusMultiplier = c.inForce;
     Draws d;
@@ -110,7 +110,7 @@ TEST_F(BonusDispatch, InitiatorsClampTheMultiplierAndDrawTheStartTotal) {
     if (c.game == kRide) d.push_back(pick(1, 2));  // k0 = m + 1
     openBonus(c.game, d);
     EXPECT_EQ(st().spin.bonusMultiplier, c.m);
-    EXPECT_EQ(game()->winTotal, c.start);
+    EXPECT_EQ(game()->winTotal(), c.start);
     EXPECT_EQ(text(c.shownIn), std::to_string(c.start));
     if (c.game == kRide) {
       EXPECT_EQ(text("pyramid.box08"), std::to_string(c.start + 25 * (c.m + 1)));
@@ -139,7 +139,7 @@ TEST_F(BonusDispatch, ARandomBonusKeepsTheMultiplierTheLastBonusLeft) {
   toSpinEnd();
   wait(3000);
   EXPECT_EQ(st().spin.bonusMultiplier, 4);
-  EXPECT_EQ(game()->winTotal, 80);
+  EXPECT_EQ(game()->winTotal(), 80);
   playQuickChoose();
   press("bonusNotifier.btn");
   ASSERT_TRUE(idle());
@@ -148,7 +148,7 @@ TEST_F(BonusDispatch, ARandomBonusKeepsTheMultiplierTheLastBonusLeft) {
   r.insert(r.end(), deal.begin(), deal.end());
   openBonus(kChoose, r);
   EXPECT_EQ(st().spin.bonusMultiplier, 4);
-  EXPECT_EQ(game()->winTotal, 240);
+  EXPECT_EQ(game()->winTotal(), 240);
   playQuickChoose();
   press("bonusNotifier.btn");
   // An ordinary spin: m 0 again, so the next random bonus plays at the fixed 250 and leaves m 1.
@@ -156,7 +156,7 @@ TEST_F(BonusDispatch, ARandomBonusKeepsTheMultiplierTheLastBonusLeft) {
   toSpinEnd();
   ASSERT_TRUE(idle()) << text("winnerBox") << " " << st().spin.bonusMultiplier;
   openBonus(kChoose, deal);
-  EXPECT_EQ(game()->winTotal, 250);
+  EXPECT_EQ(game()->winTotal(), 250);
   EXPECT_EQ(st().spin.bonusMultiplier, 1);
   playQuickChoose();
   press("bonusNotifier.btn");
@@ -165,7 +165,7 @@ TEST_F(BonusDispatch, ARandomBonusKeepsTheMultiplierTheLastBonusLeft) {
     Draws again{pick(k - 1, 5)};
     again.insert(again.end(), deal.begin(), deal.end());
     openBonus(kChoose, again);
-    EXPECT_EQ(game()->winTotal, 20 * k);
+    EXPECT_EQ(game()->winTotal(), 20 * k);
     playQuickChoose();
     press("bonusNotifier.btn");
   }
@@ -235,7 +235,7 @@ TEST_F(BonusDispatch, WhatFollowsTheNotice) {
   }
   {
     SCOPED_TRACE("free spins pending and a new trophy: the free spins, no achievement");
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     earnAtTheNotice();
     setBetLines(1, 2);
@@ -253,7 +253,7 @@ TEST_F(BonusDispatch, WhatFollowsTheNotice) {
   }
   {
     SCOPED_TRACE("nothing pending: the idle machine");
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     openBonus(kChoose, collectFirst());
     playQuickChoose();
@@ -320,7 +320,7 @@ TEST_F(BonusDispatch, EveryGameEndsAndPaysOnceWhateverIsPressed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.press);
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     openBonus(c.game, c.draws);
     applause();
@@ -328,7 +328,7 @@ TEST_F(BonusDispatch, EveryGameEndsAndPaysOnceWhateverIsPressed) {
     for (int i = 0; i < 2000 && !game()->ended(); ++i) wait(10);
     ASSERT_TRUE(game()->ended());
     ASSERT_FALSE(noticeShows());
-    const rules::Credits total = game()->winTotal;
+    const rules::Credits total = game()->winTotal();
     for (int i = 0; i < 20 && !noticeShows(); ++i) {
       pressEverything();
       wait(100);
@@ -337,7 +337,7 @@ TEST_F(BonusDispatch, EveryGameEndsAndPaysOnceWhateverIsPressed) {
     pressEverything();
     wait(10000);
     EXPECT_EQ(applause(), 1);
-    EXPECT_EQ(game()->winTotal, total);
+    EXPECT_EQ(game()->winTotal(), total);
     EXPECT_EQ(
         text("bonusNotifier.textBox01"),
         "YOU WON " + fx::GlobalFunctions::format(static_cast<double>(total), false, false) + "!");

@@ -49,24 +49,24 @@ TEST_F(GameBoard, ARollMovesSpaceBySpaceAndPassesOverACollect) {
   tapDie("gameBoard");
   EXPECT_EQ(soundNames(), std::vector<std::string>{"DiceRolling"});
   const platform::TimeMs t0 = hp().scheduler().now();
-  EXPECT_EQ(board().spaces[1], 0);
+  EXPECT_EQ(board().spaces()[1], 0);
   hp().scheduler().runUntil(t0 + 1740);  // the result
-  EXPECT_EQ(board().spaces, (std::array<int, 2>{0, 6}));
+  EXPECT_EQ(board().spaces(), (std::array<int, 2>{0, 6}));
   auto& token = el("gameBoard.gameToken");
   hp().scheduler().runUntil(t0 + 1740 + 200);
   EXPECT_EQ(token.y, el(sp(1)).y);  // the step waits 0.2 s, then takes 0.5 s
   hp().scheduler().runUntil(t0 + 1740 + 700);
   EXPECT_EQ(token.y, el(sp(2)).y);
-  EXPECT_EQ(board().spaces, (std::array<int, 2>{1, 5}));
+  EXPECT_EQ(board().spaces(), (std::array<int, 2>{1, 5}));
   hp().scheduler().runUntil(t0 + 1740 + 4 * 700);
-  EXPECT_EQ(board().spaces, (std::array<int, 2>{4, 2}));  // on the COLLECT, passing over it
+  EXPECT_EQ(board().spaces(), (std::array<int, 2>{4, 2}));  // on the COLLECT, passing over it
   EXPECT_FALSE(game()->ended());
   EXPECT_TRUE(soundNames().empty());
   hp().scheduler().runUntil(t0 + 1740 + 6 * 700);
   EXPECT_EQ(token.x, el(sp(7)).x);
   EXPECT_EQ(token.y, el(sp(7)).y);
   EXPECT_EQ(soundNames(), std::vector<std::string>{"Register"});
-  EXPECT_EQ(board().credits, 250 + 75);
+  EXPECT_EQ(board().credits(), 250 + 75);
   EXPECT_EQ(text("gameBoard.creditsBox"), "325");
   EXPECT_EQ(text("gameBoard.winningsBox"), "325");
   EXPECT_TRUE(el("gameBoard.dice.dice").hasPressListener("rollDice"));
@@ -78,13 +78,13 @@ TEST_F(GameBoard, ARollPastTheFinishStopsOnItAndEndsTheGame) {
   roll(4);  // 75
   roll(2);  // 100
   roll(4);  // 125
-  EXPECT_EQ(board().spaces[0], 13);
-  EXPECT_EQ(board().credits, 600);
+  EXPECT_EQ(board().spaces()[0], 13);
+  EXPECT_EQ(board().credits(), 600);
   soundNames();
   roll(6);
-  EXPECT_EQ(board().spaces, (std::array<int, 2>{18, 1}));  // the sixth step is dropped
+  EXPECT_EQ(board().spaces(), (std::array<int, 2>{18, 1}));  // the sixth step is dropped
   EXPECT_EQ(soundNames(), (std::vector<std::string>{"DiceRolling", "Register"}));
-  EXPECT_EQ(board().credits, 600 + 200);
+  EXPECT_EQ(board().credits(), 600 + 200);
   EXPECT_EQ(text("gameBoard.creditsBox"), "800");
   EXPECT_TRUE(game()->ended());
   EXPECT_FALSE(el("gameBoard.dice.dice").hasPressListener("rollDice"));
@@ -101,17 +101,17 @@ TEST_F(GameBoard, MultipliersApplyToAllCreditsAndCollectPaysThemUnchanged) {
   openBonus(kBoard, d);
   EXPECT_EQ(text("gameBoard.creditsBox"), "60");
   roll(1);
-  EXPECT_EQ(board().multiplier, 2);
+  EXPECT_EQ(board().multiplier(), 2);
   EXPECT_EQ(text("gameBoard.multiplierBox"), "2");
   EXPECT_EQ(text("gameBoard.winningsBox"), "120");
   roll(1);
-  EXPECT_EQ(board().multiplier, 3);
-  EXPECT_EQ(game()->winTotal, 180);
+  EXPECT_EQ(board().multiplier(), 3);
+  EXPECT_EQ(game()->winTotal(), 180);
   soundNames();
   roll(1);  // COLLECT
   EXPECT_EQ(soundNames(), (std::vector<std::string>{"DiceRolling", "Aww"}));
   EXPECT_TRUE(game()->ended());
-  EXPECT_EQ(game()->winTotal, 180);
+  EXPECT_EQ(game()->winTotal(), 180);
   EXPECT_EQ(text("gameBoard.winningsBox"), "180");
   // The ending takes no roll.
   tapDie("gameBoard");

@@ -33,7 +33,7 @@ TEST_F(LetItRide, RungsRiseFromTheStartTotalByTheFirstStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.k0);
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     open(c.k0, 3);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(text(rung(9 - i)), c.rungs[i]) << i;
@@ -67,18 +67,18 @@ TEST_F(LetItRide, ABadFirstRollOnTheBottomRungPaysTheStartTotalQuietly) {
 TEST_F(LetItRide, AFallFromRungThreePaysRungTwo) {
   open(1, 3);  // 4 is bad
   roll(1);
-  EXPECT_EQ(ride().space, 1);
+  EXPECT_EQ(ride().space(), 1);
   EXPECT_EQ(text("letItRide.winningsBox"), "275");
   roll(2, {pick(0, 5)});  // rung 2: a second bad number, 1
   EXPECT_EQ(text("badRollBox"), "4, 1");
   roll(3);
-  EXPECT_EQ(ride().space, 3);
-  EXPECT_EQ(game()->winTotal, 400);
+  EXPECT_EQ(ride().space(), 3);
+  EXPECT_EQ(game()->winTotal(), 400);
   soundNames();
   roll(1);
-  EXPECT_EQ(ride().space, 2);
+  EXPECT_EQ(ride().space(), 2);
   EXPECT_EQ(soundNames(), (std::vector<std::string>{"DiceRolling", "Aww"}));
-  EXPECT_EQ(game()->winTotal, 325);
+  EXPECT_EQ(game()->winTotal(), 325);
   EXPECT_EQ(el("pyramid.gameToken").y, el(rung(7)).y);
   EXPECT_TRUE(game()->ended());
   wait(1500);
@@ -97,8 +97,8 @@ TEST_F(LetItRide, TheTopRungPaysAtOnceAndFourNumbersAtMostTurnBad) {
   roll(6);  // rungs 6 and 7 draw no bad number
   roll(5);
   EXPECT_EQ(hp().random().game().drawn() - drawn, 4u);
-  EXPECT_EQ(ride().diceValues, (std::vector<int>{5, 6}));
-  EXPECT_EQ(ride().space, 7);
+  EXPECT_EQ(ride().diceValues(), (std::vector<int>{5, 6}));
+  EXPECT_EQ(ride().space(), 7);
   // The last roll: the notice comes on the token's arrival, with no end delay.
   push(rollDraws(6));
   tapDie("letItRide");
@@ -106,7 +106,7 @@ TEST_F(LetItRide, TheTopRungPaysAtOnceAndFourNumbersAtMostTurnBad) {
   EXPECT_FALSE(noticeShows());
   soundNames();
   wait(1);
-  EXPECT_EQ(ride().space, 8);
+  EXPECT_EQ(ride().space(), 8);
   EXPECT_TRUE(game()->ended());
   EXPECT_FALSE(v().screens.letItRide->visible);
   EXPECT_EQ(text("bonusNotifier.textBox01"), "YOU WON 1,150!");
@@ -143,7 +143,7 @@ TEST_F(LetItRide, CollectDuringARollOrAMoveWaitsForItAndPaysOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     open(1, 3);
     for (int i = 0; i < c.climbFirst; ++i) roll(1);
@@ -158,7 +158,7 @@ TEST_F(LetItRide, CollectDuringARollOrAMoveWaitsForItAndPaysOnce) {
     press("collectBtn");
     wait(1240 + 700 - c.pressAfterMs);
     EXPECT_TRUE(game()->ended());
-    EXPECT_EQ(game()->winTotal, c.pays);
+    EXPECT_EQ(game()->winTotal(), c.pays);
     // The die was not opened again, and the game pays once.
     EXPECT_FALSE(el("letItRide.dice.dice").hasPressListener("rollDice"));
     tapDie("letItRide");

@@ -32,6 +32,13 @@ class Roller : public BonusTest {
       if (reopen_) roller->diceListeners(true);
     };
     a.calls.playDiceRoll = [this] { ++rollSounds; };
+    // The model's roll: the face, then the roll's length, from the game stream.
+    a.calls.draw = [this](int& face, int& ms) {
+      auto& game = hp().random().game();
+      face = rules::rollFace(6, game);
+      ms = rules::rollDurationMs(game);
+      return true;
+    };
     roller->initializeDice(std::move(a));
   }
   platform::Element& die() { return *v().screens.gameBoard->child("dice"); }

@@ -55,7 +55,7 @@ TEST_F(WheelSpin, TickCountsFollowTheSpeedAndItsReduction) {
   }
   for (const Case c : {Case{6, 4, 15}, Case{6, 1, 61}}) {
     SCOPED_TRACE(c.tenths);
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     // X on s1 and the light on s1: every landing below is a prize.
     openBonus(kWheel, wheelDraws({0, 0, 0, 0, 0, 0, 0, 0}, 0, 1));
@@ -71,8 +71,8 @@ TEST_F(WheelSpin, TickCountsFollowTheSpeedAndItsReduction) {
     const int landing = (1 + c.ticks) % 9;
     EXPECT_EQ(frameOf(landing), 2);
     EXPECT_EQ(gameAs<bonus::Bonus_WheelSpin>().wheelPos, landing);
-    EXPECT_EQ(game()->winTotal, 350);
-    EXPECT_EQ(gameAs<bonus::Bonus_WheelSpin>().spinCount, 1);
+    EXPECT_EQ(game()->winTotal(), 350);
+    EXPECT_EQ(gameAs<bonus::Bonus_WheelSpin>().spinCount(), 1);
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(WheelSpin, AWinBlinksThenPaysAndAnXStaysLitThenEnds) {
   EXPECT_TRUE(playTimes("Register").empty());
   hp().scheduler().runUntil(stop + 1500);
   EXPECT_EQ(playTimes("Register"), std::vector<platform::TimeMs>{stop + 1500});
-  EXPECT_EQ(game()->winTotal, 250 + 130);  // s7's prize, 5 x (20 + 6)
+  EXPECT_EQ(game()->winTotal(), 250 + 130);  // s7's prize, 5 x (20 + 6)
   EXPECT_EQ(text("spinWheel.winningsBox"), "380");
   EXPECT_TRUE(el("spinWheel.wheel").hasPressListener("spinWheel"));
   // Speed 10 and 0.3: 34 ticks, from s7 on to s5 (index 4), the X.
@@ -110,7 +110,7 @@ TEST_F(WheelSpin, AWinBlinksThenPaysAndAnXStaysLitThenEnds) {
   hp().scheduler().runUntil(stop + 1500);
   EXPECT_EQ(soundNames(), std::vector<std::string>{"Aww"});
   EXPECT_TRUE(game()->ended());
-  EXPECT_EQ(game()->winTotal, 380);
+  EXPECT_EQ(game()->winTotal(), 380);
   hp().scheduler().runUntil(stop + 2999);
   EXPECT_FALSE(noticeShows());
   hp().scheduler().runUntil(stop + 3000);
@@ -147,7 +147,7 @@ TEST_F(WheelSpin, XSegmentsGrowAfterSpinsThreeFiveSevenAndNine) {
     EXPECT_EQ(hp().random().game().drawn() - drawn, d.size());  // those draws and no other
     EXPECT_FALSE(game()->ended());
     EXPECT_EQ(xCount(), expected[spin - 1]);
-    EXPECT_EQ(gameAs<bonus::Bonus_WheelSpin>().spinCount, spin);
+    EXPECT_EQ(gameAs<bonus::Bonus_WheelSpin>().spinCount(), spin);
   }
   for (int i : {1, 2, 4, 5, 7}) EXPECT_EQ(frameOf(i), 3) << i;
 }
@@ -185,7 +185,7 @@ TEST_F(WheelSpin, SwipesSidewaysSpinAndNothingElseDoes) {
   swipe(1, 0);
   wait(20000);
   EXPECT_EQ(playTimes("Beep").size(), 15u);
-  EXPECT_EQ(gameAs<bonus::Bonus_WheelSpin>().spinCount, 1);
+  EXPECT_EQ(gameAs<bonus::Bonus_WheelSpin>().spinCount(), 1);
   EXPECT_EQ(hp().random().game().queued(), 2u);  // the second spin's draws are still there
   hp().random().game().next();
   hp().random().game().next();

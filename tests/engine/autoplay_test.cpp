@@ -123,7 +123,7 @@ TEST_F(Autoplay, EachStopRuleEndsItAfterTheSpinThatMeetsIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     setBetLines(1, 1);
     nextSpin(losingGrid());
@@ -150,7 +150,7 @@ TEST_F(Autoplay, TheWinRuleCountsFromItsSizeJustAsSet) {
   // it is 15x against 10x (stops) and against 25x (plays on).
   for (const char* choice : {"win10", "win25"}) {
     SCOPED_TRACE(choice);
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     setBetLines(1, 1);
     nextSpin(kFifteenOnLine1);
@@ -221,11 +221,11 @@ TEST_F(Autoplay, AnyPressSwipeWindowAdOrFocusLossStopsIt) {
       {"the pays window", [this] { press("paysBtn"); }, Stop::Window},
       {"the menu", [this] { press("menuBtn"); }, Stop::Window},
       {"focus lost", [this] { hp().input().focusLost(); }, Stop::Focus},
-      {"an interstitial", [this] { g().ads().tallyGames(true); }, Stop::Window},
+      {"an interstitial", [this] { g().ads().showPendingInterstitial(); }, Stop::Window},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     setBetLines(1, 1);
     nextSpin(losingGrid());
@@ -330,8 +330,8 @@ Played play(int spins, bool autoplay) {
   app::HeadlessHost host(o);
   host.startGame();
   auto& g = host.game();
-  g.state().trophies.symbol.fill(state::kDone);
-  g.state().trophies.progress.fill(state::kDone);
+  g.model().setUp().trophies.symbol.fill(state::kDone);
+  g.model().setUp().trophies.progress.fill(state::kDone);
   auto& stage = host.headless().stage();
   const auto& c = g.view().controls;
   stage.press(*c.betBtn);

@@ -42,8 +42,8 @@ Played playSeed(const std::function<void(game::SlotGame&)>& comfort) {
   app::HeadlessHost host(o);
   host.startGame();
   auto& g = host.game();
-  g.state().trophies.symbol.fill(state::kDone);
-  g.state().trophies.progress.fill(state::kDone);
+  g.model().setUp().trophies.symbol.fill(state::kDone);
+  g.model().setUp().trophies.progress.fill(state::kDone);
   comfort(g);
   auto& stage = host.headless().stage();
   const auto& c = g.view().controls;
@@ -94,12 +94,12 @@ TEST(Comforts, EachLeavesTheGameItPlaysUnchanged) {
     bool sameTimes;  ///< the game runs as long
   };
   const Case cases[] = {
-      {"quick spin", [](game::SlotGame& g) { g.state().prefs.quickSpin = true; }, false},
-      {"reduced motion", [](game::SlotGame& g) { g.state().prefs.reducedMotion = true; }, true},
+      {"quick spin", [](game::SlotGame& g) { g.model().preferences().quickSpin = true; }, false},
+      {"reduced motion", [](game::SlotGame& g) { g.model().preferences().reducedMotion = true; }, true},
       {"volumes at 0",
        [](game::SlotGame& g) {
-         g.state().prefs.musicVolume = 0;
-         g.state().prefs.effectsVolume = 0;
+         g.model().preferences().musicVolume = 0;
+         g.model().preferences().effectsVolume = 0;
        },
        true},
   };
@@ -296,7 +296,7 @@ class Settings : public ::testing::Test {
     host = std::make_unique<app::HeadlessHost>(o);
     host->startGame();
   }
-  state::Preferences& prefs() { return host->game().state().prefs; }
+  state::Preferences& prefs() { return host->game().model().preferences(); }
   std::string file() {
     std::ifstream in(dir / "zestrel.cfg");
     return {std::istreambuf_iterator<char>(in), {}};

@@ -20,7 +20,7 @@ class FreeSpins : public GameTest {
     toSpinEnd();
   }
   bool noBonusSymbolOnAnyStrip() {
-    for (const auto& s : g().spinCycle().outcome().strips())
+    for (const auto& s : g().model().strips(true))
       if (std::find(s.begin(), s.end(), 12) != s.end()) return false;
     return true;
   }

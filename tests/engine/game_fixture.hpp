@@ -11,6 +11,8 @@
 #include "app/lib/script_runner.hpp"
 #include "engine/reel_control.hpp"
 #include "engine/spin_cycle.hpp"
+#include "progress/saved_game.hpp"
+#include "state/play_codec.hpp"
 #include "rules/outcome.hpp"
 #include "support/fake_ads.hpp"
 
@@ -37,7 +39,7 @@ class GameTest : public ::testing::Test {
   }
 
   game::SlotGame& g() { return host->game(); }
-  state::GameState& st() { return g().state(); }
+  state::GameState& st() { return g().model().setUp(); }
   const machine::MachineView& v() { return g().view(); }
   bool reelsTurning() { return g().reels().reelsTurning(); }
   /// The machine takes input (its controls are attached).
@@ -82,6 +84,19 @@ class GameTest : public ::testing::Test {
   }
   /// Runs the clock to the end of a spin started now (delays 0: reel 5 at 5000 ms, end at 5500).
   void toSpinEnd() { wait(5500); }
+  /// A restart from the store with whatever was under way when the game closed forgotten: the
+  /// idle machine of the record as it stood (for cases that each begin at rest).
+  void restartIdle() {
+    host->close();
+    auto* memory = hp().memoryStorage();
+    if (memory != nullptr) {
+      if (auto r = platform::recordFromJson(memory->stored(progress::kStoreName))) {
+        r->erase(state::kInPlayKey);
+        memory->setStored(progress::kStoreName, platform::recordToJson(*r));
+      }
+    }
+    host->startGame();
+  }
   /// Marks every trophy achieved, so that wins do not bring up the achievement notice.
   void achieveAllTrophies() {
     st().trophies.symbol.fill(state::kDone);

@@ -76,8 +76,9 @@ TEST_F(Notices, OutcomeIsFixedWhenTheSpinStartsAndShownAtTheStop) {
 TEST_F(Notices, FreeSpinStreamNeverShowsTheBonusSymbol) {
   setBetLines(1, 1);
   st().freeSpins.total = 3;
+  g().model().setUpPlay().await = state::Await::FreeSpin;
   forceOutcome(losingGrid(), -1, true);
-  g().spinCycle().activateSpin(machine::SpinKind::Free);
+  g().spinCycle().showSpinStart(machine::SpinKind::Free, g().play().startFreeSpin());
   wait(120);  // past the pictures that were on the reels
   for (int t = 0; t < 60; ++t) {
     wait(31);

@@ -47,8 +47,13 @@ TEST_F(GameTest, DrawnSymbolsFollowTheStripsAndTheWildReelRate) {
   double wildReels = 0;
   std::array<double, 5> wildReelAt{};
   const auto strips = rules::buildStrips({}, false);
+  st().bank.bet = 1;
+  st().bank.lines = 15;
   for (int i = 0; i < spins; ++i) {
-    g().spinCycle().buildSymbols();
+    g().model().setUpPlay().await = state::Await::Press;
+    st().bank.cash = Cents(1'000'000);
+    st().freeSpins = state::FreeSpins{};  // the normal strips, whatever the spin before won
+    g().model().startSpin(state::SpinKind::Paid, hp().random().game());
     if (st().spin.grid.wildReel >= 0) {
       wildReels += 1;
       wildReelAt[static_cast<std::size_t>(st().spin.grid.wildReel)] += 1;

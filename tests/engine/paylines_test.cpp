@@ -12,21 +12,22 @@ constexpr int W = 10;
 class Paylines : public GameTest {
  protected:
   /// Puts rows (top, middle, bottom; reel 1 first) on the reels and evaluates `lines` lines.
+  /// The model starts a paid spin that shows the rows.
   void evaluate(const std::array<std::array<int, 5>, 3>& rows, int bet, int lines) {
     auto& s = st();
-    for (std::size_t k = 0; k < 5; ++k) s.spin.grid.cells[k] = {rows[0][k], rows[1][k], rows[2][k]};
+    Grid grid;
+    for (std::size_t k = 0; k < 5; ++k) grid[k] = {rows[0][k], rows[1][k], rows[2][k]};
     s.bank.bet = bet;
     s.bank.lines = lines;
-    s.spin.win = 0;
-    g().spinCycle().winDisplay().entries().clear();
-    s.spin.bonusTrigger = false;
-    s.spin.bonusMultiplier = 0;
-    s.spin.trophyTrigger = false;
-    g().spinCycle().checkLines();
+    s.bank.cash = Cents(1'000'000);
+    g().model().setUpPlay().await = state::Await::Press;
+    forceOutcome(grid, -1, s.freeSpins.inPlay());
+    g().model().startSpin(state::SpinKind::Paid, hp().random().game());
   }
   std::vector<std::string> messages() {
     std::vector<std::string> m;
-    for (const auto& e : g().spinCycle().winDisplay().entries()) m.push_back(e.text);
+    for (const auto& w : st().spin.result.wins)
+      m.push_back(engine::SpinCycle::winText(w, st().bank.bet));
     return m;
   }
 };
@@ -139,7 +140,7 @@ TEST_F(Paylines, EntriesComeByLineThenHigherCodeThenForward) {
   EXPECT_EQ(messages(),
             (std::vector<std::string>{"Line 1 pays 1 x 2 = 2", "Reverse Line 1 pays 1 x 5 = 5",
                                       "Line 2 pays 1 x 10 = 10"}));
-  EXPECT_EQ(g().spinCycle().winDisplay().entries()[2].line, 1);
+  EXPECT_EQ(st().spin.result.wins[2].line, 1);
 }
 
 TEST_F(Paylines, TwoFreeSpinLinesAddUpAndCountTheRunningTotal) {

@@ -9,6 +9,7 @@
 #include "engine/game_fixture.hpp"
 #include "platform/store.hpp"
 #include "progress/saved_game.hpp"
+#include "screens/menu_window.hpp"
 #include "screens/window_host.hpp"
 
 namespace zestrel::testing {
@@ -20,7 +21,7 @@ class WindowTest : public GameTest {
   /// MENU, then the menu button with that text.
   void openFromMenu(const std::string& caption) {
     press("menuBtn");
-    for (int i = 1; i <= 7; ++i) {
+    for (int i = 1; i <= screens::MenuWindow::kButtons; ++i) {
       const std::string b = "menu.btn0" + std::to_string(i);
       if (text(b) == caption) return press(b);
     }

@@ -278,7 +278,7 @@ class ShopItems : public Shop {
     push({0, 0, 0, 0, 0});
     press("spinBtn");
     std::array<std::array<long, 3>, 5> counts{};
-    const auto& strips = g().spinCycle().outcome().strips();
+    const auto& strips = g().model().strips(false);
     for (std::size_t k = 0; k < 5; ++k)
       for (std::size_t c = 0; c < 3; ++c)
         counts[k][c] = std::count(strips[k].begin(), strips[k].end(), 10 + static_cast<int>(c));
@@ -322,7 +322,7 @@ class ShopItems : public Shop {
   int freeSpinsForThree() {
     spinWith({{{1, 11, 3}, {4, 1, 6}, {1, 11, 3}, {4, 2, 6}, {1, 11, 3}}});
     const int n = st().freeSpins.total;
-    host->restart();
+    restartIdle();
     achieveAllTrophies();
     setBetLines(1, 1);
     return n;

@@ -208,7 +208,7 @@ class Monkey {
     int windows = 0;
     for (const auto* e : {&v.screens.menu, &v.screens.paytable, &v.screens.help, &v.screens.options,
                           &v.screens.achievements, &v.screens.statistics, &v.screens.shop,
-                          &v.screens.moreApps})
+                          &v.screens.moreApps, &v.screens.history})
       windows += (*e)->visible;
     if (windows > 1) return "two windows open at once";
     if (windows == 1 && !v.screens.paytable->visible && takesInput)

@@ -6,13 +6,23 @@
 #include <cmath>
 #include <vector>
 
-#include "rules/bonus_play.hpp"
 #include "rules/exact.hpp"
 #include "rules/player_policy.hpp"
 #include "rules/sim_random.hpp"
+#include "state/press_player.hpp"
 
 namespace zestrel::rules {
 namespace {
+
+using state::PressPlayer;
+
+/// A player of bonus games alone with the policy.
+template <bool kTimings = false>
+PressPlayer<kTimings> bonusPlayer(const PlayerPolicy& policy) {
+  MachineSetup m;
+  m.policy = policy;
+  return PressPlayer<kTimings>(m);
+}
 
 TEST(BonusValue, ExactValuesAreWhatThePrizeRulesPayOnAverage) {
   // Games at the multiplier in force 0 (the fixed start) and 4 (a drawn start), each kind with
@@ -24,8 +34,9 @@ TEST(BonusValue, ExactValuesAreWhatThePrizeRulesPayOnAverage) {
     for (int inForce : {0, 4}) {
       WyRand game(77 + static_cast<std::uint64_t>(inForce)), player(5);
       std::array<double, kBonusKinds> n{}, sum{}, squares{};
+      auto games = bonusPlayer(policy);
       for (int i = 0; i < 400000; ++i) {
-        const BonusPlayed b = playBonusGame(policy, inForce, game, player, false);
+        const auto b = games.playBonusGame(inForce, game, player);
         ASSERT_GE(b.kind, 0);
         ASSERT_EQ(b.multiplier, inForce == 0 ? 1 : inForce);
         const auto k = static_cast<std::size_t>(b.kind);
@@ -47,20 +58,24 @@ TEST(BonusValue, ExactValuesAreWhatThePrizeRulesPayOnAverage) {
 }
 
 TEST(BonusPlay, GamesPlayedOneAfterAnotherAreTheGamesPlayedAlone) {
-  // A BonusPlay keeps the policy's decisions on each ladder from game to game: the games it plays
-  // must be those a fresh one plays from the same draws, for each policy, at every multiplier in
-  // force (the fixed start, each drawn start and the clamp).
+  // A press player keeps the policy's decisions on each ladder from game to game: the games it
+  // plays must be those a fresh one plays from the same draws, for each policy, at every
+  // multiplier in force (the fixed start, each drawn start and the clamp), with and without the
+  // draws that decide only timings.
   for (const PlayerPolicy policy : {PlayerPolicy{}, PlayerPolicy{PlayerPolicy::Ride::CollectAt, 0},
                                     PlayerPolicy{PlayerPolicy::Ride::CollectAt, 3},
                                     PlayerPolicy{PlayerPolicy::Ride::CollectAt, 8}}) {
-    BonusPlay kept(policy);
+    auto kept = bonusPlayer<false>(policy);
+    auto keptTimed = bonusPlayer<true>(policy);
     WyRand gameA(31), playerA(32), gameB(31), playerB(32);
     int rides = 0;
     for (int i = 0; i < 40000; ++i) {
       const int inForce = i % 7;
       const bool timings = i % 2 == 0;
-      const BonusPlayed a = kept.play(inForce, gameA, playerA, timings);
-      const BonusPlayed b = playBonusGame(policy, inForce, gameB, playerB, timings);
+      const auto a = timings ? keptTimed.playBonusGame(inForce, gameA, playerA)
+                             : kept.playBonusGame(inForce, gameA, playerA);
+      const auto b = timings ? bonusPlayer<true>(policy).playBonusGame(inForce, gameB, playerB)
+                             : bonusPlayer<false>(policy).playBonusGame(inForce, gameB, playerB);
       ASSERT_EQ(a.kind, b.kind) << policy.text() << ", game " << i;
       ASSERT_EQ(a.multiplier, b.multiplier);
       ASSERT_EQ(a.total, b.total) << policy.text() << ", game " << i;
@@ -73,12 +88,15 @@ TEST(BonusPlay, GamesPlayedOneAfterAnotherAreTheGamesPlayedAlone) {
 }
 
 TEST(BonusPlay, TheDieListsDrawBadNumbersAsTheGamesVectors) {
-  // chooseBadRoll on the heap-free lists against the game's vectors, rung by rung up the ladder,
+  // chooseBadRoll on the model's heap-free lists against vectors, rung by rung up the ladder,
   // from the same draws: the same good and bad numbers in the same order.
   for (std::uint64_t seed = 1; seed <= 2000; ++seed) {
     WyRand a(seed), b(seed);
     std::vector<int> good = {1, 2, 3, 4, 5, 6}, bad;
-    DieNumbers fastGood = {1, 2, 3, 4, 5, 6}, fastBad;
+    state::BonusInPlay game;
+    game.goodCount = 6;
+    for (int i = 0; i < 6; ++i) game.good[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i + 1);
+    state::DieList fastGood{game.good, game.goodCount}, fastBad{game.bad, game.badCount};
     for (int rung = 0; rung < kLadderRungs; ++rung) {
       ASSERT_EQ(chooseBadRoll(rung, fastGood, fastBad, a), chooseBadRoll(rung, good, bad, b));
       ASSERT_EQ(fastGood.size(), good.size());
@@ -86,7 +104,7 @@ TEST(BonusPlay, TheDieListsDrawBadNumbersAsTheGamesVectors) {
       for (std::size_t i = 0; i < good.size(); ++i) ASSERT_EQ(fastGood[i], good[i]);
       for (std::size_t i = 0; i < bad.size(); ++i) ASSERT_EQ(fastBad[i], bad[i]);
       for (int face = 1; face <= 6; ++face)
-        ASSERT_EQ(fastBad.holds(face), std::find(bad.begin(), bad.end(), face) != bad.end())
+        ASSERT_EQ(game.isBad(face), std::find(bad.begin(), bad.end(), face) != bad.end())
             << "seed " << seed << " rung " << rung << " face " << face;
     }
   }

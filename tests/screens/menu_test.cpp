@@ -20,8 +20,8 @@ TEST_F(Menu, OpensAndDetachesTheMachine) {
   EXPECT_TRUE(hp().input().hasSwipeListener("onSwipeToStop"));
   EXPECT_FALSE(hp().input().hasSwipeListener("onSwipe"));
   const char* captions[] = {"ACHIEVEMENTS", "OPTIONS",   "HELP", "STATISTICS",
-                            "SHOP",         "MORE APPS", "EXIT"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(text("menu.btn0" + std::to_string(i + 1)), captions[i]);
+                            "SHOP",         "MORE APPS", "EXIT", "HISTORY"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(text("menu.btn0" + std::to_string(i + 1)), captions[i]);
   EXPECT_EQ(text("menu.fbBtn"), "FOLLOW US");
   // Its own close button leads back to the machine.
   press("menu.closeBtn");
@@ -36,7 +36,8 @@ TEST_F(Menu, EveryWindowOpensSavingFirstAndClosesBackToTheMachine) {
     const char* window;
   } windows[] = {
       {"ACHIEVEMENTS", "achievements"}, {"OPTIONS", "options"}, {"HELP", "help"},
-      {"STATISTICS", "statistics"},     {"SHOP", "shop"},       {"MORE APPS", "moreApps"}};
+      {"STATISTICS", "statistics"},     {"SHOP", "shop"},       {"MORE APPS", "moreApps"},
+      {"HISTORY", "history"}};
   int cents = 5000;
   for (const auto& w : windows) {
     SCOPED_TRACE(w.caption);

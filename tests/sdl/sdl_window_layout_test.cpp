@@ -10,6 +10,7 @@
 #include "platform/sdl/text_cache.hpp"
 #include "screens/reward_window.hpp"
 #include "sdl_fixture.hpp"
+#include "support/history_games.hpp"
 
 namespace zestrel::platform::sdl::testing {
 namespace {
@@ -121,7 +122,7 @@ class WindowLayout : public ::testing::Test {
     }
     press(window + ".closeBtn");
   }
-  state::GameState& st() { return game->state(); }
+  state::GameState& st() { return game->model().setUp(); }
 
   TempDir dir;
   std::unique_ptr<SdlPlatform> sp;
@@ -175,6 +176,25 @@ TEST_F(WindowLayout, EveryWindowAndPageFits) {
   press("menu.btn06");
   check("moreApps", "more apps");
   press("moreApps.closeBtn");
+  // The history: none yet, then every kind of game, then the longest amounts.
+  press("menuBtn");
+  press("menu.btn08");
+  check("history", "history with no games");
+  press("history.closeBtn");
+  st().history = zestrel::testing::variedHistory();
+  press("menuBtn");
+  press("menu.btn08");
+  checkPages("history", 10);
+  auto longest = zestrel::testing::variedGames().front();
+  longest.stake = longest.win = longest.bonusTotal = 999999999;
+  longest.bonusGame = 0;  // PICK A CRATE
+  longest.cashBefore = longest.cashAfter = rules::Cents(99999999999);
+  longest.linesWon = 0x7FFF;
+  st().history.push(longest);
+  press("menuBtn");
+  press("menu.btn08");
+  check("history", "history, the longest amounts");
+  press("history.closeBtn");
   press("paysBtn");
   checkPages("paytable", 6);
 }

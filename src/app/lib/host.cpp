@@ -23,11 +23,15 @@ bool Host::advanceUnless(platform::TimeMs ms, const std::function<bool()>& stop)
 }
 
 void Host::restart() {
+  close();
+  startGame();
+}
+
+void Host::close() {
   if (game_) {
     platform().input.exitRequested();
     game_.reset();
   }
-  startGame();
 }
 
 bool Host::takeExit() {

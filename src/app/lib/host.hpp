@@ -40,6 +40,8 @@ class Host {
   /// Closes the game as the platform would (the exit listeners write the store) and starts it
   /// again from the store.
   void restart();
+  /// Closes the game as the platform would (store written), leaving it closed until startGame.
+  void close();
   /// Ends the game as a phone ends a backgrounded app: no exit listeners, nothing more written.
   void kill() { game_.reset(); }
   /// The saved record as it is on storage, looked at without any effect on it (Storage::inspect).

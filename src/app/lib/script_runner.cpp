@@ -7,6 +7,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "screens/history_window.hpp"
+
 namespace zestrel::app {
 
 namespace {
@@ -88,6 +90,33 @@ json subtree(const platform::Element& e) {
     j["c"] = std::move(c);
   }
   return j;
+}
+
+/// The bonus games as the history names them, in rules::BonusKind order.
+constexpr const char* kBonusGames[] = {"chooseTillCollect", "spinWheel", "letItRide", "gameBoard"};
+
+/// The last games, newest first: the grid reel by reel, top to bottom; stake, win and the bonus
+/// game's total in credits; cash as the cash box shows it.
+json history(const state::History& h) {
+  using screens::HistoryWindow;
+  json games = json::array();
+  for (int i = 0; i < h.size(); ++i) {
+    const state::PlayedGame& g = h.at(i);
+    json grid = json::array();
+    for (const auto& reel : g.grid)
+      grid.push_back(json(std::vector<int>(reel.begin(), reel.end())));
+    const int kind = HistoryWindow::bonusKind(g);
+    json bonus = nullptr;
+    if (kind >= 0) bonus = json{{"game", kBonusGames[kind]}, {"total", g.bonusTotal}};
+    games.push_back(json{{"grid", std::move(grid)},
+                         {"stake", g.stake},
+                         {"win", g.win},
+                         {"freeSpin", g.freeSpin},
+                         {"bonus", std::move(bonus)},
+                         {"cashBefore", HistoryWindow::cashText(g.cashBefore)},
+                         {"cashAfter", HistoryWindow::cashText(g.cashAfter)}});
+  }
+  return json{{"history", std::move(games)}};
 }
 
 }  // namespace
@@ -293,6 +322,10 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
                {"freeSpinChance", o.freeSpinChance},
                {"bonusChance", o.bonusChance},
                {"volatility", o.volatility}});
+  } else if (cmd == "history") {
+    if (w.size() != 1) return error("usage: history", lineNo);
+    if (!host_.running()) return error("no game (it has ended)", lineNo);
+    print(history(host_.game().state().history));
   } else if (cmd == "screenshot") {
     if (w.size() != 2) return error("usage: screenshot FILE", lineNo);
     std::string why;

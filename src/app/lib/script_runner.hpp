@@ -3,8 +3,8 @@
 // command that prints. Commands: press NAME (dotted paths: each name a descendant of the one
 // before), tap X Y, drag X1 Y1 X2 Y2, key NAME, swipe up|down|left|right, shake X Y, focus
 // lost|back, wait MS, draws U1 U2 ..., clock H, restart, show NAME..., tree [NAME], store, sounds,
-// odds, screenshot FILE. `store` prints the saved record as it is on storage, looked at without
-// any effect on it (Storage::inspect).
+// odds, history, screenshot FILE. `store` prints the saved record as it is on storage, looked at
+// without any effect on it (Storage::inspect).
 //
 // Presses, taps, keys, swipes and shakes go through the host's input router, as a player's would:
 // a press is a tap on the middle of the element, and whatever covers it there takes it (the

@@ -3,7 +3,6 @@
 #include "bonus/dispatch.hpp"
 #include "bonus/let_it_ride.hpp"
 #include "engine/bets.hpp"
-#include "rules/bonus_play.hpp"
 
 namespace zestrel::sim {
 
@@ -39,8 +38,8 @@ GamePlayer::GamePlayer(const GameSetup& setup, std::uint64_t gameSeed, std::uint
   host_ = std::make_unique<SimHost>(o);
   host_->startGame();
   auto& g = host_->game();
-  auto& st = g.state();
-  st.audio.music = false;
+  auto& st = g.model().setUp();
+  g.model().audio().music = false;
   st.shop.items = setup.items;
   st.shop.levels = setup.levels;
   g.bets().checkMax();
@@ -64,7 +63,7 @@ bool GamePlayer::idle() const {
          !host_->headless().router().covered() && !v.notices.result->visibleOnStage();
 }
 
-void GamePlayer::readBaseSpin(rules::PressOutcome& out) {
+void GamePlayer::readBaseSpin(state::PressOutcome& out) {
   const auto& spin = host_->game().state().spin;
   out.baseSpins += 1;
   out.baseHits += !spin.result.wins.empty();
@@ -74,8 +73,8 @@ void GamePlayer::readBaseSpin(rules::PressOutcome& out) {
   if (spin.result.bonus) out.reelBonus = true;
 }
 
-void GamePlayer::press(rules::PressOutcome& out) {
-  out = rules::PressOutcome{};
+void GamePlayer::press(state::PressOutcome& out) {
+  out = state::PressOutcome{};
   auto& g = host_->game();
   auto& st = g.state();
   auto& stage = host_->headless().stage();
@@ -84,7 +83,7 @@ void GamePlayer::press(rules::PressOutcome& out) {
     if (i > kMaxSteps) throw PlayerStuck("the machine never took a press");
     step(out);
   }
-  out = rules::PressOutcome{};
+  out = state::PressOutcome{};
   const auto bonuses = st.stats.bonusesPlayed;
   const Credits winBefore = st.spin.win;
   stage.press(spinBtn);
@@ -115,7 +114,7 @@ void GamePlayer::press(rules::PressOutcome& out) {
   host_->headless().advance(kBetweenPresses);
 }
 
-void GamePlayer::step(rules::PressOutcome& out) {
+void GamePlayer::step(state::PressOutcome& out) {
   auto& g = host_->game();
   auto& st = g.state();
   auto& hp = host_->headless();
@@ -190,10 +189,11 @@ bool GamePlayer::bonusMove() {
     // The player decides when the die waits for a roll: COLLECT as the policy says, or roll.
     auto* die = parts.rideDie;
     if (!die->hasPressListener("rollDice")) return false;
-    const auto* ride = dynamic_cast<const bonus::Bonus_LetItRide*>(g.bonus().bonusGame());
-    if (ride == nullptr) throw PlayerStuck("the ladder shows but no let-it-ride game plays");
-    const rules::RidePlan plan = rules::planRide(setup_.policy, ride->rungValues);
-    if (plan.collect[static_cast<std::size_t>(ride->space)] &&
+    const auto& ride = g.play().bonus();
+    if (ride.kind != rules::BonusKind::LetItRide)
+      throw PlayerStuck("the ladder shows but no let-it-ride game plays");
+    const rules::RidePlan plan = rules::planRide(setup_.policy, ride.rungs);
+    if (plan.collect[static_cast<std::size_t>(ride.rung)] &&
         pressIf(parts.collect, "collect"))
       return true;
     stage.press(*die);

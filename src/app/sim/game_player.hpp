@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "app/lib/host.hpp"
-#include "rules/press.hpp"
+#include "state/press_player.hpp"
 #include "rules/sim_random.hpp"
 #include "state/game_state.hpp"
 
@@ -65,7 +65,7 @@ class GamePlayer {
   ~GamePlayer();
 
   /// Presses SPIN and plays on until the machine takes the next press.
-  void press(rules::PressOutcome& out);
+  void press(state::PressOutcome& out);
 
   SimHost& host() { return *host_; }
 
@@ -73,10 +73,10 @@ class GamePlayer {
   bool idle() const;
   /// One thing towards the idle machine: a press on what waits for one, else the clock to its
   /// next event. Counts what that did into out.
-  void step(rules::PressOutcome& out);
+  void step(state::PressOutcome& out);
   /// A move in the bonus game on screen; false when it waits for nothing the player does.
   bool bonusMove();
-  void readBaseSpin(rules::PressOutcome& out);
+  void readBaseSpin(state::PressOutcome& out);
   /// The bonus screens' elements the player presses, found by name as each bonus game starts.
   struct BonusParts {
     std::array<platform::Element*, rules::kPickItems> items{};

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/random_source.hpp"
-#include "rules/press.hpp"
 #include "rules/sim_random.hpp"
+#include "state/press_player.hpp"
 
 namespace zestrel::sim {
 
@@ -32,12 +32,12 @@ Seeds chunkSeeds(std::uint64_t seed, std::int64_t chunk) {
 
 namespace {
 
-template <class Rng, rules::Timings kTimings>
+template <class Rng, bool kTimings>
 Tally playChunk(const rules::MachineSetup& m, Seeds seeds, std::int64_t spins) {
   Rng game(seeds.game);
   rules::WyRand player(seeds.player);
-  rules::PressPlay<Rng, kTimings> play(m);
-  rules::PressOutcome out;
+  state::PressPlayer<kTimings> play(m);
+  state::PressOutcome out;
   Tally t;
   while (t.paid < spins) {
     play.play(game, player, out);
@@ -50,13 +50,13 @@ Tally playChunk(const rules::MachineSetup& m, Seeds seeds, std::int64_t spins) {
 
 Tally playMathChunk(const rules::MachineSetup& m, Stream stream, Seeds seeds, std::int64_t spins) {
   if (stream == Stream::Game)
-    return playChunk<rules::GameStream, rules::Timings::Drawn>(m, seeds, spins);
-  return playChunk<rules::WyRand, rules::Timings::Skipped>(m, seeds, spins);
+    return playChunk<rules::GameStream, true>(m, seeds, spins);
+  return playChunk<rules::WyRand, false>(m, seeds, spins);
 }
 
 Tally playGameChunk(const GameSetup& g, Seeds seeds, std::int64_t spins) {
   GamePlayer player(g, seeds.game, seeds.player);
-  rules::PressOutcome out;
+  state::PressOutcome out;
   Tally t;
   while (t.paid < spins) {
     player.press(out);

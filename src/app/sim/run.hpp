@@ -13,7 +13,7 @@ namespace zestrel::sim {
 
 enum class Mode {
   Game,      ///< the real game on the headless backend and its virtual clock
-  MathOnly,  ///< the rules alone (rules::PressPlay)
+  MathOnly,  ///< the rules alone (state::PressPlayer)
 };
 enum class Stream {
   Fast,  ///< WyRand, indexes from 32 random bits, no draws that decide only timings

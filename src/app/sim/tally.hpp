@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/press.hpp"
+#include "state/press_player.hpp"
 
 namespace zestrel::sim {
 
@@ -51,11 +51,11 @@ struct Tally {
   std::array<std::int64_t, kBins> bins{};
 
   /// Counts one press.
-  void add(const rules::PressOutcome& p);
+  void add(const state::PressOutcome& p);
   Tally& operator+=(const Tally& o);
 };
 
-inline void Tally::add(const rules::PressOutcome& p) {
+inline void Tally::add(const state::PressOutcome& p) {
   presses += 1;
   if (p.bonusKind >= 0) {
     bonusWin += p.bonusWin;
