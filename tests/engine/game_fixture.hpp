@@ -84,8 +84,9 @@ class GameTest : public ::testing::Test {
   }
   /// Runs the clock to the end of a spin started now (delays 0: reel 5 at 5000 ms, end at 5500).
   void toSpinEnd() { wait(5500); }
-  /// A restart from the store with whatever was under way when the game closed forgotten: the
-  /// idle machine of the record as it stood (for cases that each begin at rest).
+  /// A restart from the store with whatever was under way when the game closed forgotten, and
+  /// the bonus multiplier it left in force: the idle machine of the record as it stood (for
+  /// cases that each begin at rest).
   void restartIdle() {
     host->close();
     auto* memory = hp().memoryStorage();
@@ -93,6 +94,10 @@ class GameTest : public ::testing::Test {
       if (auto r = platform::recordFromJson(memory->stored(progress::kStoreName))) {
         r->erase(state::kInPlayKey);
         memory->setStored(progress::kStoreName, platform::recordToJson(*r));
+      }
+      if (auto r = platform::recordFromJson(memory->stored(state::kHistoryStore))) {
+        r->erase(state::kInForceKey);  // no bonus multiplier left in force either
+        memory->setStored(state::kHistoryStore, platform::recordToJson(*r));
       }
     }
     host->startGame();

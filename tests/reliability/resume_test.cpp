@@ -19,6 +19,7 @@
 #include "rules/outcome.hpp"
 #include "screens/window_host.hpp"
 #include "state/play_codec.hpp"
+#include "support/reacting_player.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -129,6 +130,7 @@ class Session {
     r["savedDate"] = platform::Date{now.ms - 25 * 3'600'000};
     memory->setStored(progress::kStoreName, platform::recordToJson(r));
     host_->startGame();
+    player_ = std::make_unique<ReactingPlayer>(*host_);
   }
 
   Ending play() {
@@ -156,10 +158,6 @@ class Session {
       if (act()) continue;
       if (idle()) {
         if (next == intents.size()) break;
-        if (std::getenv("RESUME_DEBUG") != nullptr)
-          std::printf("intent %zu at draw %llu cash %s\n", next,
-                      static_cast<unsigned long long>(hp().random().game().drawn()),
-                      g().state().bank.cash.decimalText().c_str());
         intents[next++]();
         continue;
       }
@@ -195,76 +193,16 @@ class Session {
   void push(const Draws& d) {
     for (double u : d) hp().random().game().push(u);
   }
-  bool idle() {
-    const auto& v = g().view();
-    return v.controls.spinBtn->hasPressListener("spinReels") && !hp().router().covered() &&
-           !v.notices.result->visibleOnStage() && g().windows().openWindow() == nullptr &&
-           !v.screens.rewards->visibleOnStage() && g().model().idle();
-  }
+  bool idle() { return player_->idle(); }
   void maybeRestart() {
     if (restarted_ || restartAfter_ == 0 || g().model().steps() < restartAfter_) return;
     // The app ends as a phone ends it: told it goes, stored, and gone; then it starts again.
     steps_ = g().model().steps();
-    if (std::getenv("RESUME_DEBUG") != nullptr) {
-      const auto& p = g().model().inPlay();
-      std::printf("restart after step %llu: await %d kind %d wheel turning %d rolling %d moving %d steps %d\n",
-                  static_cast<unsigned long long>(steps_), static_cast<int>(p.await),
-                  static_cast<int>(p.bonus.kind), p.bonus.wheelTurning, p.bonus.die.rolling,
-                  p.bonus.moving, p.bonus.stepsLeft);
-    }
     host_->close();
     host_->startGame();
     restarted_ = true;
   }
-  /// Whatever waits for the player: an ad's close, the reward, a notice's button, a bonus move.
-  bool act() {
-    const auto& v = g().view();
-    if (hp().router().covered()) {
-      hp().router().key("Esc");
-      return true;
-    }
-    if (v.screens.rewards->visibleOnStage()) {
-      auto& btn = el("rewards.btn01");
-      if (btn.hasPressListeners()) {
-        hp().stage().press(btn);
-        return true;
-      }
-    }
-    auto* result = v.notices.result.get();
-    if (result->visibleOnStage() && result->currentFrame() >= 11) {
-      auto* btn = result->find("btn");
-      if (btn->hasPressListeners()) {
-        hp().stage().press(*btn);
-        return true;
-      }
-    }
-    return v.screens.bonusScreenVisible() && bonusMove();
-  }
-  bool bonusMove() {
-    const auto& s = g().view().screens;
-    auto tryPress = [&](platform::Element* e, const char* key) {
-      if (e == nullptr || !e->hasPressListener(key)) return false;
-      hp().stage().press(*e);
-      return true;
-    };
-    if (s.chooseTillCollect->visible) {
-      for (int i = 1; i <= rules::kPickItems; ++i) {
-        const std::string n = (i < 10 ? "item0" : "item") + std::to_string(i);
-        if (tryPress(s.chooseTillCollect->child(n), "chooseItem")) return true;
-      }
-      return false;
-    }
-    if (s.spinWheel->visible) return tryPress(s.spinWheel->child("wheel"), "spinWheel");
-    if (s.letItRide->visible) {
-      // COLLECT once the token stands on rung 2 and the die waits.
-      auto* die = s.letItRide->child("dice")->child("dice");
-      if (g().play().bonus().rung >= 2 && die->hasPressListener("rollDice"))
-        return tryPress(s.letItRide->child("collectBtn"), "collect");
-      return tryPress(die, "rollDice");
-    }
-    if (s.gameBoard->visible) return tryPress(s.gameBoard->child("dice")->child("dice"), "rollDice");
-    return false;
-  }
+  bool act() { return player_->act(); }
 
   void buyNextItem() {
     // MENU, SHOP, to the page of item 11 (the third), its card, and back to the machine.
@@ -285,10 +223,7 @@ class Session {
   }
   /// The bet and lines the session plays (a new launch starts without them: the player sets
   /// them again, as the machine asks).
-  void setBet() {
-    for (int i = 0; i < 40 && g().state().bank.bet != 2; ++i) press("betBtn");
-    for (int i = 0; i < 40 && g().state().bank.lines != 3; ++i) press("linesBtn");
-  }
+  void setBet() { player_->setBet(2, 3); }
   /// A paid spin showing the grid (wildReel: that reel wild), with a respin drawn after it when
   /// asked, and then the game of a bonus it leads to.
   void spin(const Grid& grid, int wildReel = -1, bool respin = false, int bonusGame = -1) {
@@ -312,6 +247,7 @@ class Session {
   }
 
   std::unique_ptr<app::HeadlessHost> host_;
+  std::unique_ptr<ReactingPlayer> player_;
   std::uint64_t restartAfter_;
   std::uint64_t steps_ = 0;  ///< the steps of the game that ended
   bool restarted_ = false;
