@@ -62,28 +62,21 @@ bool SavedGame::loadGame() {
   so_->claim(state::consecutiveEntry(st.daily).first);
 
   // Every value the game cannot use is told, and a record holding one is kept as it was before
-  // anything replaces it; the values the game uses instead take their place in the record at
-  // once, so the next flush repairs it and the same damage is not found (nor kept aside) again
-  // at every start.
+  // anything replaces it (the storage does so by itself for values it dropped); the values the
+  // game uses instead take their place in the record at once, so the next flush repairs it and
+  // the same damage is not found (nor kept aside) again at every start.
   const auto inUse = [&st](const std::string& key) {
     return state::valuesInUse(st, {key}).front().second;
   };
   tell(*so_, damaged_, inUse);
-  if (!damaged_.empty()) {
-    so_->keepAside();
-    for (auto& [key, value] : state::valuesInUse(st, damaged_)) so_->write(key, std::move(value));
-  }
+  if (!damaged_.empty()) so_->keepAside();
   const auto historyInUse = [&st](const std::string& key) -> platform::Value {
     if (key == state::kHistoryKey) return state::encodeHistory(st.history);
     if (key == state::kInForceKey) return static_cast<double>(st.spin.bonusMultiplier);
     return platform::Null{};
   };
-  tell(*history_, historyDamaged, historyInUse);
-  if (!historyDamaged.empty()) {
-    history_->keepAside();
-    for (const std::string& key : historyDamaged) history_->write(key, historyInUse(key));
-    historyDirty_ = true;
-  }
+  if (!tell(*history_, historyDamaged, historyInUse).empty()) historyDirty_ = true;
+  if (!historyDamaged.empty()) history_->keepAside();
   if (date) return false;
   writeSavedDate();
   flush();
@@ -103,11 +96,12 @@ std::string shown(const platform::Value& v) {
 
 }  // namespace
 
-void SavedGame::tell(platform::Store& store, const std::vector<std::string>& damaged,
-                     const std::function<platform::Value(const std::string&)>& inUse) {
+std::vector<std::string> SavedGame::tell(
+    platform::Store& store, const std::vector<std::string>& damaged,
+    const std::function<platform::Value(const std::string&)>& inUse) {
   // One line per key: what was found (as the store dropped it, or as the game could not use it)
-  // and what the game uses instead. Any key the store drops or the game finds damaged is told,
-  // whatever it is.
+  // and what the game uses instead, which then takes its place in the record. Any key the store
+  // drops or the game finds damaged is told, whatever it is.
   struct Finding {
     std::string key, found;
     int more = 0;  // more values dropped under the same key
@@ -131,17 +125,22 @@ void SavedGame::tell(platform::Store& store, const std::vector<std::string>& dam
     findings.push_back({key, it != store.record().end() ? shown(it->second) : "nothing"});
   }
   constexpr std::size_t kMaxLines = 20;
-  for (std::size_t i = 0; i < findings.size() && i < kMaxLines; ++i) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
-    const platform::Value v = inUse(f.key);
+    platform::Value v = inUse(f.key);
     const bool missing = std::holds_alternative<platform::Null>(v);
-    store.report(f.key + ": found " + f.found +
-                 (f.more > 0 ? " (and " + std::to_string(f.more) + " more in it)" : "") +
-                 (missing ? ", taken as missing" : ", using " + shown(v)));
+    if (i < kMaxLines)
+      store.report(f.key + ": found " + f.found +
+                   (f.more > 0 ? " (and " + std::to_string(f.more) + " more in it)" : "") +
+                   (missing ? ", taken as missing" : ", using " + shown(v)));
+    store.write(f.key, std::move(v));  // null: the key goes
+    keys.push_back(f.key);
   }
   if (findings.size() > kMaxLines)
     store.report("and " + std::to_string(findings.size() - kMaxLines) +
                  " more keys whose values cannot be used");
+  return keys;
 }
 
 platform::Value& SavedGame::placeOf(std::size_t i) {

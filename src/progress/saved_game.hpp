@@ -80,10 +80,11 @@ class SavedGame final : public machine::StepSink {
   platform::Value& placeOf(std::size_t i);
   /// Forgets the places and what was put in them when the store was written by key since.
   void checkPlaces();
-  /// The lines of loadGame about the values of store it could not use: those the store dropped
-  /// and the damaged keys, each with what the game uses instead (inUse).
-  void tell(platform::Store& store, const std::vector<std::string>& damaged,
-            const std::function<platform::Value(const std::string&)>& inUse);
+  /// The lines of loadGame about the values of store it could not use (those the store dropped
+  /// and the damaged keys), each with what the game uses instead (inUse), which is written in
+  /// its place. Returns the keys told.
+  std::vector<std::string> tell(platform::Store& store, const std::vector<std::string>& damaged,
+                                const std::function<platform::Value(const std::string&)>& inUse);
   std::array<platform::Value*, state::kSavedKeyCount> places_{};
   std::uint64_t placesAt_ = 0;  ///< the store's writes() when the places were taken
   state::EncodeMemo memo_;

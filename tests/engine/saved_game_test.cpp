@@ -14,6 +14,7 @@
 #include "fx/sounds.hpp"
 #include "platform/sound_library.hpp"
 #include "progress/saved_game.hpp"
+#include "state/play_codec.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -383,8 +384,9 @@ int linesWith(const std::string& text, const std::string& part) {
 // starts after it find nothing more to say or to keep.
 TEST(SavedGameOnDisk, EachValueItCannotUseIsToldAtLoadKeptAsideOnceAndRepaired) {
   struct Case {
-    const char* edit;  // members given after the good ones (the last of a key counts)
-    const char* line;  // what the load says; nullptr: nothing
+    const char* edit;     // members given after the good ones (the last of a key counts)
+    const char* line;     // what the load says; nullptr: nothing
+    const char* history = nullptr;  // the last games' record instead of the saved game's
   };
   const Case cases[] = {
       {R"("cash":-5)", "cash: found -5.0, using 50.0"},
@@ -398,18 +400,25 @@ TEST(SavedGameOnDisk, EachValueItCannotUseIsToldAtLoadKeptAsideOnceAndRepaired) 
       {R"("savedDate":"monday")", R"(savedDate: found "monday", using {"$date":)"},
       {R"("cash":"x")", R"(cash: found "x", using 50.0)"},
       {R"("trophyArray":[[1,"x"],[2]])", R"(trophyArray: found "x" at [0][1], using [[1.0,1.0,)"},
+      {R"("inPlay":[99,1,2])", "inPlay: found [99.0,1.0,2.0], taken as missing"},
       {R"("note":{"by":"hand"})", "note: found an object, taken as missing"},
       {R"("cash":"x","cash":777.77)", nullptr},
+      {R"("inForce":2.5)", "inForce: found 2.5, using 0.0", "history"},
+      {R"("games":"x")", R"(games: found "x", using [])", "history"},
+      {R"("games":[[1,2]])", "games: found [[1.0,2.0]], using []", "history"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);
     char tmpl[] = "/tmp/zestrel-disk-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
-    const std::string file = dir + "/" + app::kStoreName + ".json";
-    const std::string original = std::string(R"({"cash":12.34,"creditValue":0.02,)") +
-                                 R"("savedDate":{"$date":1767268800000},)" + c.edit + "}";
-    std::ofstream(file) << original;
+    const std::string record = std::string(R"({"cash":12.34,"creditValue":0.02,)") +
+                               R"("savedDate":{"$date":1767268800000})";
+    const std::string file =
+        dir + "/" + (c.history ? state::kHistoryStore : app::kStoreName) + ".json";
+    const std::string original = c.history ? std::string("{") + c.edit + "}" : record + "," + c.edit + "}";
+    std::ofstream(dir + "/" + app::kStoreName + ".json") << (c.history ? record + "}" : original);
+    if (c.history) std::ofstream(file) << original;
     platform::headless::HeadlessOptions o;
     o.dataDir = dir;
     for (int start = 1; start <= 3; ++start) {
@@ -425,8 +434,7 @@ TEST(SavedGameOnDisk, EachValueItCannotUseIsToldAtLoadKeptAsideOnceAndRepaired) 
       if (told) {
         EXPECT_EQ(linesWith(said, c.line), 1) << said;
       }
-      EXPECT_EQ(linesWith(said, "as " + std::string(app::kStoreName) + ".json.damaged-1"),
-                told ? 1 : 0)
+      EXPECT_EQ(linesWith(said, " as " + file.substr(dir.size() + 1) + ".damaged-1"), told ? 1 : 0)
           << said;
     }
     std::set<std::string> files;
@@ -434,7 +442,7 @@ TEST(SavedGameOnDisk, EachValueItCannotUseIsToldAtLoadKeptAsideOnceAndRepaired) 
       if (e.path().filename().string().find(".damaged-") != std::string::npos)
         files.insert(e.path().filename().string());
     if (c.line != nullptr) {
-      EXPECT_EQ(files, std::set<std::string>{std::string(app::kStoreName) + ".json.damaged-1"});
+      EXPECT_EQ(files, std::set<std::string>{file.substr(dir.size() + 1) + ".damaged-1"});
       std::ifstream kept(file + ".damaged-1");
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), original);
     } else {
