@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot,
                  "Render to this PNG after --after ms of game time and exit");
   auto* afterOpt = cli.add_option("--after", afterText,
-                                  "Game time before the screenshot, ms (0 to 86400000, a day)");
+                                  "Game time before the screenshot, ms (0 to 86400000, a day)")
+                       ->type_name("MS");
   cli.add_flag("--headless", headless, "Run the script on the headless backend (no window)");
   cli.add_option("--script", script, "Run a script of commands (- for standard input)");
   cli.add_option("--banner-ad-unit", bannerUnit, "Banner ad-unit id (\"off\": no ads)");

@@ -478,7 +478,7 @@ Record MemoryStorage::load(const std::string& name) {
   keepPending_.erase(name);
   setDropped(name, {});
   auto it = files_.find(name);
-  if (it == files_.end()) return {};
+  if (it == files_.end() || it->second.size() > kMaxRecordBytes) return {};
   std::vector<DroppedValue> dropped;
   auto r = recordFromJson(it->second, &dropped);
   if (!r) return {};
@@ -489,7 +489,7 @@ Record MemoryStorage::load(const std::string& name) {
 
 Record MemoryStorage::inspect(const std::string& name) {
   auto it = files_.find(name);
-  if (it == files_.end()) return {};
+  if (it == files_.end() || it->second.size() > kMaxRecordBytes) return {};
   auto r = recordFromJson(it->second);
   return r ? std::move(*r) : Record{};
 }

@@ -10,7 +10,9 @@ Record LocalStorage::load(const std::string& name) {
   std::optional<std::string> text = browser::storageGet(key);
   if (!text) return {};
   std::vector<DroppedValue> dropped;
-  if (std::optional<Record> r = recordFromJson(*text, &dropped)) {
+  std::optional<Record> r;
+  if (text->size() <= kMaxRecordBytes) r = recordFromJson(*text, &dropped);  // else damaged
+  if (r) {
     setDropped(name, std::move(dropped));
     return std::move(*r);
   }
@@ -25,7 +27,7 @@ Record LocalStorage::load(const std::string& name) {
 
 Record LocalStorage::inspect(const std::string& name) {
   std::optional<std::string> text = browser::storageGet(keyFor(name));
-  if (!text) return {};
+  if (!text || text->size() > kMaxRecordBytes) return {};
   std::optional<Record> r = recordFromJson(*text);
   return r ? std::move(*r) : Record{};
 }
