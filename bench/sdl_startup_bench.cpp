@@ -1,5 +1,5 @@
 // Start-up to the first frame of the window backend: SdlPlatform construction (SDL, window and
-// software renderer on the offscreen driver, SDL_mixer on the dummy audio driver with every
+// software renderer on the offscreen driver, the audio device on the dummy driver with every
 // library sound synthesised), building a typical machine screen, and its first render (which
 // rasterises all of its art). Prints the times of a cold run and the median of a few more.
 #include <algorithm>

@@ -522,39 +522,32 @@ var ZP = (function () {
   ZP.storageRemove = function (k) { try { window.localStorage.removeItem(k); } catch (e) { } };
 
   // --- sound ---
-  var audio = null, out = null, buffers = [], nodes = new Map();
+  // The module mixes (the same mixer as the desktop's); a script processor on this thread, where
+  // the module runs, pulls the mix a buffer at a time and plays it on both channels.
+  var audio = null;
+  ZP.audioFrames = 0;
+  ZP.audioPeak = 0;
   try {
     var AC = window.AudioContext || window.webkitAudioContext;
     if (AC) {
       audio = new AC();
-      out = audio.createGain();
-      out.connect(audio.destination);
+      var pull = audio.createScriptProcessor(1024, 1, 2);
+      pull.onaudioprocess = function (e) {
+        var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+        var p = ZP.running ? Module._zestrel_audio_render(left.length) : 0;
+        if (p) left.set(HEAPF32.subarray(p >> 2, (p >> 2) + left.length));
+        else left.fill(0);
+        right.set(left);
+        // Figures for the page's test: frames mixed and the largest sample since the last look.
+        ZP.audioFrames += p ? left.length : 0;
+        for (var i = 0; i < left.length; i++) ZP.audioPeak = Math.max(ZP.audioPeak, Math.abs(left[i]));
+      };
+      pull.connect(audio.destination);
+      ZP.audioPull = pull; // kept reachable: a collected node would fall silent
     }
   } catch (e) { audio = null; }
   ZP.audioRate = function () { return audio ? audio.sampleRate : 0; };
   ZP.audioRunning = function () { return !!audio && audio.state === 'running'; };
-  ZP.audioUpload = function (slot, samples) {
-    var b = audio.createBuffer(1, Math.max(1, samples.length), audio.sampleRate);
-    if (b.copyToChannel) b.copyToChannel(samples, 0);
-    else b.getChannelData(0).set(samples);
-    buffers[slot] = b;
-  };
-  ZP.audioPlay = function (id, slot, offsetMs) {
-    var b = buffers[slot];
-    if (!b) return;
-    var src = audio.createBufferSource();
-    src.buffer = b;
-    src.connect(out);
-    src.onended = function () { if (nodes.get(id) === src) nodes.delete(id); };
-    nodes.set(id, src);
-    src.start(0, Math.min(offsetMs / 1000, b.duration));
-  };
-  ZP.audioStop = function (id) {
-    var src = nodes.get(id);
-    if (!src) return;
-    nodes.delete(id);
-    try { src.stop(); } catch (e) { }
-  };
   var hidden = false;
   ZP.audioSuspend = function (suspend) {
     hidden = suspend;
@@ -713,7 +706,8 @@ var ZP = (function () {
         frames: v[0], draws: v[1], frameMs: v[2], synthMs: v[3], elements: v[4],
         accelerometer: v[5] === 1, started: v[6] === 1, pageFrames: ZP.frames, drawMs: ZP.lastDrawMs,
         firstFrameMs: ZP.firstFrameMs, rasters: ZP.rasterCount, marks: ZP.marks,
-        canvas: [canvas.width, canvas.height], audio: audio ? audio.state : 'none'
+        canvas: [canvas.width, canvas.height], audio: audio ? audio.state : 'none',
+        mixedFrames: ZP.audioFrames, mixPeak: ZP.audioPeak
       };
       _free(p);
       return s;

@@ -23,26 +23,46 @@ namespace {
 
 using namespace zestrel;
 
+/// Starts the mix into audioOut (when given) at game time 0. false when it cannot.
+bool startMix(app::Host& host, const std::string& audioOut) {
+  if (audioOut.empty()) return true;
+  std::string why;
+  if (host.recordMix(audioOut, why)) return true;
+  std::cerr << "zestrel: --audio-out: " << why << "\n";
+  return false;
+}
+
+/// Closes the mix's file at the end of the run; 0, or 1 after saying what went wrong.
+int finishMix(app::Host& host) {
+  std::string why;
+  if (host.finishMix(why)) return 0;
+  std::cerr << "zestrel: --audio-out: " << why << "\n";
+  return 1;
+}
+
 // Runs the script on the host's game; the game is then ended as the platform ends an app (its
 // exit listeners save and flush the store). A signal that asks the program to end stops the
 // script between lines (or within a wait) with the same ending.
-int runScript(app::Host& host, const std::string& script, app::StopSignals& stops) {
+int runScript(app::Host& host, const std::string& script, const std::string& audioOut,
+              app::StopSignals& stops) {
   app::ScriptSource source;
   if (!source.open(script)) {
     std::cerr << "zestrel: " << source.error() << "\n";
     return 2;
   }
   source.stopOn(stops.fd());
+  if (!startMix(host, audioOut)) return 1;
   host.startGame();
   app::ScriptRunner runner(host, std::cout);
   runner.setStop([&stops] { return stops.received() != 0; });
   const auto end = runner.run(source);
   host.platform().input.exitRequested();
+  const int mixed = finishMix(host);
   if (end == app::ScriptSource::Next::failed) {
     std::cerr << "zestrel: " << source.error() << "\n";
     return 2;
   }
-  return 0;
+  return mixed;
 }
 
 // One program per data folder; false (and the reason said) when another holds it.
@@ -65,7 +85,7 @@ int main(int argc, char** argv) {
       "F11 full screen."};
   std::uint64_t seed = 0;
   std::string seedText, dataDir, size = "960x540", screenshot, script, bannerUnit,
-      interstitialUnit;
+      interstitialUnit, audioOut;
   std::string afterText = "5000";
   bool windowed = false, fullscreen = false, mute = false, headless = false;
   auto* seedOpt = cli.add_option("--seed", seedText,
@@ -84,6 +104,9 @@ int main(int argc, char** argv) {
                        ->type_name("MS");
   cli.add_flag("--headless", headless, "Run the script on the headless backend (no window)");
   cli.add_option("--script", script, "Run a script of commands (- for standard input)");
+  cli.add_option("--audio-out", audioOut,
+                 "Write the mix of the --script's (or --screenshot's) whole run, as the audio "
+                 "device would play it, to this WAV file (rendered on the game clock)");
   cli.add_option("--banner-ad-unit", bannerUnit, "Banner ad-unit id (\"off\": no ads)");
   cli.add_option("--interstitial-ad-unit", interstitialUnit, "Interstitial ad-unit id");
   CLI11_PARSE(cli, argc, argv);
@@ -134,6 +157,10 @@ int main(int argc, char** argv) {
   const bool seeded = seedOpt->count() > 0;
   if (!seeded) seed = platform::Random::osSeed();
 
+  if (!audioOut.empty() && script.empty() && screenshot.empty()) {
+    std::cerr << "zestrel: --audio-out records a --script or a --screenshot run\n";
+    return 2;
+  }
   if (headless) {
     if (script.empty()) {
       std::cerr << "zestrel: --headless runs a --script\n";
@@ -148,7 +175,7 @@ int main(int argc, char** argv) {
     o.bannerAdUnit = cfg.bannerAdUnit;
     o.interstitialAdUnit = cfg.interstitialAdUnit;
     app::HeadlessHost host(o);
-    return stops.exitStatus(runScript(host, script, stops));
+    return stops.exitStatus(runScript(host, script, audioOut, stops));
   }
 
   std::optional<app::FolderLock> lock;
@@ -170,7 +197,8 @@ int main(int argc, char** argv) {
     o.virtualClock = true;
     o.hiddenWindow = true;
     app::SdlHost host(o, folder);
-    if (!script.empty()) return stops.exitStatus(runScript(host, script, stops));
+    if (!script.empty()) return stops.exitStatus(runScript(host, script, audioOut, stops));
+    if (!startMix(host, audioOut)) return 1;
     // Game time counts from the launch, so an early screenshot shows the opening.
     host.launchGame();
     const auto stop = [&stops] { return stops.received() != 0; };
@@ -178,7 +206,8 @@ int main(int argc, char** argv) {
     const bool ok = host.advanceUnless(after, stop) && host.screenshot(screenshot, why);
     host.platform().input.exitRequested();
     if (!ok) std::cerr << "zestrel: " << why << "\n";
-    return stops.exitStatus(ok ? 0 : 1);
+    const int mixed = finishMix(host);
+    return stops.exitStatus(ok ? mixed : 1);
   }
   // The line evaluation's table of readings takes a few milliseconds to make: it is made beside
   // the window's start, not in the first spin's frame.

@@ -28,16 +28,14 @@ class SdlHost : public Host {
     error = "could not write " + path;
     return false;
   }
-  std::vector<platform::SoundRecord> takeSounds() override {
-    auto* rec = sp_.recordingSound();
-    return rec ? rec->takeLog() : std::vector<platform::SoundRecord>{};
-  }
+  std::vector<platform::SoundRecord> takeSounds() override { return sp_.sound().takeLog(); }
   platform::InputRouter& router() override { return sp_.router(); }
   platform::sdl::SdlPlatform& sdl() { return sp_; }
 
  protected:
   bool exitAsked() override { return sp_.exitRequested(); }
   void clearExit() override { sp_.clearExitRequest(); }
+  platform::RecordingSound* clockedSound() override { return &sp_.sound(); }
 
   platform::sdl::SdlPlatform sp_;
 

@@ -3,9 +3,9 @@
 namespace zestrel::fx {
 
 Sounds::~Sounds() {
-  // Nothing the platform keeps may call back into sounds that are gone.
+  // A looping track has no end of its own: the game that played it stops it as it goes.
   for (auto* channel : {&music01Channel_, &music02Channel_, &previewChannel_})
-    if (*channel) (*channel)->setOnEnd({});
+    if (*channel && (*channel)->playing()) (*channel)->stop();
 }
 
 void Sounds::createSounds() {
@@ -13,47 +13,38 @@ void Sounds::createSounds() {
   audio_.resumePosition02 = 0;
 }
 
-void Sounds::playTrack(Track t, bool resume, void (Sounds::*onEnd)()) {
+void Sounds::playTrack(Track t, bool resume) {
   t.active = true;
   if (!audio_.music) return;
   if (!resume) t.resumePosition = 0;
   if (t.channel && t.channel->playing()) {
     // Already playing (the audio switch came on while the app was away, and a spin played it):
     // one playback of a track at a time, and none left behind that could call back.
-    t.channel->setOnEnd({});
     t.channel->stop();
   }
-  t.channel = sound_.play(t.name, t.resumePosition);
-  t.channel->setOnEnd([this, onEnd] { (this->*onEnd)(); });
+  // The sound system loops the track, its end joined to its start without a gap (a restart from
+  // the end signal would leave the time the signal takes silent at every join).
+  t.channel = sound_.play(t.name, t.resumePosition, platform::Repeat::Loop);
 }
 
 void Sounds::stopTrack(Track t) {
   t.active = false;
   if (!audio_.music || !t.channel) return;
   t.resumePosition = t.channel->position();
-  t.channel->setOnEnd({});
   t.channel->stop();
 }
 
 void Sounds::playMusic01(bool resume) {
-  playTrack(track01(), resume, &Sounds::onMusic01End);
+  playTrack(track01(), resume);
 }
 void Sounds::stopMusic01() {
   stopTrack(track01());
 }
-void Sounds::onMusic01End() {
-  stopMusic01();
-  playMusic01(false);
-}
 void Sounds::playMusic02(bool resume) {
-  playTrack(track02(), resume, &Sounds::onMusic02End);
+  playTrack(track02(), resume);
 }
 void Sounds::stopMusic02() {
   stopTrack(track02());
-}
-void Sounds::onMusic02End() {
-  stopMusic02();
-  playMusic02(false);
 }
 
 void Sounds::effect(const char* name) {
@@ -147,7 +138,6 @@ void Sounds::startMusicPreview() {
 
 void Sounds::stopMusicPreview() {
   if (!previewChannel_) return;
-  previewChannel_->setOnEnd({});
   previewChannel_->stop();
   previewChannel_.reset();
 }

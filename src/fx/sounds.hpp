@@ -24,7 +24,8 @@ class Sounds {
   void createSounds();
 
   /// Music01 plays while reels turn, Music02 during bonus games. resume: from the position where
-  /// the track last stopped (else from its start). A track that ends starts again from its start.
+  /// the track last stopped (else from its start). A track loops: from its end it runs on into
+  /// its start.
   void playMusic01(bool resume = true);
   void stopMusic01();
   void playMusic02(bool resume = true);
@@ -71,10 +72,8 @@ class Sounds {
   };
   Track track01() { return {"Music01", audio_.music01Active, music01Channel_, audio_.resumePosition01}; }
   Track track02() { return {"Music02", audio_.music02Active, music02Channel_, audio_.resumePosition02}; }
-  void playTrack(Track t, bool resume, void (Sounds::*onEnd)());
+  void playTrack(Track t, bool resume);
   void stopTrack(Track t);
-  void onMusic01End();
-  void onMusic02End();
   void effect(const char* name);
   void oneOf(std::initializer_list<const char*> names);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clocked_playback.hpp"
 #include "platform/sound_library.hpp"
 
 namespace zestrel::platform {
@@ -16,51 +15,95 @@ std::map<std::string, double> libraryLengths() {
   return out;
 }
 
+TimeMs wholeMs(double ms) {
+  return static_cast<TimeMs>(std::llround(std::max(0.0, ms)));
+}
+
 }  // namespace
 
-// A playback on the virtual clock: its position is worked out from the time it started, and its
-// end is an event at start + (length - from). The pending end event keeps it alive, so a sound
-// whose handle the game dropped still plays to its end.
-class RecordingSound::HeadlessPlayback : public ClockedPlayback,
-                                         public std::enable_shared_from_this<HeadlessPlayback> {
+// A playback on the game clock: its position is worked out from the time and the position its
+// pass started at, and the end of the pass is an event at start + (length - from). The pending
+// event keeps it alive, so a sound whose handle the game dropped still plays to its end.
+class RecordingSound::ClockPlayback : public Playback,
+                                      public std::enable_shared_from_this<ClockPlayback> {
  public:
-  HeadlessPlayback(RecordingSound& owner, std::string name, double fromMs, double lengthMs,
-                   bool playing)
-      : ClockedPlayback(owner.scheduler_, fromMs, lengthMs, playing),
-        owner_(&owner),
+  ClockPlayback(RecordingSound& owner, std::string name, VoiceId id, double fromMs, double lengthMs,
+                Repeat repeat, bool playing)
+      : owner_(&owner),
         ownerAlive_(owner.alive_),
-        name_(std::move(name)) {}
+        scheduler_(owner.scheduler_),
+        name_(std::move(name)),
+        id_(id),
+        from_(fromMs),
+        length_(lengthMs),
+        startedAt_(scheduler_.now()),
+        stoppedAt_(fromMs),
+        // A loop needs passes of a millisecond at least, or its passes would never let time on.
+        repeat_(wholeMs(lengthMs) > 0 ? repeat : Repeat::Once),
+        playing_(playing) {}
+
+  double position() const override {
+    if (!playing_) return stoppedAt_;
+    return std::min(from_ + static_cast<double>(scheduler_.now() - startedAt_), length_);
+  }
+  bool playing() const override { return playing_; }
 
   void start() {
-    const double rest = std::max(0.0, length_ - from_);
     auto self = shared_from_this();
-    endEvent_ =
-        scheduler_.after(static_cast<TimeMs>(std::llround(rest)), [self] { self->ended(); });
+    passEnd_ = scheduler_.after(wholeMs(length_ - from_), [self] { self->passEnded(); });
   }
 
   void stop() override {
     if (!playing_) return;
-    const auto keep = shared_from_this();  // cancelling the end event drops its reference
-    halt();
-    scheduler_.cancel(endEvent_);
-    endEvent_ = 0;
-    if (!ownerAlive_.expired()) {
-      owner_->log_.push_back(SoundRecord{scheduler_.now(), name_, true, stoppedAt_, 1});
-    }
+    const auto keep = shared_from_this();  // cancelling the pass's end drops its reference
+    stoppedAt_ = position();
+    playing_ = false;
+    scheduler_.cancel(passEnd_);
+    passEnd_ = 0;
+    if (ownerAlive_.expired()) return;
+    owner_->record(SoundRecord{scheduler_.now(), name_, true, stoppedAt_, 1});
+    if (owner_->sink_ != nullptr) owner_->sink_->stopVoice(id_);
   }
 
+  /// The recorder goes: nothing more happens on the clock.
+  void orphan() {
+    scheduler_.cancel(passEnd_);
+    passEnd_ = 0;
+    stoppedAt_ = position();
+    playing_ = false;
+  }
+
+  void startIn(VoiceSink& sink) const { sink.startVoice(id_, name_, position(), repeat_); }
+  VoiceId id() const { return id_; }
+
  private:
-  void ended() {
-    endEvent_ = 0;
+  void passEnded() {
+    passEnd_ = 0;
     if (!playing_) return;
-    reachEnd();
+    if (repeat_ == Repeat::Loop) {
+      // The sink loops the sound itself, joined without a gap; here only the clock starts over.
+      from_ = 0;
+      startedAt_ = scheduler_.now();
+      owner_->record(SoundRecord{startedAt_, name_, false, 0, owner_->volume(busOf(name_))});
+      start();
+      return;
+    }
+    playing_ = false;
+    stoppedAt_ = length_;
     signalEnd();
   }
 
   RecordingSound* owner_;
   std::weak_ptr<bool> ownerAlive_;
+  Scheduler& scheduler_;
   std::string name_;
-  EventId endEvent_ = 0;
+  VoiceId id_;
+  double from_, length_;
+  TimeMs startedAt_;
+  double stoppedAt_;
+  Repeat repeat_;
+  bool playing_;
+  EventId passEnd_ = 0;
 };
 
 RecordingSound::RecordingSound(Scheduler& scheduler)
@@ -69,28 +112,58 @@ RecordingSound::RecordingSound(Scheduler& scheduler)
 RecordingSound::RecordingSound(Scheduler& scheduler, std::map<std::string, double> lengths)
     : scheduler_(scheduler), lengths_(std::move(lengths)), alive_(std::make_shared<bool>(true)) {}
 
-PlaybackPtr RecordingSound::play(const std::string& name, double fromMs) {
+RecordingSound::~RecordingSound() {
+  alive_.reset();
+  for (auto& w : live_)
+    if (auto p = w.lock()) p->orphan();
+}
+
+PlaybackPtr RecordingSound::play(const std::string& name, double fromMs, Repeat repeat) {
   if (!(fromMs > 0)) fromMs = 0;
-  log_.push_back(SoundRecord{scheduler_.now(), name, false, fromMs, volume(busOf(name))});
+  record(SoundRecord{scheduler_.now(), name, false, fromMs, volume(busOf(name))});
   auto it = lengths_.find(name);
   if (it == lengths_.end()) {
     // Unknown sound: already ended, at position 0, and it never signals.
-    return std::make_shared<HeadlessPlayback>(*this, name, 0, 0, false);
+    return std::make_shared<ClockPlayback>(*this, name, 0, 0, 0, Repeat::Once, false);
   }
   const double from = std::min(fromMs, it->second);
-  auto p = std::make_shared<HeadlessPlayback>(*this, name, from, it->second, true);
+  auto p =
+      std::make_shared<ClockPlayback>(*this, name, nextVoice_++, from, it->second, repeat, true);
   p->start();
-  std::erase_if(live_, [](const std::weak_ptr<HeadlessPlayback>& w) {
+  std::erase_if(live_, [](const std::weak_ptr<ClockPlayback>& w) {
     auto q = w.lock();
     return !q || !q->playing();
   });
   live_.push_back(p);
+  if (sink_ != nullptr && from < it->second) p->startIn(*sink_);
   return p;
 }
 
 double RecordingSound::lengthMs(const std::string& name) const {
   auto it = lengths_.find(name);
   return it != lengths_.end() ? it->second : 0;
+}
+
+void RecordingSound::setSink(VoiceSink* sink) {
+  sink_ = sink;
+  if (sink_ == nullptr) return;
+  sink_->busVolume(SoundBus::Music, volume(SoundBus::Music));
+  sink_->busVolume(SoundBus::Effects, volume(SoundBus::Effects));
+  resync();
+}
+
+void RecordingSound::resync() {
+  if (sink_ == nullptr) return;
+  for (auto& w : live_) {
+    auto p = w.lock();
+    if (!p || !p->playing()) continue;
+    sink_->stopVoice(p->id());
+    p->startIn(*sink_);
+  }
+}
+
+void RecordingSound::volumeChanged(SoundBus bus) {
+  if (sink_ != nullptr) sink_->busVolume(bus, volume(bus));
 }
 
 std::vector<SoundRecord> RecordingSound::takeLog() {
@@ -101,7 +174,7 @@ std::vector<SoundRecord> RecordingSound::takeLog() {
 
 std::size_t RecordingSound::playingCount() const {
   return static_cast<std::size_t>(
-      std::count_if(live_.begin(), live_.end(), [](const std::weak_ptr<HeadlessPlayback>& w) {
+      std::count_if(live_.begin(), live_.end(), [](const std::weak_ptr<ClockPlayback>& w) {
         auto q = w.lock();
         return q && q->playing();
       }));

@@ -1,8 +1,9 @@
 #pragma once
 // Sound playback of library sounds by name. Every play() is an independent playback from a
 // position (ms); a playback reports its position, can be stopped, and signals its end on the event
-// thread when it reaches the end of its sound by itself (not when stopped). Sounds do not loop by
-// themselves; the game restarts a track from its end signal.
+// thread when it reaches the end of its sound by itself (not when stopped). A looping playback
+// (Repeat::Loop, the music tracks) runs from its end straight on into its start, joined in the mix
+// without a gap, and never ends by itself; its position is the one within the current pass.
 //
 // Two volumes, one for the music tracks and one for the effects, each from 0 (silent) to 1 (full,
 // the default): a change reaches the playbacks playing as well as those to come.
@@ -42,6 +43,9 @@ using PlaybackPtr = std::shared_ptr<Playback>;
 /// The two kinds of sound, each with its own volume.
 enum class SoundBus { Music, Effects };
 
+/// Whether a playback stops at the end of its sound or starts it again at once.
+enum class Repeat { Once, Loop };
+
 class SoundSystem {
  public:
   virtual ~SoundSystem() = default;
@@ -56,7 +60,8 @@ class SoundSystem {
   double volume(SoundBus bus) const { return volume_[bus == SoundBus::Music ? 0 : 1]; }
   /// Starts a playback of the named sound from fromMs. Never null; an unknown sound gives a
   /// playback that is already ended (position 0, no end signal).
-  virtual PlaybackPtr play(const std::string& name, double fromMs = 0) = 0;
+  virtual PlaybackPtr play(const std::string& name, double fromMs = 0,
+                           Repeat repeat = Repeat::Once) = 0;
   /// Length of the named sound in ms, or 0 when unknown.
   virtual double lengthMs(const std::string& name) const = 0;
 

@@ -2,6 +2,7 @@
 
 #include "state/play_codec.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,7 +164,7 @@ void SavedGame::putInPlay() {
     so_->erasePlace(state::kInPlayKey);
     return;
   }
-  so_->place(state::kInPlayKey) = state::encodeInPlay(model_.state(), p);
+  state::encodeInPlayInto(so_->place(state::kInPlayKey), model_.state(), p);
 }
 
 void SavedGame::putHistory() {
@@ -176,7 +177,7 @@ void SavedGame::putHistory() {
   const auto& h = s.history;
   if (h.lastSeq() == historyPut_) return;
   historyPut_ = h.lastSeq();
-  history_->place(state::kHistoryKey) = state::encodeHistory(h);
+  state::encodeHistoryInto(history_->place(state::kHistoryKey), h);
   historyDirty_ = true;
 }
 
@@ -197,7 +198,14 @@ void SavedGame::stepDone() {
     flush();
     return;
   }
-  flushSoon();
+  // Within a second, but not at once: the steps of one moment (a press and a STOP, a roll that
+  // ends a game) go to storage in one write.
+  if (pendingFlush_ != 0) return;
+  const platform::TimeMs now = scheduler_.now();
+  pendingFlush_ = scheduler_.at(std::max(now + kStepFlushMs, lastFlush_ + kMinFlushGapMs), [this] {
+    pendingFlush_ = 0;
+    flush();
+  });
 }
 
 void SavedGame::flushSoon() {

@@ -52,6 +52,8 @@ class SavedGame final : public machine::StepSink {
   /// most): every step of play reaches storage within a second without a write per step.
   void flushSoon();
   static constexpr platform::TimeMs kMinFlushGapMs = 1000;
+  /// A step of play reaches storage this long after it at the soonest (and within a second).
+  static constexpr platform::TimeMs kStepFlushMs = 250;
 
   /// The store, with the model's latest state in it.
   platform::Store& store() {

@@ -272,7 +272,7 @@ template <class Mode, class Rng>
   rules::OutcomeDraw& draw = freeStrips ? free_ : normal_;
   e |= Events::Drawn;
   if constexpr (Mode::kShow) {
-    spin.grid = draw.draw(levels.symbols, levels.wildReelPoints(), freeStrips, game);
+    spin.grid = draw.drawWith(levels.symbols, levels.wildReelPoints(), freeStrips, game);
     spin.drawn = true;
     for (int k = 0; k < rules::kReels; ++k)
       p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, game.next());

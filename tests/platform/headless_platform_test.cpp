@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/sound_library.hpp"
 
@@ -100,6 +101,89 @@ TEST_F(RecordingSoundTest, StartingPastTheEndEndsAtOnce) {
   sched.runDue();
   EXPECT_TRUE(ended);
   EXPECT_EQ(p->position(), 500);
+}
+
+TEST_F(RecordingSoundTest, ALoopStartsOverOnTheClockAndNeverEnds) {
+  sched.advance(100);
+  auto p = sound.play("Music01", 1500, Repeat::Loop);
+  bool ended = false;
+  p->setOnEnd([&] { ended = true; });
+  sched.advance(499);
+  EXPECT_EQ(p->position(), 1999);
+  sched.advance(1);  // the first pass ends at 600, the next at 2600, 4600
+  EXPECT_EQ(p->position(), 0);
+  sched.advance(4250);
+  EXPECT_TRUE(p->playing());
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(p->position(), 250);
+  p->stop();
+  EXPECT_EQ(p->position(), 250);
+  sched.advance(5000);
+  const auto log = sound.takeLog();
+  // Every new pass is recorded as the track starting over, then the stop where it was.
+  ASSERT_EQ(log.size(), 5u);
+  const TimeMs at[] = {100, 600, 2600, 4600, 4850};
+  const double pos[] = {1500, 0, 0, 0, 250};
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(log[i].at, at[i]) << i;
+    EXPECT_EQ(log[i].positionMs, pos[i]) << i;
+    EXPECT_EQ(log[i].stop, i == 4) << i;
+  }
+  EXPECT_FALSE(ended);
+}
+
+/// A sink that writes down what it is told.
+class ListSink : public VoiceSink {
+ public:
+  void startVoice(VoiceId id, const std::string& name, double fromMs, Repeat repeat) override {
+    calls.push_back("start " + std::to_string(id) + " " + name + " " +
+                    std::to_string(static_cast<int>(fromMs)) + (repeat == Repeat::Loop ? " loop" : ""));
+  }
+  void stopVoice(VoiceId id) override { calls.push_back("stop " + std::to_string(id)); }
+  void busVolume(SoundBus bus, double v) override {
+    calls.push_back(std::string(bus == SoundBus::Music ? "music " : "effects ") +
+                    std::to_string(static_cast<int>(v * 100)));
+  }
+  std::vector<std::string> take() { return std::exchange(calls, {}); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(RecordingSoundTest, TheSinkHearsStartsStopsAndVolumesAndCatchesUpWithTheClock) {
+  ListSink sink;
+  sound.setVolume(SoundBus::Effects, 0.5);
+  auto coin = sound.play("Coin", 100);
+  auto track = sound.play("Music01", 0, Repeat::Loop);
+  sched.advance(200);
+  // A sink set now hears the volumes and what plays, from where the clock has it.
+  sound.setSink(&sink);
+  EXPECT_EQ(sink.take(), (std::vector<std::string>{"music 100", "effects 50", "stop 1",
+                                                    "start 1 Coin 300", "stop 2",
+                                                    "start 2 Music01 200 loop"}));
+  sound.play("NoSuchSound");
+  sound.play("Coin", 500);  // at its end already: nothing to hear
+  sound.setVolume(SoundBus::Music, 0.25);
+  sched.advance(2000);  // the coin ends, the loop starts over: the sink needs no word of either
+  track->stop();
+  coin->stop();  // ended: nothing
+  EXPECT_EQ(sink.take(), (std::vector<std::string>{"music 25", "stop 2"}));
+  // Resync starts over only what still plays.
+  auto again = sound.play("Music01", 0, Repeat::Loop);
+  sched.advance(30);
+  sound.resync();
+  EXPECT_EQ(sink.take(), (std::vector<std::string>{"start 4 Music01 0 loop", "stop 4",
+                                                    "start 4 Music01 30 loop"}));
+  sound.setSink(nullptr);
+  again->stop();
+  EXPECT_TRUE(sink.take().empty());
+}
+
+TEST_F(RecordingSoundTest, OffItRecordsNothingAndTheGameHearsTheSame) {
+  sound.setRecording(false);
+  bool ended = false;
+  sound.play("Coin")->setOnEnd([&] { ended = true; });
+  sched.advance(500);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(sound.log().empty());
 }
 
 TEST(FakeAds, InterstitialLifecycle) {

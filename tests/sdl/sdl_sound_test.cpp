@@ -1,5 +1,5 @@
-// Sound in the real-time loop: SDL_mixer on SDL's dummy audio driver (which plays in real time),
-// and the silent stand-in when muted. Positions run from the start offset, end signals arrive on
+// Sound in the real-time loop: the game's mixer on SDL's dummy audio driver (which plays in real
+// time), and nothing heard when muted. Positions run from the start offset, end signals arrive on
 // the event thread for sounds that end by themselves, never for stopped ones.
 #include <thread>
 
@@ -33,9 +33,10 @@ class SdlSound : public ::testing::TestWithParam<bool> {
 TEST_P(SdlSound, APlaybackAdvancesAndSignalsItsEndOnTheEventThread) {
   if (!GetParam()) {
     ASSERT_TRUE(sdl.stats().audioDevice) << "the dummy audio driver should open";
-    EXPECT_EQ(sdl.recordingSound(), nullptr);
+    EXPECT_NE(sdl.sound().sink(), nullptr);
   } else {
-    EXPECT_NE(sdl.recordingSound(), nullptr);
+    EXPECT_FALSE(sdl.stats().audioDevice);
+    EXPECT_EQ(sdl.sound().sink(), nullptr);
   }
   const double length = sound().lengthMs("ReelStop");
   ASSERT_GT(length, 100);
@@ -108,7 +109,7 @@ TEST_P(SdlSound, UnknownSoundsAreEndedAtOnceAndSilent) {
 }
 
 TEST_P(SdlSound, ManyAtOnceAllEnd) {
-  // More than the mixer's first channels: the channels grow.
+  // Many voices at once in the mixer.
   int ends = 0;
   std::vector<PlaybackPtr> all;
   for (int i = 0; i < 40; ++i) {

@@ -239,6 +239,10 @@ async function main() {
 
     const spun = await b.run(`return new Promise((r) => setTimeout(r, 300)).then(() => zestrel.stats())`);
     report(spun.synthMs > 0, `sounds synthesised once heard (${spun.synthMs.toFixed(0)} ms so far)`);
+    // The module's mix is what the page plays: it was pulled while the reels turned, it sounded,
+    // and its limiter kept it under -1 dBFS (0.891).
+    report(spun.mixedFrames > 0 && spun.mixPeak > 0.01 && spun.mixPeak < 0.891,
+      `the page plays the module's mix (${spun.mixedFrames} frames, peak ${spun.mixPeak.toFixed(3)})`);
 
     // The banner ad: a tap opens its app's https link from the maker's data, in a new tab.
     const links = await b.run(`

@@ -42,6 +42,28 @@ bool Host::takeExit() {
   return true;
 }
 
+bool Host::recordMix(const std::string& path, std::string& error) {
+  platform::RecordingSound* sound = clockedSound();
+  if (sound == nullptr) {
+    error = "this backend cannot record its mix";
+    return false;
+  }
+  if (sound->sink() != nullptr) sound->setSink(nullptr);
+  auto mix = std::make_unique<platform::mix::FileMix>(platform().scheduler, path);
+  if (!mix->ok()) {
+    error = "cannot write " + path;
+    return false;
+  }
+  mix_ = std::move(mix);
+  sound->setSink(mix_.get());
+  return true;
+}
+
+bool Host::finishMix(std::string& error) {
+  if (!mix_) return true;
+  return mix_->finish(error);
+}
+
 std::string Host::storedRecord() {
   return platform::recordToJson(platform().storage.inspect(kStoreName));
 }

@@ -9,6 +9,7 @@
 #include "app/lib/config.hpp"
 #include "game/slot_game.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/mix/file_mix.hpp"
 
 namespace zestrel::app {
 
@@ -30,6 +31,12 @@ class Host {
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
   /// Sounds played and stopped since the last call.
   virtual std::vector<platform::SoundRecord> takeSounds() = 0;
+  /// From now on the mix of what the game plays goes into a WAV file, rendered on the game clock
+  /// (`--audio-out`). false with a reason when this host cannot or the file does not open.
+  bool recordMix(const std::string& path, std::string& error);
+  /// The mix rendered up to now and its file closed (at the end of a script). false with a
+  /// reason on a write error; true when no mix is recorded.
+  bool finishMix(std::string& error);
   /// Where presses, taps, swipes, shakes and keys go, as a player's would.
   virtual platform::InputRouter& router() = 0;
 
@@ -57,7 +64,11 @@ class Host {
   /// platform never ends the app keeps these).
   virtual bool exitAsked() { return false; }
   virtual void clearExit() {}
+  /// The platform's sound system when it is the clocked one a mix can follow; nullptr otherwise.
+  virtual platform::RecordingSound* clockedSound() { return nullptr; }
 
+  // The mix outlives the platform of a derived host, which stops the game's sounds as it goes.
+  std::unique_ptr<platform::mix::FileMix> mix_;
   std::unique_ptr<game::SlotGame> game_;
 };
 
@@ -76,6 +87,7 @@ class HeadlessHost : public Host {
  protected:
   bool exitAsked() override { return hp_.app().exitRequested; }
   void clearExit() override { hp_.app().exitRequested = false; }
+  platform::RecordingSound* clockedSound() override { return &hp_.sound(); }
 
  private:
   platform::headless::HeadlessPlatform hp_;

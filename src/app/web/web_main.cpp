@@ -35,10 +35,7 @@ class PageHost : public app::Host {
     error = "screenshots of the page are the browser's (its screenshot of the canvas)";
     return false;
   }
-  std::vector<platform::SoundRecord> takeSounds() override {
-    auto* rec = wp_.recordingSound();
-    return rec ? rec->takeLog() : std::vector<platform::SoundRecord>{};
-  }
+  std::vector<platform::SoundRecord> takeSounds() override { return wp_.sound().takeLog(); }
   platform::InputRouter& router() override { return wp_.router(); }
   platform::web::WebPlatform& web() { return wp_; }
   bool hasGame() const { return game_ != nullptr; }
@@ -173,6 +170,13 @@ EMSCRIPTEN_KEEPALIVE void zestrel_invalidate() {
 /// The audio context runs (after the first gesture, or the page shown again).
 EMSCRIPTEN_KEEPALIVE void zestrel_audio_started() {
   if (page.live) page.live->web().audioStarted();
+}
+
+/// The next frames of the mix (mono floats in the module's memory) for the page's audio
+/// callback; 0 when the game plays no sound.
+EMSCRIPTEN_KEEPALIVE const float* zestrel_audio_render(int frames) {
+  if (!page.live || frames <= 0) return nullptr;
+  return page.live->web().renderAudio(static_cast<std::size_t>(frames));
 }
 
 /// An idle moment: one more sound synthesised. Returns whether there was work.

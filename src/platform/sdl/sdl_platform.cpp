@@ -15,7 +15,7 @@
 #include "platform/sdl/frame_recorder.hpp"
 #include "platform/sdl/game_clock.hpp"
 #include "platform/sdl/links.hpp"
-#include "platform/sdl/mixer_sound.hpp"
+#include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/sensors.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/tree_renderer.hpp"
@@ -102,9 +102,8 @@ struct SdlPlatform::Impl {
   ExitControl app;
   MakerData maker;
   HouseAds ads;
-  std::unique_ptr<MixerSound> mixer;
-  std::unique_ptr<RecordingSound> recording;
-  SoundSystem* sound = nullptr;
+  std::unique_ptr<AudioDevice> audio;  ///< Where the sound is heard, if anywhere.
+  RecordingSound sound{scheduler};
   MemorySettings settings;  ///< Until the program hands the platform its settings file.
   std::unique_ptr<Platform> platform;
   Video video;
@@ -187,17 +186,14 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
   art.ahead(aheadList);
   if (sdl.audio()) {
     std::string error;
-    mixer = MixerSound::open(scheduler, error);
-    if (!mixer)
+    audio = AudioDevice::open(error);
+    if (!audio)
       std::fprintf(stderr, "zestrel: no audio device (%s): playing silent\n", error.c_str());
   }
-  if (mixer) {
-    sound = mixer.get();
-  } else {
-    recording = std::make_unique<RecordingSound>(scheduler);
-    sound = recording.get();
-  }
-  platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
+  sound.setSink(audio.get());
+  // On the clock of the real world nobody reads the record of what played.
+  sound.setRecording(o.virtualClock);
+  platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, sound, storage,
                                                  ads, links, app, *random, o.bannerAdUnit,
                                                  o.interstitialAdUnit, maker});
   platform->settings = &settings;
@@ -206,6 +202,7 @@ SdlPlatform::Impl::Impl(const SdlOptions& o)
 }
 
 SdlPlatform::Impl::~Impl() {
+  sound.setSink(nullptr);
   SDL_SetEventFilter(nullptr, nullptr);
   art.onAheadReady({});
 }
@@ -252,7 +249,11 @@ void SdlPlatform::Impl::dispatch(const SDL_Event& ev) {
 }
 
 void SdlPlatform::Impl::handle(const SDL_Event& ev) {
-  if (mixer && mixer->handleEvent(ev)) return;
+  if (audio && (ev.type == SDL_AUDIODEVICEADDED || ev.type == SDL_AUDIODEVICEREMOVED)) {
+    // What still plays is heard again from where the clock has it.
+    if (audio->handleEvent(ev) == AudioDevice::Change::Back) sound.resync();
+    return;
+  }
   if (aheadEvent != 0 && ev.type == aheadEvent) {
     // Between frames: a slice of texture making, and another wake-up when there is more.
     if (art.adopt(kAdoptSliceMs) > 0) {
@@ -395,7 +396,6 @@ void SdlPlatform::Impl::loop(std::uint64_t deadline) {
     if (exitAsked) break;
     drawIfNeeded();
     textAheadSlice(kTextSliceMs);
-    if (recording && !opts.virtualClock && recording->log().size() > 4096) recording->takeLog();
 
     std::uint64_t ticks = SDL_GetTicks64();
     if (deadline != 0 && ticks >= deadline) break;
@@ -498,8 +498,8 @@ void SdlPlatform::clearExitRequest() {
   impl_->exitListenersRan = false;
 }
 
-RecordingSound* SdlPlatform::recordingSound() {
-  return impl_->recording.get();
+RecordingSound& SdlPlatform::sound() {
+  return impl_->sound;
 }
 InputRouter& SdlPlatform::router() {
   return impl_->inputRouter;
@@ -518,8 +518,8 @@ SdlStats SdlPlatform::stats() const {
   s.artAhead = impl_->art.rasterCount() - impl_->art.missCount();
   s.textRenders = impl_->text.renderCount();
   s.lastCopies = impl_->lastCopies;
-  s.soundSynthMs = impl_->mixer ? impl_->mixer->synthMs() : 0;
-  s.audioDevice = impl_->mixer && impl_->mixer->deviceOpen();
+  s.soundSynthMs = impl_->audio ? impl_->audio->synthMs() : 0;
+  s.audioDevice = impl_->audio && impl_->audio->isOpen();
   s.softwareRenderer = impl_->video.software();
   s.pixelScale = impl_->video.viewport().scale;
   s.artLoaded = impl_->art.loadedCount();

@@ -14,13 +14,15 @@
 //      focus and app background/foreground -> deactivate/activate; window close -> exit request.
 //      Keys: Space spin (down swipe), Up/Left/Right swipes, B/L/C press BET/LINES/credit, Esc the
 //      open window's close button, Enter a waiting notice's button, S shakes, F11 full screen.
-//  [x] Sound: SDL2_mixer; sounds synthesised by the sound library; end signals posted to the loop.
+//  [x] Sound: the game's own mixer on SDL's audio stream (audio_device.hpp); sounds synthesised
+//      by the sound library; positions, ends and loops on the game clock (RecordingSound).
 //      No audio device: silent.
 //  [x] Store: FileStorage in SDL_GetPrefPath (or --data-dir).
 //  [x] Links: SDL_OpenURL, https only.
 //  [x] Ads: built-in house ads (banner 320x50 top centre, interstitial with close button).
 //  [x] Virtual clock (script runs, screenshots, tests): no real-time loop, the caller moves the
-//      clock; sound is the RecordingSound, no audio device is opened.
+//      clock; no audio device is opened (the mix may go to a file: RecordingSound::setSink with a
+//      mix::FileMix).
 //  [ ] Text input, game controllers, multi-touch gestures: not used by the game.
 // Stand-ins: no audio device (or --mute): silent playbacks on the clock with the same positions
 // and end signals; no accelerometer: the S key shakes.
@@ -69,7 +71,7 @@ struct SdlStats {
   std::uint64_t textRenders = 0;  ///< Text runs rendered by SDL2_ttf (cache misses).
   std::size_t lastCopies = 0;     ///< Texture copies in the last frame.
   double soundSynthMs = 0;        ///< Start-up time spent synthesising the sound library.
-  bool audioDevice = false;       ///< Sounds go to an audio device (SDL_mixer).
+  bool audioDevice = false;       ///< Sounds go to an audio device.
   bool softwareRenderer = false;
   double pixelScale = 1;        ///< Output pixels per canvas unit.
   std::uint64_t artLoaded = 0;  ///< Rasters made ahead by the loader that became textures.
@@ -124,10 +126,9 @@ class SdlPlatform {
   /// restart after EXIT) runs and can exit once more.
   void clearExitRequest();
 
-  /// The silent sound stand-in (virtual-clock mode, mute, or no audio device), which records every
-  /// play and stop; nullptr while SDL_mixer plays. In the real-time loop its log is trimmed now
-  /// and then so that it cannot grow without end.
-  RecordingSound* recordingSound();
+  /// The sound system (the Platform's), whose sink is the audio device when one is open. On the
+  /// virtual clock it records every play and stop; in the real-time loop it records nothing.
+  RecordingSound& sound();
   /// The house ads (the Platform's ad service) and their overlay tree.
   HouseAds& houseAds();
   /// Where every pointer, key and sensor event goes (the script runner uses it too).

@@ -1,6 +1,7 @@
 // Win, bonus and table sounds: crowd, coins, fanfares, dice and the cash register.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/synth/sounds.hpp"
 
@@ -406,30 +407,45 @@ namespace zestrel::platform::synth {
 void renderBigWinCount(Track& t, int /*variant*/) {
   Noise noise(1601);
   const double length = static_cast<double>(t.s.size()) / t.rate;
-  double at = 0.0;
-  while (at < length - 0.03) {
-    const double p = at / length;  // 0 .. 1 over the sound
-    const double f = 900 * std::pow(2.0, 2.0 * p);
-    addTone(t, {.start = at,
+  // Ticks 110 ms apart at the start and 40 ms at the end: the spacing s(x) = s0 - c x falls
+  // evenly, and the ticks fall at whole steps of the count phi(x) = ln(s0 / s(x)) / c.
+  const double s0 = 0.11, c = 0.07 / length;
+  auto phi = [&](double x) { return std::log(s0 / (s0 - c * x)) / c; };
+  auto at = [&](double p) { return s0 / c * (1 - std::exp(-c * p)); };
+  // A count plays the last whole seconds of the sound and ends on its top tick: a tick starts on
+  // each whole second before the end, out of the silence after the tick before, so that every
+  // count starts on a tick. Between those marks the spacing is stretched a little to fit.
+  std::vector<double> marks{0.0};
+  for (int k = static_cast<int>(length); k >= 1; --k)
+    if (length - k > 0.05) marks.push_back(length - k);
+  marks.push_back(length - 0.04);  // the top tick rings out to the end
+  auto tick = [&](double start) {
+    const double f = 900 * std::pow(2.0, 2.0 * start / length);
+    addTone(t, {.start = start,
                 .hold = 0.012,
                 .release = 0.02,
-                .attack = 0.0008,
+                .attack = 0.0015,
                 .decay = 0.018,
                 .freq = f,
                 .wave = Wave::Triangle,
                 .amp = 0.5f});
     addNoise(t,
-             {.start = at,
+             {.start = start,
               .hold = 0.004,
               .release = 0.002,
-              .attack = 0.0003,
+              .attack = 0.001,
               .amp = 0.12f,
               .filter = Filter::High,
               .freq = 5000,
               .q = 0.8},
              noise);
-    at += 0.11 - 0.07 * p;  // 110 ms apart at the start, 40 ms at the end
+  };
+  for (std::size_t m = 0; m + 1 < marks.size(); ++m) {
+    const double from = phi(marks[m]), span = phi(marks[m + 1]) - from;
+    const int n = std::max(1, static_cast<int>(std::lround(span)));
+    for (int j = 0; j < n; ++j) tick(at(from + span * j / n));
   }
+  tick(marks.back());
 }
 
 // The big win lands: a rising brass triad into a held major chord over a pour of coins.

@@ -24,7 +24,7 @@ struct Entry {
 // Music loops are a whole number of bars: Music01 is 8 bars at 120 BPM, Music02 8 bars at 150.
 constexpr Entry kEntries[] = {
     {"Music01", 16000, true, 0.70f, synth::renderSpinMusic, 0},
-    {"Music02", 12800, true, 0.72f, synth::renderBonusMusic, 0},
+    {"Music02", 12800, true, 0.54f, synth::renderBonusMusic, 0},
     {"Applause", 2500, false, 0.75f, synth::renderApplause, 0},
     {"Aww", 1100, false, 0.75f, synth::renderAww, 0},
     {"Thump", 300, false, 0.85f, synth::renderThump, 0},
@@ -38,14 +38,14 @@ constexpr Entry kEntries[] = {
     {"DiceRolling", 1200, false, 0.70f, synth::renderDiceRolling, 0},
     {"Btn", 80, false, 0.45f, synth::renderBtn, 0},
     {"Eraser", 600, false, 0.55f, synth::renderEraser, 0},
-    {"Register", 1000, false, 0.80f, synth::renderRegister, 0},
+    {"Register", 1000, false, 0.55f, synth::renderRegister, 0},
     {"Poof", 400, false, 0.60f, synth::renderPoof, 0},
     {"AddLine01", 150, false, 0.60f, synth::renderAddLine, 0},
     {"AddLine02", 150, false, 0.60f, synth::renderAddLine, 1},
     {"AddLine03", 150, false, 0.60f, synth::renderAddLine, 2},
     {"AddLine04", 150, false, 0.60f, synth::renderAddLine, 3},
     {"ReelStop", 150, false, 0.70f, synth::renderReelStop, 0},
-    {"Beep", 80, false, 0.40f, synth::renderBeep, 0},
+    {"Beep", 80, false, 0.32f, synth::renderBeep, 0},
     {"BigWinCount", 4600, false, 0.55f, synth::renderBigWinCount, 0},
     {"BigWin", 1800, false, 0.80f, synth::renderBigWin, 0},
 };

@@ -42,13 +42,6 @@ EM_JS(int, zp_storage_set, (const char* key, const char* value, int bytes), {
 EM_JS(void, zp_storage_remove, (const char* key), { ZP.storageRemove(UTF8ToString(key)); });
 EM_JS(int, zp_audio_rate, (), { return ZP.audioRate(); });
 EM_JS(int, zp_audio_running, (), { return ZP.audioRunning() ? 1 : 0; });
-EM_JS(void, zp_audio_upload, (int slot, const float* samples, int count), {
-  ZP.audioUpload(slot, HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
-});
-EM_JS(void, zp_audio_play, (unsigned id, int slot, double offsetMs), {
-  ZP.audioPlay(id, slot, offsetMs);
-});
-EM_JS(void, zp_audio_stop, (unsigned id), { ZP.audioStop(id); });
 EM_JS(void, zp_audio_suspend, (int suspend), { ZP.audioSuspend(suspend !== 0); });
 EM_JS(void, zp_open_link, (const char* url), { ZP.openLink(UTF8ToString(url)); });
 EM_JS(void, zp_toggle_full_screen, (), { ZP.toggleFullScreen(); });
@@ -119,18 +112,6 @@ int audioRate() {
 
 bool audioRunning() {
   return zp_audio_running() != 0;
-}
-
-void audioUpload(int slot, const float* samples, std::size_t count) {
-  zp_audio_upload(slot, samples, static_cast<int>(count));
-}
-
-void audioPlay(std::uint32_t id, int slot, double offsetMs) {
-  zp_audio_play(id, slot, offsetMs);
-}
-
-void audioStop(std::uint32_t id) {
-  zp_audio_stop(id);
 }
 
 void audioSuspend(bool suspend) {

@@ -38,16 +38,11 @@ std::optional<std::string> storageGet(const std::string& key);
 bool storageSet(const std::string& key, const std::string& value);
 void storageRemove(const std::string& key);
 
-// --- sound (Web Audio) ---
+// --- sound (Web Audio; the page pulls the mix through zestrel_audio_render) ---
 /// The audio context's sample rate, or 0 when the page has no audio.
 int audioRate();
 /// Whether the audio context runs (browsers hold it until the player's first gesture).
 bool audioRunning();
-/// Hands the page a library sound's samples (mono, at audioRate()) under a small number.
-void audioUpload(int slot, const float* samples, std::size_t count);
-/// Starts sound slot from offsetMs as playback id; stops a playback.
-void audioPlay(std::uint32_t id, int slot, double offsetMs);
-void audioStop(std::uint32_t id);
 /// Holds or resumes the audio context (the page hidden or back).
 void audioSuspend(bool suspend);
 

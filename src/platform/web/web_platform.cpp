@@ -66,9 +66,8 @@ struct WebPlatform::Impl {
   WebLinks links;
   ExitControl app;
   HouseAds ads;
-  std::unique_ptr<WebSound> webSound;
-  std::unique_ptr<RecordingSound> recording;
-  SoundSystem* sound = nullptr;
+  std::unique_ptr<WebMix> mix;  ///< Real time only; outlives the sound system that feeds it.
+  RecordingSound sound{scheduler};
   InputRouter router{stage, input, &ads};
   std::unique_ptr<Platform> platform;
   CanvasRenderer renderer;
@@ -98,15 +97,13 @@ WebPlatform::Impl::Impl(WebPlatform& self, const WebOptions& o)
       app(self),
       ads(scheduler, links, maker.apps, o.bannerAdUnit, o.interstitialAdUnit, !o.virtualClock) {
   scheduler.setEpoch(o.epochMs >= 0 ? o.epochMs : browser::wallClockMs());
-  if (o.virtualClock) {
-    recording = std::make_unique<RecordingSound>(scheduler);
-    sound = recording.get();
-  } else {
-    webSound = std::make_unique<WebSound>(scheduler);
-    sound = webSound.get();
+  if (!o.virtualClock) {
+    mix = std::make_unique<WebMix>(browser::audioRate());
+    sound.setSink(mix.get());
+    sound.setRecording(false);  // nobody reads the record of a game played in real time
   }
   router.setFullScreenToggle([] { browser::toggleFullScreen(); });
-  platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, *sound, storage,
+  platform = std::make_unique<Platform>(Platform{scheduler, stage, tweens, input, sound, storage,
                                                  ads, links, app, random, o.bannerAdUnit,
                                                  o.interstitialAdUnit, maker});
 }
@@ -135,8 +132,8 @@ InputRouter& WebPlatform::router() {
 HouseAds& WebPlatform::houseAds() {
   return impl_->ads;
 }
-RecordingSound* WebPlatform::recordingSound() {
-  return impl_->recording.get();
+RecordingSound& WebPlatform::sound() {
+  return impl_->sound;
 }
 const std::vector<std::string>& WebPlatform::openedLinks() const {
   return impl_->links.opened();
@@ -187,11 +184,15 @@ bool WebPlatform::frame(bool force) {
 }
 
 void WebPlatform::audioStarted() {
-  if (impl_->webSound) impl_->webSound->resync();
+  if (impl_->mix) impl_->sound.resync();
 }
 
 bool WebPlatform::idleWork() {
-  return impl_->webSound && impl_->webSound->prepareNext();
+  return impl_->mix && browser::audioRunning() && impl_->mix->prepareNext();
+}
+
+const float* WebPlatform::renderAudio(std::size_t frames) {
+  return impl_->mix ? impl_->mix->render(frames) : nullptr;
 }
 
 bool WebPlatform::wantsMotion() const {
@@ -211,7 +212,7 @@ WebStats WebPlatform::stats() const {
   s.frames = impl_->frames;
   s.lastDraws = impl_->lastDraws;
   s.lastFrameMs = impl_->lastFrameMs;
-  s.soundSynthMs = impl_->webSound ? impl_->webSound->synthMs() : 0;
+  s.soundSynthMs = impl_->mix ? impl_->mix->synthMs() : 0;
   s.accelerometer = impl_->accelerometer;
   return s;
 }

@@ -11,7 +11,8 @@
 //      (m/s^2 -> g) -> shakes, and the device counts as having an accelerometer from its first
 //      reading on (before that, or without permission, the die is tapped); the page hidden ->
 //      focus lost (the game saves, flushes and silences its music), shown -> focus back.
-//  [x] Sound: Web Audio (web_sound.hpp); silent on the clock until the first gesture.
+//  [x] Sound: the game's mixer in the module, pulled by Web Audio (web_sound.hpp); silent on the
+//      clock until the first gesture.
 //  [x] Store: the browser's local storage, the same JSON record as the desktop's file.
 //  [x] Links: the maker's own https links only (assets/maker.json), in a new tab.
 //  [x] Ads: the house ads, as on the desktop.
@@ -64,8 +65,9 @@ class WebPlatform {
   Input& input();
   InputRouter& router();
   HouseAds& houseAds();
-  /// The silent sound of virtual-clock runs (nullptr when Web Audio plays).
-  RecordingSound* recordingSound();
+  /// The sound system (the Platform's). On the virtual clock it records every play and stop and
+  /// nothing is heard; in real time it records nothing and the page's mix is its sink.
+  RecordingSound& sound();
   const std::vector<std::string>& openedLinks() const;
 
   /// Starts taking the page's pointer, touch, key, motion and visibility events (one platform at
@@ -83,6 +85,8 @@ class WebPlatform {
   void audioStarted();
   /// Work for an idle moment (one more sound synthesised). Returns whether there was any.
   bool idleWork();
+  /// The next frames of the mix for the page's audio callback (mono); nullptr when nothing mixes.
+  const float* renderAudio(std::size_t frames);
   /// Whether the game listens for motion readings now (the page asks for motion permission then).
   bool wantsMotion() const;
 

@@ -1,59 +1,43 @@
 #pragma once
-// Library sounds through Web Audio. A playback's position and its end run on the game clock from
-// the moment it started (capped at the sound's length), as with the desktop's mixer, so the game
-// hears the same ends whether or not anything is heard: the end is a timer on the scheduler.
-// What is heard follows: while the page's audio context runs, each playback is a buffer source
-// from its position; the samples of a sound are synthesised (renderSound at the context's rate)
-// and handed to the page the first time it is heard, and a few more between frames.
+// The game's mix in the page: the same mixer as the desktop's (platform/mix), run in the module
+// and pulled by the page's Web Audio graph (a script processor on the main thread, where the
+// module runs: web/page.js), so the page hears the desktop's levels, fades, loops and limiter. It
+// is the sound system's sink (sound_sink.hpp); positions, ends and loops run on the game clock.
 //
-// Browsers hold audio until the player's first gesture, and the page holds it while hidden: in
-// the meantime playbacks go on silently on the clock; when the context runs again (resync()),
-// everything still playing is started where the clock has it.
-#include <cstdint>
-#include <map>
+// A sound's samples are synthesised at the audio context's rate the first time it plays, and a few
+// more in idle moments (music first). Browsers hold audio until the player's first gesture, and the
+// page holds it while hidden: meanwhile nothing renders; when the context runs again, what still
+// plays starts over from where the clock has it (RecordingSound::resync).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/scheduler.hpp"
-#include "platform/sound.hpp"
+#include "platform/mix/mixer.hpp"
+#include "platform/mix/sound_bank.hpp"
+#include "platform/sound_sink.hpp"
 
 namespace zestrel::platform::web {
 
-class WebSound : public SoundSystem {
+class WebMix : public VoiceSink {
  public:
-  explicit WebSound(Scheduler& scheduler);
-  ~WebSound() override;
-  WebSound(const WebSound&) = delete;
-  WebSound& operator=(const WebSound&) = delete;
+  /// rate: the audio context's (0: the page has no audio, and nothing is ever mixed).
+  explicit WebMix(int rate);
 
-  PlaybackPtr play(const std::string& name, double fromMs = 0) override;
-  double lengthMs(const std::string& name) const override;
+  void startVoice(VoiceId id, const std::string& name, double fromMs, Repeat repeat) override;
+  void stopVoice(VoiceId id) override;
+  void busVolume(SoundBus bus, double volume) override;
 
-  /// The audio context runs now (the first gesture, the page shown again): every live playback is
-  /// heard from its position.
-  void resync();
-  /// Synthesises and hands over one sound not handed over yet (music first). Returns false when
-  /// there is none left or the page has no running audio.
+  /// The next frames of the mix (mono), for the page's audio callback; nullptr without audio.
+  const float* render(std::size_t frames);
+  /// Synthesises one sound not made yet (music first). false when there is none left.
   bool prepareNext();
-  std::size_t playingCount() const { return live_.size(); }
   /// Time spent synthesising so far, ms.
-  double synthMs() const { return synthMs_; }
-
-  class WebPlayback;
+  double synthMs() const { return bank_ ? bank_->renderMs() : 0; }
 
  private:
-  bool ensureUploaded(int slot);
-  void startNode(WebPlayback& p);
-  void finish(std::uint32_t id);
-
-  Scheduler& scheduler_;
-  std::map<std::string, int> slots_;  ///< Library name -> index in soundLibrary().
-  std::vector<bool> uploaded_;
-  std::map<std::uint32_t, std::shared_ptr<WebPlayback>> live_;
-  std::uint32_t nextId_ = 1;
-  double synthMs_ = 0;
-  std::shared_ptr<bool> alive_;
+  std::unique_ptr<mix::SoundBank> bank_;
+  std::unique_ptr<mix::Mixer> mixer_;
+  std::vector<float> buffer_;
 };
 
 }  // namespace zestrel::platform::web

@@ -1,0 +1,26 @@
+# --audio-out on both backends: the window backend (on the virtual clock) writes the very mix the
+# headless runner writes, byte for byte. Run by ctest with -DPROGRAM, -DSCRIPT and -DDIR.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR}/data)
+foreach(backend headless window)
+  if(backend STREQUAL headless)
+    set(args --headless)
+  else()
+    set(args --data-dir ${DIR}/data)
+  endif()
+  execute_process(COMMAND ${PROGRAM} ${args} --seed 5 --script ${SCRIPT}
+    --audio-out ${DIR}/${backend}.wav RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${backend}: exit ${rc}: ${err}")
+  endif()
+endforeach()
+file(SIZE ${DIR}/headless.wav size)
+if(size LESS 1000000)
+  message(FATAL_ERROR "the mix is ${size} bytes: too short for the script")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DIR}/headless.wav ${DIR}/window.wav
+  RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message(FATAL_ERROR "the window backend's mix differs from the headless runner's")
+endif()
+message(STATUS "the same mix from both backends (${size} bytes)")
