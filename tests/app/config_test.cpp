@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,7 @@ TEST(SettingsFile, AChangeStoppedDeadAtAnyPointLeavesTheOldSettingsOrTheNew) {
     }
   }
   EXPECT_GT(runs, 10);
+  std::printf("  %d runs\n", runs);
 }
 
 // A full disk or a folder that cannot be written: the settings stay in memory, said once for the
