@@ -329,12 +329,14 @@ TEST(FileStorageFiles, InspectingChangesNothingTheNextSavesProtect) {
 // start reads), and a record that even so would pass it is saved without the keys nobody
 // claimed, the largest first, its file before kept aside, said once.
 TEST(FileStorageFiles, WhatIsSavedIsWhatTheNextStartReads) {
-  // 1,000,000 numbers: 5 bytes each as given; nested 10 deep, 25 each indented.
-  auto deepNumbers = [](const char* number) {
-    std::string s = "{\"extra\":1,\"junk\":" + std::string(10, '[');
-    s.reserve(6'000'000);
-    for (int i = 0; i < 1'000'000; ++i) (s += i == 0 ? "" : ",") += number;
-    return s + std::string(10, ']') + "}";
+  // count numbers under "junk", nested depth deep: as given, each takes its digits and a comma;
+  // indented, a line with two spaces of indent per level as well.
+  auto deepNumbers = [](const char* number, int depth, int count) {
+    const auto d = static_cast<std::size_t>(depth);
+    std::string s = "{\"extra\":1,\"junk\":" + std::string(d, '[');
+    s.reserve(static_cast<std::size_t>(count) * 6);
+    for (int i = 0; i < count; ++i) (s += i == 0 ? "" : ",") += number;
+    return s + std::string(d, ']') + "}";
   };
   struct Case {
     const char* what;
@@ -342,9 +344,10 @@ TEST(FileStorageFiles, WhatIsSavedIsWhatTheNextStartReads) {
     bool trimmed;  // "junk" is left out
   };
   const Case cases[] = {
-      {"indented, it would pass the bound", deepNumbers("0.5"), false},
-      // 1e14 is written 100000000000000.0: 18 MB.
-      {"even compact, it would pass the bound", deepNumbers("1e14"), true},
+      // 0.6 MB as given, 19 MB indented.
+      {"indented, it would pass the bound", deepNumbers("0.5", 60, 150'000), false},
+      // 5 MB as given; 1e14 is written 100000000000000.0: 18 MB.
+      {"even compact, it would pass the bound", deepNumbers("1e14", 10, 1'000'000), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
