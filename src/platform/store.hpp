@@ -138,6 +138,9 @@ class Storage {
   /// A line about the record of name for whoever looks after the files: standard error by
   /// default, never the player's screen.
   virtual void report(const std::string& name, const std::string& line);
+  /// Whether what is saved is kept (a storage that keeps nothing, the simulator's, needs no
+  /// record made for it).
+  virtual bool keepsRecords() const { return true; }
 
  protected:
   /// For load(): what it dropped of name's record (empty: nothing, forgetting an earlier load's).

@@ -235,6 +235,10 @@ bool SavedGame::flush() {
   if (pendingFlush_ != 0) scheduler_.cancel(pendingFlush_);
   pendingFlush_ = 0;
   lastFlush_ = scheduler_.now();
+  if (!storage_.keepsRecords()) {
+    dirty_ = false;  // nothing would keep the record: none is made
+    return true;
+  }
   if (dirty_) saveGame();
   checkPlaces();
   state::encodeSharedInto(model_.state(), shared_, placeOf_, &memo_);

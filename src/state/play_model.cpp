@@ -189,7 +189,7 @@ Events PlayModel::openCrate(int item) {
     return e;
   }
   b.total += c;
-  e.prize = c;
+  e.paid = c;
   return e |= Events::Prize;
 }
 
@@ -253,7 +253,7 @@ Events PlayModel::boardStepped() {
     // The finish: its prize, and the end; steps still left are dropped.
     b.credits += here.prize;
     b.total = b.credits * b.multiplier;
-    e.prize = here.prize;
+    e.paid = here.prize;
     e |= Events::Prize;
     endGame(e, false);
     return e;
@@ -271,7 +271,7 @@ Events PlayModel::boardStepped() {
     default:
       b.credits += here.prize;
       b.total = b.credits * b.multiplier;
-      e.prize = here.prize;
+      e.paid = here.prize;
       e |= Events::Prize;
   }
   return e;
