@@ -5,9 +5,12 @@ namespace zestrel::engine {
 ReelControl::ReelControl(platform::Platform& pf, const machine::MachineView& view,
                          const state::FreeSpins& freeSpins, const state::Preferences& prefs,
                          fx::Sounds& sounds, machine::MachineFlow& flow)
-    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow) {
-  for (std::size_t k = 0; k < reels_.size(); ++k)
-    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion);
+    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow), bounces_(pf.scheduler) {
+  for (std::size_t k = 0; k < reels_.size(); ++k) {
+    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion,
+                                        bounces_);
+    reels_[k]->onStop([this](const std::string& name) { pullSingleReel(name); });
+  }
 }
 
 void ReelControl::shuffleSymbols() {
@@ -24,9 +27,7 @@ rules::Grid ReelControl::shownGrid() const {
 
 void ReelControl::spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
                            bool freeSpin) {
-  reels_[static_cast<std::size_t>(reel)]->spinReel(
-      delayMs, cells, wild, freeSpin,
-      [this](const std::string& name) { pullSingleReel(name); });
+  reels_[static_cast<std::size_t>(reel)]->spinReel(delayMs, cells, wild, freeSpin);
 }
 
 void ReelControl::pullSingleReel(const std::string&) {

@@ -39,6 +39,7 @@ class ReelControl {
   const state::FreeSpins& freeSpins_;
   fx::Sounds& sounds_;
   machine::MachineFlow& flow_;
+  ReelBounces bounces_;
   std::array<std::unique_ptr<Reels>, 5> reels_;
 };
 

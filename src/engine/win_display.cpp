@@ -11,7 +11,11 @@ WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineVie
       spin_(spin),
       bank_(bank),
       prefs_(prefs),
-      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {}
+      tabs_(view),
+      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {
+  // The timer runs only while the messages cycle; its one listener stays.
+  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
+}
 
 void WinDisplay::message(const std::string& text) {
   auto& box = *view_.meters.winnerBox;
@@ -21,11 +25,8 @@ void WinDisplay::message(const std::string& text) {
 }
 
 void WinDisplay::stop() {
-  if (displayWinDelay_->running()) {
-    displayWinDelay_->stop();
-    displayWinDelay_->removeListener("displayWin");
-  }
-  showLinesInPlay(view_, bank_.lines);
+  displayWinDelay_->stop();
+  lightTabs({});
 }
 
 void WinDisplay::clear() {
@@ -42,7 +43,6 @@ void WinDisplay::start() {
 
 void WinDisplay::displayWin() {
   displayWinDelay_->stop();
-  displayWinDelay_->removeListener("displayWin");
   if (displayWinArray_.empty()) return;
   if (displayWinPosition_ >= displayWinArray_.size()) displayWinPosition_ = 0;
   auto& box = *view_.meters.winnerBox;
@@ -61,7 +61,7 @@ void WinDisplay::displayWin() {
       showEntry(displayWinArray_[0]);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
-    glowLines(view_, bank_.lines, spin_.result.lineWon);
+    lightTabs(spin_.result.lineWon);
   } else {
     for (auto& l : lines) l->visible = false;
     const auto& e = displayWinArray_[displayWinPosition_];
@@ -71,23 +71,24 @@ void WinDisplay::displayWin() {
       lines[static_cast<std::size_t>(e.line)]->visible = true;
       glow[static_cast<std::size_t>(e.line)] = true;
     }
-    glowLines(view_, bank_.lines, glow);
+    lightTabs(glow);
   }
   displayWinPosition_ =
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
   displayWinDelay_->reset();
   displayWinDelay_->setDelay(stepMs());
-  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
   displayWinDelay_->start();
+}
+
+void WinDisplay::lightTabs(const std::array<bool, 15>& glow) {
+  tabs_.glowLines(bank_.lines, glow);
 }
 
 void WinDisplay::pauseDisplayWin(bool pause) {
   if (displayWinArray_.size() <= 1) return;
   if (pause) {
     displayWinDelay_->stop();
-    displayWinDelay_->removeListener("displayWin");
   } else {
-    displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
     displayWinDelay_->start();
   }
 }

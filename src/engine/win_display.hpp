@@ -2,10 +2,12 @@
 // The win display: after a spin the winner box cycles through the paid total and the win
 // messages, one every 2000 ms (1000 ms with quick spin), lighting the line of each message and
 // making its tabs glow (all winning lines with the total). The word "Reverse" shows in green.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/line_tabs.hpp"
 #include "fx/global_functions.hpp"
 #include "machine/machine_view.hpp"
 #include "platform/scheduler.hpp"
@@ -50,11 +52,14 @@ class WinDisplay {
 
  private:
   platform::TimeMs stepMs() const { return prefs_.quickSpin ? kQuickStepMs : kStepMs; }
+  /// The line tabs lit for the lines in play, those marked glowing.
+  void lightTabs(const std::array<bool, 15>& glow);
 
   const machine::MachineView& view_;
   const state::Spin& spin_;
   const state::Bank& bank_;
   const state::Preferences& prefs_;
+  LineTabs tabs_;
   std::unique_ptr<platform::Timer> displayWinDelay_;
   std::vector<WinEntry> displayWinArray_;
   std::size_t displayWinPosition_ = 0;

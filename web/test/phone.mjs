@@ -349,10 +349,11 @@ export async function storageFull(b, url, report) {
 
 export async function damagedRecordKeptAside(b, url, report) {
   const cases = [
-    { what: 'cash out of range (-5)', edit: (r) => { r.cash = -5; }, why: /values the game cannot use: cash/ },
+    { what: 'cash out of range (-5)', edit: (r) => { r.cash = -5; }, why: /: cash: found -5(\.0+)?, using / },
     { what: 'cash of the wrong kind ("1234.56")', edit: (r) => { r.cash = '1234.56'; },
-      why: /values of kinds never saved are taken as missing: cash/ },
-    { what: 'cash past any amount (1e308)', edit: (r) => { r.cash = 1e308; }, why: /values the game cannot use: cash/ },
+      why: /: cash: found \\?"1234\.56\\?"/ },
+    { what: 'cash past any amount (1e308)', edit: (r) => { r.cash = 1e308; },
+      why: /: cash: found 1(\.0+)?e\+?308, using / },
   ];
   const spin = 'press betBtn\npress linesBtn\npress spinBtn\nwait 7000\nstore\n';
   for (const c of cases) {

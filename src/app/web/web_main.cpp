@@ -55,13 +55,6 @@ class PageHost : public app::Host {
     if (!o.memoryStore) {
       settings_ = std::make_unique<PageSettings>(o.storagePrefix + "zestrel.cfg");
       wp_.platform().settings = settings_.get();
-      // A record kept aside is said to be kept for the values the game could not use.
-      wp_.localStorage()->setExplainer([this] {
-        std::string keys;
-        if (game_ != nullptr)
-          for (const auto& k : game_->savedGame().damaged()) keys += (keys.empty() ? "" : ", ") + k;
-        return keys;
-      });
     }
   }
   ~PageHost() override { game_.reset(); }  // the game goes before its platform

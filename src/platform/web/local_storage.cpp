@@ -6,16 +6,10 @@ namespace zestrel::platform::web {
 
 namespace {
 
-std::string listed(const std::vector<std::string>& items) {
+std::string joined(const std::vector<std::string>& items, const char* sep) {
   std::string s;
-  for (const auto& i : items) s += (s.empty() ? "" : ", ") + i;
+  for (const auto& i : items) s += (s.empty() ? "" : sep) + i;
   return s;
-}
-
-/// Reasons joined into one.
-void addReason(std::string& to, const std::string& why) {
-  if (why.empty()) return;
-  to += (to.empty() ? "" : "; ") + why;
 }
 
 }  // namespace
@@ -30,15 +24,20 @@ std::string LocalStorage::copyAside(const std::string& key, const std::string& t
 }
 
 Record LocalStorage::load(const std::string& name) {
-  // A request to keep the item aside stands until a save has made the copy (reading the store
-  // again, as the runner's `store` does, changes nothing).
   const std::string key = keyFor(name);
+  setDropped(name, {});
   std::optional<std::string> text = browser::storageGet(key);
   if (!text) return {};
-  std::vector<std::string> dropped;
-  if (std::optional<Record> r = recordFromJson(*text, &dropped)) {
-    if (!dropped.empty() && keep_.count(name) == 0)
-      keep_[name] = "values of kinds never saved are taken as missing: " + listed(dropped);
+  std::vector<DroppedValue> dropped;
+  std::optional<Record> r;
+  if (text->size() <= kMaxRecordBytes) r = recordFromJson(*text, &dropped);  // else damaged
+  if (r) {
+    if (!dropped.empty()) {
+      std::vector<std::string> paths;
+      for (const DroppedValue& d : dropped) paths.push_back(d.path());
+      keep_[name].otherwise = "values of kinds never saved: " + joined(paths, ", ");
+      setDropped(name, std::move(dropped));
+    }
     return std::move(*r);
   }
   const std::string aside = copyAside(key, *text);
@@ -47,36 +46,65 @@ Record LocalStorage::load(const std::string& name) {
     report_(key + " cannot be read as a record; kept as " + aside + ", starting afresh");
   } else {
     // Not even a copy fits: the next save makes it first, or writes nothing.
-    keep_[name] = "it cannot be read as a record";
+    keep_[name].otherwise = "it cannot be read as a record";
   }
   return {};
 }
 
+Record LocalStorage::inspect(const std::string& name) {
+  std::optional<std::string> text = browser::storageGet(keyFor(name));
+  if (!text || text->size() > kMaxRecordBytes) return {};
+  std::optional<Record> r = recordFromJson(*text);
+  return r ? std::move(*r) : Record{};
+}
+
 bool LocalStorage::keepAside(const std::string& name) {
   if (!browser::storageGet(keyFor(name))) return false;
-  std::string& why = keep_[name];
-  const std::string found = explain_ ? explain_() : std::string{};
-  const std::string reason =
-      found.empty() ? "values the game cannot use" : "values the game cannot use: " + found;
-  if (why.find(reason) == std::string::npos) addReason(why, reason);
+  Keep& k = keep_[name];
+  if (k.otherwise.empty()) k.otherwise = "values the game cannot use";
+  auto t = told_.find(name);
+  if (t != told_.end()) {
+    k.told.insert(k.told.end(), t->second.begin(), t->second.end());
+    told_.erase(t);
+  }
   return true;
+}
+
+void LocalStorage::report(const std::string& name, const std::string& line) {
+  // What the game tells of a record it reads, said with the copy kept of it: the game asks for
+  // the copy after it has told what it found (a record with dropped values is kept already), and
+  // a line waits until the record is first replaced, and no longer.
+  if (auto k = keep_.find(name); k != keep_.end())
+    k->second.told.push_back(line);
+  else
+    told_[name].push_back(line);
 }
 
 bool LocalStorage::write(const std::string& name, const std::string& text) {
   const std::string key = keyFor(name);
   if (auto k = keep_.find(name); k != keep_.end()) {
+    const std::string why =
+        k->second.told.empty() ? k->second.otherwise : joined(k->second.told, "; ");
     if (std::optional<std::string> old = browser::storageGet(key)) {
       const std::string aside = copyAside(key, *old);
       if (aside.empty()) return false;
-      report_("kept " + key + " as " + aside + " before replacing it (" + k->second + ")");
+      report_("kept " + key + " as " + aside + " before replacing it: " + why);
+    } else {
+      report_(key + ": " + why);
     }
     keep_.erase(k);
+  }
+  if (auto t = told_.find(name); t != told_.end()) {
+    report_(key + ": " + joined(t->second, "; "));
+    told_.erase(t);
   }
   return browser::storageSet(key, text);
 }
 
 bool LocalStorage::save(const std::string& name, const Record& r) {
-  const std::string text = recordToJson(r, true);
+  // Compact, and never more than a load reads back.
+  const std::string text = recordToJson(r);
+  if (text.size() > kMaxRecordBytes) return false;
   if (write(name, text)) {
     pending_.erase(name);
     if (failing_ && pending_.empty()) {
