@@ -1,5 +1,5 @@
-// The page's side of the web backend (joined to zestrel.js before the runtime): the letterboxed
-// canvas and its rasters (our SVG art and DejaVu Sans text, rasterised by the browser at the size
+// The page's side of the web backend (joined to zestrel.js before the runtime): the canvas over
+// the window and its rasters (our SVG art and DejaVu Sans text, rasterised by the browser at the size
 // they are shown at), Web Audio, the browser's storage, the gestures browsers want before sound,
 // full screen and motion, and window.zestrel for the page's scripts and tests.
 //
@@ -13,19 +13,21 @@ var ZP = (function () {
   var ctx = canvas.getContext('2d', { alpha: false });
   ZP.canvas = canvas;
 
-  // --- layout: the 16:9 canvas letterboxed in the window, backed by device pixels ---
+  // --- layout: the canvas over the whole window, backed by device pixels; the module fits the
+  // 16:9 play area in its middle and lets the scenes run on beside it ---
   var MAX_BACKING = 4096;
   function layout() {
     var vw = window.innerWidth, vh = window.innerHeight;
-    var s = Math.min(vw / W, vh / H);
-    var cw = Math.max(1, Math.floor(W * s)), ch = Math.max(1, Math.floor(H * s));
+    var cw = Math.max(1, Math.floor(vw)), ch = Math.max(1, Math.floor(vh));
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
-    canvas.style.left = Math.floor((vw - cw) / 2) + 'px';
-    canvas.style.top = Math.floor((vh - ch) / 2) + 'px';
+    canvas.style.left = '0px';
+    canvas.style.top = '0px';
     var dpr = window.devicePixelRatio || 1;
-    var bw = Math.min(MAX_BACKING, Math.round(cw * dpr));
-    var bh = Math.min(MAX_BACKING, Math.round(ch * dpr));
+    // (The backing store keeps the window's shape when it is bounded.)
+    var k = Math.min(dpr, MAX_BACKING / cw, MAX_BACKING / ch);
+    var bw = Math.max(1, Math.round(cw * k));
+    var bh = Math.max(1, Math.round(ch * k));
     if (canvas.width !== bw || canvas.height !== bh) {
       canvas.width = bw;
       canvas.height = bh;
@@ -345,6 +347,10 @@ var ZP = (function () {
       } else if (op === 4) {
         it.len = 1;
         it.box = clip;
+      } else if (op === 6) {
+        it.len = 7;
+        it.box = [Math.floor(F[at + 1]), Math.floor(F[at + 2]), Math.ceil(F[at + 1] + F[at + 3]),
+          Math.ceil(F[at + 2] + F[at + 4])];
       } else {
         break;
       }
@@ -458,6 +464,11 @@ var ZP = (function () {
         g.globalAlpha = 1;
         g.fillStyle = '#000';
         g.fillRect(0, 0, canvas.width, canvas.height);
+      } else if (it.op === 6) {
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.globalAlpha = F[at + 6];
+        g.fillStyle = '#' + (0x1000000 + F[at + 5]).toString(16).slice(1);
+        g.fillRect(F[at + 1], F[at + 2], F[at + 3], F[at + 4]);
       }
     }
     if (inner) g.restore();

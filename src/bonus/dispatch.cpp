@@ -118,6 +118,7 @@ void BonusDispatch::resume() {
       h_.notices.showResultNotice(
           2, "YOU WON " + h_.global.addCommas(static_cast<double>(play_.bonus().total)) + "!",
           "removeBonusNotifier", [this] { removeBonusNotifier(); });
+      h_.celebration.celebrate(play_.bonus().total, play_.state().bank.totalBet());
       return;
     default:
       return;
@@ -291,6 +292,7 @@ void BonusDispatch::endBonusNotifier(rules::Credits total) {
   flow_.addBonusToWin(total);
   h_.notices.showResultNotice(2, "YOU WON " + h_.global.addCommas(static_cast<double>(total)) + "!",
                               "removeBonusNotifier", [this] { removeBonusNotifier(); });
+  h_.celebration.celebrate(total, play_.state().bank.totalBet());
   // The record on storage gets the paid total now: a game that is lost before its next save
   // still has its bonus.
   flow_.flush();

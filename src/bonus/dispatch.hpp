@@ -9,6 +9,7 @@
 #include "bonus/bonus_game.hpp"
 #include "bonus/rolling_dice.hpp"
 #include "fx/animation.hpp"
+#include "fx/celebration.hpp"
 #include "fx/global_functions.hpp"
 #include "fx/notices.hpp"
 #include "fx/particles.hpp"
@@ -31,6 +32,7 @@ class BonusDispatch {
     fx::GlobalFunctions_Particles& particles;
     fx::Sounds& sounds;
     fx::Notices& notices;
+    fx::Celebration& celebration;
   };
   BonusDispatch(platform::Platform& pf, machine::Play& play, const machine::MachineView& view,
                 Helpers helpers, machine::MachineFlow& flow);
@@ -60,7 +62,8 @@ class BonusDispatch {
   /// initiators pass their end callbacks; a benchmark may play games on their own).
   void openGame(Callback end);
 
-  /// Shows the paid total (credits) with the result notice.
+  /// Shows the paid total (credits) with the result notice, celebrated over it when it reaches a
+  /// big-win tier of the total bet.
   void endBonusNotifier(rules::Credits total);
   void removeBonusNotifier();
 

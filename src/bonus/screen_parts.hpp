@@ -53,9 +53,9 @@ inline ElementPtr label(platform::Stage& stage, platform::Element& parent, const
   return e;
 }
 
-/// The scene behind a screen.
+/// The scene behind a screen, running on mirrored beside the canvas in a wider window.
 inline void scene(platform::Stage& stage, platform::Element& screen, const std::string& art) {
-  decor(stage, screen, "background", 0, 0, 960, 540, art);
+  decor(stage, screen, "background", 0, 0, 960, 540, art)->bleed = platform::Bleed::Mirror;
 }
 
 /// The red title plaque with its text.

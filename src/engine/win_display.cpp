@@ -11,7 +11,8 @@ WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineVie
       spin_(spin),
       bank_(bank),
       prefs_(prefs),
-      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {}
+      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)),
+      cells_(view.winCells, prefs.reducedMotion) {}
 
 void WinDisplay::message(const std::string& text) {
   auto& box = *view_.meters.winnerBox;
@@ -26,6 +27,8 @@ void WinDisplay::stop() {
     displayWinDelay_->removeListener("displayWin");
   }
   showLinesInPlay(view_, bank_.lines);
+  cells_.clear();
+  lastCells_ = 0;
 }
 
 void WinDisplay::clear() {
@@ -62,6 +65,7 @@ void WinDisplay::displayWin() {
     }
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
     glowLines(view_, bank_.lines, spin_.result.lineWon);
+    lastCells_ = rules::winCells(spin_.result, spin_.grid);
   } else {
     for (auto& l : lines) l->visible = false;
     const auto& e = displayWinArray_[displayWinPosition_];
@@ -72,7 +76,9 @@ void WinDisplay::displayWin() {
       glow[static_cast<std::size_t>(e.line)] = true;
     }
     glowLines(view_, bank_.lines, glow);
+    lastCells_ = e.cells;
   }
+  cells_.show(lastCells_);
   displayWinPosition_ =
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
   displayWinDelay_->reset();
@@ -82,6 +88,8 @@ void WinDisplay::displayWin() {
 }
 
 void WinDisplay::pauseDisplayWin(bool pause) {
+  // The marks rest while a bonus screen covers them.
+  cells_.show(pause ? 0 : lastCells_);
   if (displayWinArray_.size() <= 1) return;
   if (pause) {
     displayWinDelay_->stop();

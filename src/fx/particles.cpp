@@ -141,7 +141,8 @@ void GlobalFunctions_Particles::addFlurryParticles(const std::vector<std::string
   }
 }
 
-void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
+void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count,
+                                             platform::Element* layer) {
   if (count <= 0 || reduced()) return;
   constexpr double kCoin = 28;
   auto alive = alive_;
@@ -150,7 +151,10 @@ void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
     coin->ignoresPresses = true;
     const double s = 0.6 + r() * 0.7;
     coin->scaleX = coin->scaleY = s;
-    pf_.stage.addOnTop(coin);
+    if (layer != nullptr)
+      layer->addChild(coin);
+    else
+      pf_.stage.addOnTop(coin);
     coins_.push_back(coin);
     // Out along an angle of the upper half, then down as it fades.
     const double angle = std::numbers::pi * (1.05 + r() * 0.9);

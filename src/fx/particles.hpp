@@ -31,8 +31,9 @@ class GlobalFunctions_Particles {
   /// count bursts scattered over [area width, area height], started one after another.
   void addFlurryParticles(const std::vector<std::string>& colours, int count,
                           std::array<double, 2> area);
-  /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade.
-  void addCoinBurst(double x, double y, int count);
+  /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade: on top
+  /// of the top-level display, or in `layer` (an element at the canvas's origin, unscaled).
+  void addCoinBurst(double x, double y, int count, platform::Element* layer = nullptr);
   /// Coins in the air now.
   std::size_t liveCoins() const { return coins_.size(); }
 

@@ -74,6 +74,7 @@ class SlotGame::Flow final : public machine::MachineFlow {
   }
   void triggerBonus() override {
     g_.autoplay_->bonusAhead();
+    g_.celebration_->cancel();  // (a random bonus pressed for over the last spin's)
     g_.bonus_->triggerBonus();
   }
   void showAchievement() override {
@@ -136,8 +137,9 @@ SlotGame::SlotGame(platform::Platform& platform)
       *particles_, view.freeSpins, kFlurryArea, still);
   const auto& bw = view_.bigWin;
   celebration_ = std::make_unique<fx::Celebration>(
-      pf.scheduler, pf.tweens, fx::Celebration::Clips{bw.root, bw.banner, bw.title, bw.amount},
-      *particles_, *sounds_, *notices_, view.prefs.reducedMotion);
+      pf.scheduler, pf.tweens,
+      fx::Celebration::Clips{bw.root, bw.veil, bw.coins, bw.banner, bw.title, bw.amount},
+      *particles_, *sounds_, view.prefs.reducedMotion);
   notices_->setInputHooks([this] { removeMainListeners(); },
                           [this] {
                             play_->achievementShown();
@@ -164,7 +166,9 @@ SlotGame::SlotGame(platform::Platform& platform)
   ads_->onInterstitialShown([this] { flow_->windowOpening(); });
   bonus_ = std::make_unique<bonus::BonusDispatch>(
       pf, play, view_,
-      bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_}, flow);
+      bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_,
+                                    *celebration_},
+      flow);
   audio_ = std::make_unique<screens::Audio>(model_.audio(), *sounds_, pf.input, view_, flow);
   links_ = std::make_unique<screens::Links>(pf.links, pf.maker.apps);
   buildWindows();
@@ -302,6 +306,7 @@ void SlotGame::resumePlay() {
   bets_->showLines();
   view_.controls.freeSpinBtn->find("textBox")->setText(std::to_string(st.freeSpins.total));
   if (st.freeSpins.total > 0) view_.controls.spinBox->setText("FREE");
+  if (st.freeSpins.inPlay() || p.await == Await::SeriesCollect) freeSpins_->resumeSeries();
   switch (p.await) {
     case Await::SpinEnd:
       spinCycle_->resumeSpin();

@@ -14,10 +14,13 @@ EM_JS(void, zp_canvas_pixels, (int* w, int* h), {
   HEAP32[w >> 2] = ZP.canvas.width;
   HEAP32[h >> 2] = ZP.canvas.height;
 });
+// The page's canvas covers the window; the 960 x 540 lies in its middle as Viewport::fit puts it.
 EM_JS(void, zp_client_to_canvas, (double cx, double cy, double* x, double* y), {
   var r = ZP.canvas.getBoundingClientRect();
-  HEAPF64[x >> 3] = r.width > 0 ? (cx - r.left) * 960 / r.width : 0;
-  HEAPF64[y >> 3] = r.height > 0 ? (cy - r.top) * 540 / r.height : 0;
+  var s = Math.min(r.width / 960, r.height / 540);
+  if (!(s > 0)) { HEAPF64[x >> 3] = 0; HEAPF64[y >> 3] = 0; return; }
+  HEAPF64[x >> 3] = (cx - r.left - (r.width - 960 * s) / 2) / s;
+  HEAPF64[y >> 3] = (cy - r.top - (r.height - 540 * s) / 2) / s;
 });
 EM_JS(void, zp_name_art, (int slot, const char* name), { ZP.nameArt(slot, UTF8ToString(name)); });
 EM_JS(void, zp_name_text, (int slot, const char* text, int bytes), {

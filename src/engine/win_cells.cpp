@@ -1,0 +1,67 @@
+#include "engine/win_cells.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace zestrel::engine {
+
+namespace {
+constexpr const char* kHook = "winCells";
+constexpr double kSwell = 0.05;  // of a frame's size at the top of a pulse
+}  // namespace
+
+WinCells::WinCells(const machine::MachineView::WinCells& view, const bool& reducedMotion)
+    : view_(view), reducedMotion_(reducedMotion) {}
+
+WinCells::~WinCells() {
+  unhook();
+}
+
+void WinCells::unhook() {
+  if (hooked_ && view_.root) view_.root->stage().removePrepareHook(kHook);
+  hooked_ = false;
+}
+
+void WinCells::show(rules::CellSet cells) {
+  shown_ = cells;
+  for (std::size_t i = 0; i < view_.marks.size(); ++i) {
+    const bool marked = (cells >> i) & 1;
+    auto& m = *view_.marks[i];
+    m.visible = marked;
+    view_.dims[i]->visible = cells != 0 && !marked;
+    // At rest: its own box, fully lit.
+    m.scaleX = m.scaleY = m.alpha = 1;
+    m.x = static_cast<double>(i / 3) * (view_.root->width / 5);
+    m.y = static_cast<double>(i % 3) * m.height;
+  }
+  if (cells == 0 || reducedMotion_) {
+    unhook();
+    return;
+  }
+  auto& stage = view_.root->stage();
+  since_ = stage.scheduler().now();
+  pulse(since_);
+  if (!hooked_) {
+    stage.addPrepareHook(kHook, [this](platform::TimeMs now) { pulse(now); });
+    hooked_ = true;
+  }
+}
+
+void WinCells::pulse(platform::TimeMs now) {
+  // 0 at rest (the frame at its size, fully lit), 1 at the top of the swell.
+  const double phase = static_cast<double>((now - since_) % kPulseMs) / kPulseMs;
+  const double p = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * phase);
+  const double s = 1 + kSwell * p;
+  for (std::size_t i = 0; i < view_.marks.size(); ++i) {
+    if (((shown_ >> i) & 1) == 0) continue;
+    auto& m = *view_.marks[i];
+    const double homeX = static_cast<double>(i / 3) * (view_.root->width / 5);
+    const double homeY = static_cast<double>(i % 3) * m.height;
+    m.scaleX = m.scaleY = s;
+    m.x = homeX - m.width * (s - 1) / 2;
+    m.y = homeY - m.height * (s - 1) / 2;
+    m.alpha = 1 - 0.35 * p;
+  }
+}
+
+}  // namespace zestrel::engine
