@@ -4,6 +4,10 @@
 // total paid with the "YOU WON" notice, and control handed back to the achievement notice, the
 // free spins or the idle machine. It owns the screen of the game now playing (bonusGame) and the
 // one die roller.
+//
+// A bonus screen takes no press in its first kGuardMs: a guard over it takes them. A player who
+// kept tapping SPIN through the pause meant the machine, not the game that has just opened (and
+// nothing that plays or ends a game lies under SPIN on any bonus screen either).
 #include <memory>
 
 #include "bonus/bonus_game.hpp"
@@ -25,6 +29,7 @@ namespace zestrel::bonus {
 
 class BonusDispatch {
  public:
+  static constexpr platform::TimeMs kGuardMs = 600;
   /// The helpers the games are handed in their records.
   struct Helpers {
     fx::GlobalFunctions& global;
@@ -92,6 +97,11 @@ class BonusDispatch {
   /// The game that goes: its die is unbound and it is destroyed before the next is made (they
   /// share the screen's elements and listener keys).
   void dropGame();
+  /// The screen of the model's game in play.
+  const ElementPtr& screenOfGame() const;
+  /// The guard over a screen just opened, for kGuardMs; lowered early when the game goes.
+  void raiseGuard(platform::Element& screen);
+  void lowerGuard();
 
   platform::Platform& pf_;
   machine::Play& play_;
@@ -102,6 +112,8 @@ class BonusDispatch {
   RollingDice roller_;
   std::unique_ptr<BonusGame> bonusGame_;
   bool paid_ = false;  ///< bonusGame has been paid
+  platform::ElementPtr guard_;  ///< on the screen it guards (each screen has one, "guard")
+  platform::EventId guardEvent_ = 0;
   std::uint64_t gamesStarted_ = 0, gamesEnded_ = 0;
 };
 

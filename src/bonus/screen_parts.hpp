@@ -58,6 +58,12 @@ inline void scene(platform::Stage& stage, platform::Element& screen, const std::
   decor(stage, screen, "background", 0, 0, 960, 540, art)->bleed = platform::Bleed::Mirror;
 }
 
+/// The screen's guard (guard), over the whole canvas, hidden: shown, it takes every press on the
+/// screen (the dispatch shows it over a screen just opened).
+inline void guard(platform::Stage& stage, platform::Element& screen) {
+  add(stage, screen, "guard", 0, 0, 960, 540)->visible = false;
+}
+
 /// The red title plaque with its text.
 inline void title(platform::Stage& stage, platform::Element& screen, double x, double y,
                   const std::string& words) {

@@ -78,8 +78,18 @@ class SlotGame::Flow final : public machine::MachineFlow {
     g_.bonus_->triggerBonus();
   }
   void showAchievement() override {
+    // Not under an interstitial (the one after a bonus): it plays once the ad has closed.
+    if (g_.ads_->interstitialShowing()) {
+      achievementAfterAd_ = true;
+      return;
+    }
     g_.sounds_->playAchievement();
     g_.notices_->showAchievement();
+  }
+  void interstitialClosed() {
+    if (!achievementAfterAd_) return;
+    achievementAfterAd_ = false;
+    showAchievement();
   }
   void interstitialDue() override { g_.ads_->showPendingInterstitial(); }
   void pushCashCredits() override { g_.bets_->pushCashCredits(); }
@@ -105,6 +115,7 @@ class SlotGame::Flow final : public machine::MachineFlow {
 
  private:
   SlotGame& g_;
+  bool achievementAfterAd_ = false;
 };
 
 SlotGame::SlotGame(platform::Platform& platform)
@@ -164,6 +175,7 @@ SlotGame::SlotGame(platform::Platform& platform)
         return windows_->openWindow() == nullptr && !ads_->interstitialShowing();
       });
   ads_->onInterstitialShown([this] { flow_->windowOpening(); });
+  ads_->onInterstitialClosed([this] { flow_->interstitialClosed(); });
   bonus_ = std::make_unique<bonus::BonusDispatch>(
       pf, play, view_,
       bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_,
