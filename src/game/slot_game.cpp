@@ -24,6 +24,7 @@
 #include "screens/links.hpp"
 #include "screens/machine_layout.hpp"
 #include "screens/menu_window.hpp"
+#include "screens/opening.hpp"
 #include "screens/more_apps_window.hpp"
 #include "screens/options_window.hpp"
 #include "screens/pays_window.hpp"
@@ -36,7 +37,7 @@
 namespace zestrel::game {
 
 namespace {
-constexpr int kOpeningFrames = 119;  // the opening sequence; the start-up routine runs at 120
+constexpr int kOpeningFrames = screens::Opening::kFrames;  // the start-up routine runs at 120
 /// The area over which the feature notice spreads its particle flurry.
 constexpr std::array<double, 2> kFlurryArea = {500, 300};
 }  // namespace
@@ -185,10 +186,12 @@ SlotGame::SlotGame(platform::Platform& platform)
   links_ = std::make_unique<screens::Links>(pf.links, pf.maker.apps);
   buildWindows();
 
-  // The opening sequence: no logic; at frame 120 the start-up routine runs and the clip stays
-  // there.
+  // The opening sequence: no logic but its motion; at frame 120 the start-up routine runs and the
+  // clip stays there.
   auto& root = *view_.root;
   root.setTotalFrames(kOpeningFrames + 1);
+  opening_ = std::make_unique<screens::Opening>(root, *root.child("opening"), *still);
+  opening_->wire();
   root.setFrameAction(kOpeningFrames + 1, [this] {
     if (!started_) startUp();
   });
@@ -262,9 +265,9 @@ void SlotGame::startUp() {
   savedGame_->open();
   // 4, 5. trophy and shop tables are the rules' own; 6. the daily reward
   st.daily.currentDate = pf.scheduler.date();
-  // 8. the outermost clip stays at this frame; the splash gives way to the machine
+  // 8. the outermost clip stays at this frame; the splash fades into the machine
   view_.root->stop();
-  if (auto* splash = view_.root->child("opening")) splash->visible = false;
+  opening_->fadeOut();
   // 10. money and bets
   st.bank = state::Bank{};
   // 13. spin, free spins and the pending bonus

@@ -51,6 +51,7 @@ class MoreAppsWindow;
 class HistoryWindow;
 class PaysWindow;
 class RewardWindow;
+class Opening;
 }  // namespace zestrel::screens
 namespace zestrel::bonus {
 class BonusDispatch;
@@ -169,6 +170,7 @@ class SlotGame {
   std::unique_ptr<screens::Audio> audio_;
   std::unique_ptr<screens::Links> links_;
   std::unique_ptr<screens::WindowHost> windows_;
+  std::unique_ptr<screens::Opening> opening_;
   WindowSet windowSet_;
   bool started_ = false;
   bool shutDown_ = false;

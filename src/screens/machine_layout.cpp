@@ -359,11 +359,19 @@ machine::MachineView buildScreens(platform::Stage& stage) {
   buildResultNotice(g, b, *g.root);
   buildBigWin(g, b, *g.root);
   buildNotices(g, b, *g.root);
-  // The opening splash covers the machine until the start-up routine has run.
+  // The opening splash covers the machine until the start-up routine has run, then fades into
+  // it (screens/opening.hpp moves it); nothing on it takes presses.
   auto splash = b.box(*g.root, "opening", 0, 0, 960, 540, "machine_bg");
   splash->bleed = platform::Bleed::Mirror;
   splash->bleedArt = "machine_backdrop";
-  b.box(*splash, "logo", 180, 150, 600, 180, "logo");
+  splash->ignoresPresses = true;
+  splash->childrenIgnorePresses = true;
+  // The rays turn about the logo's middle: their pivot stands there.
+  auto pivot = b.box(*splash, "rays", 480, 240, 0, 0);
+  b.box(*pivot, "light", -380, -380, 760, 760, "opening_rays");
+  auto logo = b.box(*splash, "logo", 180, 150, 600, 180, "logo");
+  logo->clipsChildren = true;
+  b.box(*logo, "shine", -140, 0, 120, 180, "opening_shine");
   b.text(*splash, "tagline", 180, 350, 600, 40, 22, kGold, "GOOD LUCK!");
   return g;
 }
