@@ -1,5 +1,6 @@
 #include "engine/win_cells.hpp"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -23,24 +24,32 @@ void WinCells::unhook() {
 }
 
 void WinCells::show(rules::CellSet cells) {
+  const rules::CellSet was = shown_;
+  if (cells == 0 && was == 0) return;
   shown_ = cells;
-  for (std::size_t i = 0; i < view_.marks.size(); ++i) {
-    const bool marked = (cells >> i) & 1;
+  // Only the cells whose look changes are touched: a spin that wins nothing costs nothing here.
+  auto each = [](unsigned bits, auto&& fn) {
+    for (; bits != 0; bits &= bits - 1) fn(static_cast<std::size_t>(std::countr_zero(bits)));
+  };
+  each(was, [&](std::size_t i) {
+    // At rest again: its own box, fully lit.
     auto& m = *view_.marks[i];
-    m.visible = marked;
-    view_.dims[i]->visible = cells != 0 && !marked;
-    // At rest: its own box, fully lit.
     m.scaleX = m.scaleY = m.alpha = 1;
     m.x = static_cast<double>(i / 3) * (view_.root->width / 5);
     m.y = static_cast<double>(i % 3) * m.height;
-  }
+  });
+  each(static_cast<unsigned>(cells ^ was), [&](std::size_t i) {
+    view_.marks[i]->visible = (cells >> i) & 1;
+  });
+  constexpr unsigned kAll = (1u << 15) - 1;
+  const unsigned dims = cells != 0 ? ~cells & kAll : 0, dimsWere = was != 0 ? ~was & kAll : 0;
+  each(dims ^ dimsWere, [&](std::size_t i) { view_.dims[i]->visible = (dims >> i) & 1; });
   if (cells == 0 || reducedMotion_) {
     unhook();
     return;
   }
   auto& stage = view_.root->stage();
   since_ = stage.scheduler().now();
-  pulse(since_);
   if (!hooked_) {
     stage.addPrepareHook(kHook, [this](platform::TimeMs now) { pulse(now); });
     hooked_ = true;
