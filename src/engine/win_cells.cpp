@@ -38,9 +38,8 @@ void WinCells::show(rules::CellSet cells) {
     m.x = static_cast<double>(i / 3) * (view_.root->width / 5);
     m.y = static_cast<double>(i % 3) * m.height;
   });
-  each(static_cast<unsigned>(cells ^ was), [&](std::size_t i) {
-    view_.marks[i]->visible = (cells >> i) & 1;
-  });
+  each(static_cast<unsigned>(cells ^ was),
+       [&](std::size_t i) { view_.marks[i]->visible = (cells >> i) & 1; });
   constexpr unsigned kAll = (1u << 15) - 1;
   const unsigned dims = cells != 0 ? ~cells & kAll : 0, dimsWere = was != 0 ? ~was & kAll : 0;
   each(dims ^ dimsWere, [&](std::size_t i) { view_.dims[i]->visible = (dims >> i) & 1; });

@@ -145,7 +145,8 @@ TEST_F(WinLook, AWildReelShowsAsOneTallWildFromItsStopToTheNextSpin) {
   EXPECT_EQ(tall.x, v().reels[2]->x);
   EXPECT_EQ(tall.height, v().reels[2]->height);
   // The reel's cells are still the three wilds the spin drew.
-  for (int r = 1; r <= 3; ++r) EXPECT_EQ(el("reel03.symbol0" + std::to_string(r)).currentFrame(), 10);
+  for (int r = 1; r <= 3; ++r)
+    EXPECT_EQ(el("reel03.symbol0" + std::to_string(r)).currentFrame(), 10);
   toSpinEnd();
   EXPECT_TRUE(tall.visibleOnStage());
   spinWith(losingGrid());
