@@ -1,13 +1,21 @@
 // Start-up to the first frame of the window backend: SdlPlatform construction (SDL, window and
-// software renderer on the offscreen driver, the audio device on the dummy driver with every
-// library sound synthesised), building a typical machine screen, and its first render (which
-// rasterises all of its art). Prints the times of a cold run and the median of a few more.
+// renderer, the audio device on the dummy driver with every library sound synthesised), building
+// a typical machine screen, and its first render (which rasterises all of its art). Prints the
+// times of a cold run, the resident memory after it, and the median of a few more.
+//
+// Without a display: a hidden window on the offscreen driver. With one (DISPLAY, e.g. under
+// `xvfb-run -a build/bench/sdl_startup_bench`) and no SDL_VIDEODRIVER: a visible window on it,
+// with the renderer the game would choose (ZESTREL_RENDERER overrides it, as in the game).
+// An argument sets how many starts are timed (default 5).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "platform/sdl/sdl_platform.hpp"
 
@@ -55,15 +63,27 @@ void buildMachine(Stage& st) {
   }
 }
 
+/// A line of /proc/self/status in MB (VmRSS: resident now; VmHWM: the most resident so far).
+double statusMb(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1) / 1024;
+  return 0;
+}
+
 }  // namespace
 
-int main() {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+int main(int argc, char** argv) {
+  // Starts to time (default 5; 1 for a cold start alone, e.g. under valgrind).
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const bool display = std::getenv("SDL_VIDEODRIVER") == nullptr &&
+                       (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
+  if (!display) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::vector<double> totals;
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < runs; ++run) {
     SdlOptions o;
-    o.hiddenWindow = true;
+    o.hiddenWindow = !display;
     o.dataDir = (std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp")) +
                 "/zestrel-sdl-startup-bench";
     o.launchLinks = false;
@@ -84,6 +104,13 @@ int main() {
           "(target < 500 ms)\n",
           total, constructed, st.soundSynthMs, st.audioDevice ? "" : ", no audio device",
           firstFrame, static_cast<unsigned long long>(st.artRasters));
+      std::printf("sdl start-up, cold: video driver %s, %s renderer%s; resident %.0f MB (peak %.0f MB)\n",
+                  SDL_GetCurrentVideoDriver(), st.softwareRenderer ? "software" : "accelerated",
+                  std::getenv("ZESTREL_RENDERER") && *std::getenv("ZESTREL_RENDERER")
+                      ? " (ZESTREL_RENDERER)"
+                      : "",
+                  statusMb("VmRSS"),
+                  statusMb("VmHWM"));
     }
   }
   std::sort(totals.begin(), totals.end());

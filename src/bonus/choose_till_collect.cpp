@@ -54,7 +54,7 @@ void Bonus_ChooseTillCollect::chooseItem(int index, const platform::PressEvent& 
   const double point[2] = {e.stageX, e.stageY};
   a_.callbacks.addExplosion({"white"}, &item, 2, 3, a_.numbers.root, point);
   if (r.has(state::Events::Prize)) {
-    winValue = r.prize;
+    winValue = r.paid;
     a_.callbacks.jump({winningsBox_->shared_from_this()}, 0.25);
     winningsBox_->setText(a_.callbacks.addCommas(game().total));
   } else {

@@ -32,6 +32,15 @@ double ScriptedSource::next() {
   return u;
 }
 
+void ScriptedSource::fill(double* out, std::size_t n) {
+  std::size_t i = 0;
+  for (; i < n && !queue_.empty(); ++i) out[i] = next();
+  if (i < n) {
+    drawn_ += n - i;
+    fallback_->fill(out + i, n - i);
+  }
+}
+
 Random::Random() : Random(osSeed()) {}
 
 Random::Random(std::uint64_t seed)

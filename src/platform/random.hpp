@@ -19,6 +19,7 @@ class ScriptedSource : public RandomSource {
  public:
   explicit ScriptedSource(std::unique_ptr<RandomSource> fallback);
   double next() override;
+  void fill(double* out, std::size_t n) override;
   void push(double u) { queue_.push_back(u); }
   std::size_t queued() const { return queue_.size(); }
   std::uint64_t drawn() const { return drawn_; }

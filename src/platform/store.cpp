@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -227,15 +228,30 @@ std::string recordToJson(const Record& r, bool pretty) {
 
 namespace {
 
+// What a dropped string was, for a message: in its JSON form, shortened.
+std::string foundString(const std::string& s) {
+  constexpr std::size_t kMax = 40;
+  std::string text = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() <= kMax + 2) return text;
+  std::size_t cut = kMax;
+  while (cut > 1 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+  return text.substr(0, cut) + "...\"";
+}
+
 // Builds a record straight from the parser's events: no intermediate document and no recursion,
 // and the bounds hold while parsing, so a deep or huge text stops early.
 class RecordReader final : public nlohmann::json_sax<json> {
  public:
-  explicit RecordReader(std::vector<std::string>* dropped) : dropped_(dropped) {}
+  explicit RecordReader(bool listDropped) : listDropped_(listDropped) {}
 
   std::optional<Record> take() {
     if (!done_) return std::nullopt;
     return std::move(record_);
+  }
+  /// The values dropped, in the order they were read, of the last value of each key.
+  void takeDropped(std::vector<DroppedValue>& out) {
+    for (std::size_t i = 0; i < dropped_.size(); ++i)
+      if (!gone_[i]) out.push_back(std::move(dropped_[i]));
   }
 
   bool null() override { return count() && put(Null{}); }
@@ -245,8 +261,8 @@ class RecordReader final : public nlohmann::json_sax<json> {
     return number(static_cast<double>(v), true);
   }
   bool number_float(number_float_t v, const string_t&) override { return number(v, false); }
-  bool string(string_t&) override { return count() && put(Drop{}); }
-  bool binary(binary_t&) override { return count() && put(Drop{}); }
+  bool string(string_t& s) override { return count() && put(Drop{listDropped_ ? foundString(s) : ""}); }
+  bool binary(binary_t&) override { return count() && put(Drop{"binary data"}); }
 
   bool start_object(std::size_t) override {
     if (!enter()) return false;
@@ -264,8 +280,10 @@ class RecordReader final : public nlohmann::json_sax<json> {
     Frame& f = frames_.back();
     if (f.kind == Frame::top) {
       f.key = k;
+      forget(k);  // a key given again: what was dropped of its earlier value no longer counts
     } else if (k == "$date") {
       f.inDate = true;
+      f.sawDate = true;
     } else {
       f.inDate = false;
       f.otherKey = true;
@@ -281,7 +299,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
     }
     --objects_;
     if (!f.otherKey && f.date) return put(Date{*f.date});
-    return put(Drop{});
+    const char* what = "an object";
+    if (!f.otherKey && f.sawDate) what = f.dateTooFar ? "a date out of range" : "a date that is not a number";
+    return put(Drop{what});
   }
   bool start_array(std::size_t) override {
     if (frames_.empty()) return false;  // the top must be an object
@@ -302,13 +322,17 @@ class RecordReader final : public nlohmann::json_sax<json> {
   }
 
  private:
-  struct Drop {};
+  struct Drop {
+    std::string found;
+  };
   struct Frame {
     enum Kind { top, list, object } kind = top;
     std::string key;                   // top: the key of the value being read
     ArrayPtr array;                    // list: the elements so far
     bool inDate = false;               // object: the value being read is that of "$date"
     bool otherKey = false;             // object: a key other than "$date" was seen
+    bool sawDate = false;              // object: "$date" was seen
+    bool dateTooFar = false;           // object: the last "$date" is a number out of range
     std::optional<std::int64_t> date;  // object: the last "$date", when it is a date
   };
 
@@ -321,7 +345,8 @@ class RecordReader final : public nlohmann::json_sax<json> {
     Frame& f = frames_.back();
     if (f.inDate) {
       // The JSON reader refuses numbers beyond the range of a double, so v is finite.
-      if (std::fabs(v) <= static_cast<double>(kMaxDateMs)) {
+      f.dateTooFar = std::fabs(v) > static_cast<double>(kMaxDateMs);
+      if (!f.dateTooFar) {
         f.date = integral ? static_cast<std::int64_t>(v) : std::llround(v);
       } else {
         f.date.reset();
@@ -338,16 +363,16 @@ class RecordReader final : public nlohmann::json_sax<json> {
     constexpr bool dropped = std::is_same_v<V, Drop>;
     switch (f.kind) {
       case Frame::top:
-        if (dropped) report();
         if constexpr (dropped) {
+          report(std::move(v.found));
           record_[f.key] = Null{};
         } else {
           record_[f.key] = std::move(v);
         }
         return true;
       case Frame::list:
-        if (dropped) report();
         if constexpr (dropped) {
+          report(std::move(v.found));
           f.array->items.push_back(Null{});
         } else {
           f.array->items.push_back(std::move(v));
@@ -356,27 +381,39 @@ class RecordReader final : public nlohmann::json_sax<json> {
       case Frame::object:
         // Within an object only a number under "$date" counts (number() takes it); the object
         // itself is reported when it is dropped.
-        if (f.inDate) f.date.reset();
+        if (f.inDate) {
+          f.date.reset();
+          f.dateTooFar = false;
+        }
         return true;
     }
     return true;
   }
 
-  // The path of the value now being put: "key", "key[3][0]".
-  void report() {
-    if (dropped_ == nullptr || objects_ > 0) return;
-    std::string path;
-    for (const Frame& f : frames_) {
-      if (f.kind == Frame::top) {
-        path = f.key;
-      } else {
-        path += "[" + std::to_string(f.array->items.size()) + "]";
-      }
-    }
-    dropped_->push_back(std::move(path));
+  // Notes the value now being put as dropped, at its path: "key", "key[3][0]".
+  void report(std::string found) {
+    if (!listDropped_ || objects_ > 0) return;
+    std::string at;
+    for (const Frame& f : frames_)
+      if (f.kind == Frame::list) at += "[" + std::to_string(f.array->items.size()) + "]";
+    const std::string& key = frames_.front().key;
+    byKey_[key].push_back(dropped_.size());
+    dropped_.push_back(DroppedValue{key, std::move(at), std::move(found)});
+    gone_.push_back(false);
   }
 
-  std::vector<std::string>* dropped_;
+  void forget(const std::string& key) {
+    if (!listDropped_) return;
+    auto it = byKey_.find(key);
+    if (it == byKey_.end()) return;
+    for (std::size_t i : it->second) gone_[i] = true;
+    byKey_.erase(it);
+  }
+
+  bool listDropped_;
+  std::vector<DroppedValue> dropped_;
+  std::vector<bool> gone_;  // dropped_[i] was of a value given again later under its key
+  std::map<std::string, std::vector<std::size_t>> byKey_;  // live entries of dropped_ by key
   std::vector<Frame> frames_;
   int objects_ = 0;  // objects other than the top on the stack: what is in them is not reported
   Record record_;
@@ -384,17 +421,10 @@ class RecordReader final : public nlohmann::json_sax<json> {
   bool done_ = false;
 };
 
-}  // namespace
-
-std::optional<Record> recordFromJson(const std::string& text) {
-  return recordFromJson(text, nullptr);
-}
-
-std::optional<Record> recordFromJson(const std::string& text, std::vector<std::string>* dropped) {
+std::optional<Record> parse(const std::string& text, std::vector<DroppedValue>* dropped) {
   // The JSON reader takes a NUL byte for the end of the text and would ignore what follows.
   if (text.find('\0') != std::string::npos) return std::nullopt;
-  std::vector<std::string> mine;
-  RecordReader reader(dropped != nullptr ? &mine : nullptr);
+  RecordReader reader(dropped != nullptr);
   bool ok = false;
   try {
     ok = json::sax_parse(text, &reader, json::input_format_t::json, /*strict=*/true);
@@ -403,27 +433,81 @@ std::optional<Record> recordFromJson(const std::string& text, std::vector<std::s
   }
   if (!ok) return std::nullopt;
   auto r = reader.take();
-  if (r && dropped != nullptr) dropped->insert(dropped->end(), mine.begin(), mine.end());
+  if (r && dropped != nullptr) reader.takeDropped(*dropped);
   return r;
+}
+
+}  // namespace
+
+std::optional<Record> recordFromJson(const std::string& text) {
+  return parse(text, nullptr);
+}
+
+std::optional<Record> recordFromJson(const std::string& text, std::vector<DroppedValue>* dropped) {
+  return parse(text, dropped);
+}
+
+std::optional<Record> recordFromJson(const std::string& text, std::vector<std::string>* dropped) {
+  if (dropped == nullptr) return parse(text, nullptr);
+  std::vector<DroppedValue> values;
+  auto r = parse(text, &values);
+  for (const DroppedValue& v : values) dropped->push_back(v.path());
+  return r;
+}
+
+std::vector<DroppedValue> Storage::dropped(const std::string& name) const {
+  auto it = dropped_.find(name);
+  return it != dropped_.end() ? it->second : std::vector<DroppedValue>{};
+}
+
+void Storage::setDropped(const std::string& name, std::vector<DroppedValue> values) {
+  if (values.empty()) {
+    dropped_.erase(name);
+  } else {
+    dropped_[name] = std::move(values);
+  }
+}
+
+void Storage::report(const std::string& name, const std::string& line) {
+  std::fprintf(stderr, "zestrel: %s: %s\n", name.c_str(), line.c_str());
 }
 
 // --- MemoryStorage ---
 
 Record MemoryStorage::load(const std::string& name) {
+  keepPending_.erase(name);
+  setDropped(name, {});
   auto it = files_.find(name);
-  if (it == files_.end()) return {};
-  std::vector<std::string> dropped;
+  if (it == files_.end() || it->second.size() > kMaxRecordBytes) return {};
+  std::vector<DroppedValue> dropped;
   auto r = recordFromJson(it->second, &dropped);
   if (!r) return {};
   if (!dropped.empty()) keepPending_.insert(name);
+  setDropped(name, std::move(dropped));
   return std::move(*r);
+}
+
+Record MemoryStorage::inspect(const std::string& name) {
+  auto it = files_.find(name);
+  if (it == files_.end() || it->second.size() > kMaxRecordBytes) return {};
+  auto r = recordFromJson(it->second);
+  return r ? std::move(*r) : Record{};
+}
+
+void MemoryStorage::report(const std::string& name, const std::string& line) {
+  reports_.push_back(name + ": " + line);
 }
 
 bool MemoryStorage::save(const std::string& name, const Record& r) {
   if (fail_) return false;
+  std::string text = recordToJson(r);
+  if (text.size() > kMaxRecordBytes) return false;  // a load would refuse it
   auto it = files_.find(name);
-  if (keepPending_.erase(name) > 0 && it != files_.end()) aside_[name].push_back(it->second);
-  files_[name] = recordToJson(r);
+  if (keepPending_.erase(name) > 0 && it != files_.end()) {
+    auto& kept = aside_[name];
+    if (std::find(kept.begin(), kept.end(), it->second) == kept.end()) kept.push_back(it->second);
+  }
+  files_[name] = std::move(text);
   ++saves_;
   return true;
 }
@@ -447,9 +531,13 @@ std::string MemoryStorage::stored(const std::string& name) const {
 // --- Store ---
 
 Store::Store(Storage& storage, std::string name)
-    : storage_(storage), name_(std::move(name)), record_(storage_.load(name_)) {}
+    : storage_(storage),
+      name_(std::move(name)),
+      record_(storage_.load(name_)),
+      dropped_(storage_.dropped(name_)) {}
 
 std::optional<Value> Store::read(const std::string& key) const {
+  claimed_.insert(key);
   auto it = record_.find(key);
   if (it == record_.end() || isNull(it->second)) return std::nullopt;
   return it->second;
@@ -457,6 +545,7 @@ std::optional<Value> Store::read(const std::string& key) const {
 
 void Store::write(const std::string& key, Value v) {
   ++writes_;
+  claimed_.insert(key);
   if (isNull(v)) {
     record_.erase(key);  // null means missing
     return;
@@ -464,7 +553,42 @@ void Store::write(const std::string& key, Value v) {
   record_[key] = std::move(v);
 }
 
+void Store::fitUnclaimed() {
+  // Only keys nobody claimed can make a record that big; a record without any is left alone
+  // (the storage refuses to write what it could not read back).
+  struct Entry {
+    const std::string* key;
+    std::size_t bytes;  // its share of the text: "key":value and a comma
+  };
+  std::vector<Entry> unclaimed;
+  for (const auto& [key, value] : record_)
+    if (claimed_.count(key) == 0) unclaimed.push_back({&key, 0});
+  if (unclaimed.empty()) return;
+  const std::size_t size = recordToJson(record_).size();
+  if (size <= kMaxRecordBytes) return;
+  for (Entry& e : unclaimed) e.bytes = recordToJson(Record{{*e.key, record_.at(*e.key)}}).size() - 1;
+  std::stable_sort(unclaimed.begin(), unclaimed.end(),
+                   [](const Entry& a, const Entry& b) { return a.bytes > b.bytes; });
+  std::size_t over = size - kMaxRecordBytes;
+  std::vector<std::string> left;
+  for (const Entry& e : unclaimed) {
+    if (over == 0) break;
+    over -= std::min(over, e.bytes);
+    left.push_back(*e.key);
+  }
+  keepAside();  // the file as it was, all of it, stays on storage
+  std::string names;
+  for (std::size_t i = 0; i < left.size() && i < 3; ++i) names += (i > 0 ? ", " : "") + left[i];
+  if (left.size() > 3) names += " and " + std::to_string(left.size() - 3) + " more";
+  for (const std::string& key : left) record_.erase(key);
+  report("the record would take " + std::to_string(size) + " bytes, more than the " +
+         std::to_string(kMaxRecordBytes >> 20) + " MiB a start reads; it is saved without " +
+         std::to_string(left.size()) + " key" + (left.size() == 1 ? "" : "s") +
+         " the game does not keep (" + names + "), and the file before is kept aside");
+}
+
 bool Store::flush() {
+  fitUnclaimed();
   return storage_.save(name_, record_);
 }
 

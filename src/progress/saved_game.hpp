@@ -8,6 +8,7 @@
 // of the record are shared with the game (see state/save_codec.hpp): their latest values go with
 // every flush.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "machine/play.hpp"
@@ -31,8 +32,11 @@ class SavedGame final : public machine::StepSink {
   /// Opens the stores under their names (reads the records from storage).
   void open();
   /// Reads every saved key with its default, the state of play and the last games. A record
-  /// without a saved date is a first start: the date of start-up is written and the store flushed
-  /// at once. Returns whether it was one.
+  /// without a saved date (or with anything else there) is a first start: the date of start-up
+  /// is written and the store flushed at once. Returns whether it was one. Every value the game
+  /// cannot use is told, one line each through the storage's report (the key, what was found,
+  /// what is used instead); its record is then kept aside before it is first replaced, and the
+  /// values used instead are written in place of the damaged ones.
   bool loadGame();
   /// Puts the model's state into the store now.
   void saveGame();
@@ -48,6 +52,8 @@ class SavedGame final : public machine::StepSink {
   /// most): every step of play reaches storage within a second without a write per step.
   void flushSoon();
   static constexpr platform::TimeMs kMinFlushGapMs = 1000;
+  /// A step of play reaches storage this long after it at the soonest (and within a second).
+  static constexpr platform::TimeMs kStepFlushMs = 250;
 
   /// The store, with the model's latest state in it.
   platform::Store& store() {
@@ -76,6 +82,11 @@ class SavedGame final : public machine::StepSink {
   platform::Value& placeOf(std::size_t i);
   /// Forgets the places and what was put in them when the store was written by key since.
   void checkPlaces();
+  /// The lines of loadGame about the values of store it could not use (those the store dropped
+  /// and the damaged keys), each with what the game uses instead (inUse), which is written in
+  /// its place. Returns the keys told.
+  std::vector<std::string> tell(platform::Store& store, const std::vector<std::string>& damaged,
+                                const std::function<platform::Value(const std::string&)>& inUse);
   std::array<platform::Value*, state::kSavedKeyCount> places_{};
   std::uint64_t placesAt_ = 0;  ///< the store's writes() when the places were taken
   state::EncodeMemo memo_;

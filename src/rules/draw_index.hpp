@@ -6,6 +6,7 @@
 // may draw the index itself (index(n)), exactly floor(u x n) for its own u: the simulator's
 // generators draw u from 32 random bits that way and skip the conversions.
 #include <concepts>
+#include <cstddef>
 
 namespace zestrel::rules {
 
@@ -13,6 +14,20 @@ template <class Rng>
 concept DrawsIndexes = requires(Rng& rng, int n) {
   { rng.index(n) } -> std::convertible_to<int>;
 };
+
+/// A generator that hands out several draws in one call (fill(out, n): the next n draws).
+template <class Rng>
+concept FillsDraws = requires(Rng& rng, double* out, std::size_t n) { rng.fill(out, n); };
+
+/// The next n draws into out, in one call where the generator takes one.
+template <class Rng>
+void takeDraws(Rng& rng, double* out, std::size_t n) {
+  if constexpr (FillsDraws<Rng>) {
+    rng.fill(out, n);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out[i] = rng.next();
+  }
+}
 
 template <class Rng>
 int uniformIndex(Rng& rng, int n) {

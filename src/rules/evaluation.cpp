@@ -48,16 +48,6 @@ ReadingWin run(const int* r) {
   return {code, 5 - len, wilds};
 }
 
-/// For each payline, the cells it reads, as indexes into the grid's cells reel by reel.
-constexpr auto kLineCells = [] {
-  std::array<std::array<std::uint8_t, 5>, kLines> t{};
-  for (std::size_t line = 0; line < kLines; ++line)
-    for (std::size_t k = 0; k < 5; ++k)
-      t[line][k] =
-          static_cast<std::uint8_t>(k * kRows + static_cast<std::size_t>(kPaylines[line][k]));
-  return t;
-}();
-
 /// The wins of one line's two readings (r: its five codes, reel 1 first): forward (found[0]) and
 /// reverse (found[1]). forward / reverse: whether that reading may run (its first two cells may
 /// start a run); scatters: whether bonus or free-spin symbols may win (the grid holds three).
@@ -173,31 +163,35 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
   out.bonusPoints = 0;
   out.freeSpins = 0;
   out.lineWon.fill(false);
-  static_assert(sizeof(grid.cells) == sizeof(int) * kReels * kRows);
-  int cells[kReels * kRows];
-  std::memcpy(cells, grid.cells.data(), sizeof cells);
-  // Bonus and free-spin symbols can only win on a line when the grid holds three of them.
-  int bonusCells = 0, freeCells = 0;
-  for (int c : cells) {
-    bonusCells += c == kBonus;
-    freeCells += c == kFreeSpin;
-  }
-  const bool scatters = bonusCells >= 3 || freeCells >= 3;
   // Most lines win nothing: the table of every reading's outcome says so at the cost of a
-  // look-up, and only the lines that win are read.
+  // look-up, and only the lines that win are read. Their indexes come from the cells as the
+  // readings table's digits, four lines at a time.
   static const ReadingTable& table = readingTable();
   const std::uint8_t* outcome = table.outcome.data();
-  const LineIndexes at(grid);
+  const auto& digit = ReadingTable::kScaled.digit;
+  DigitGrid digits;
+  for (std::size_t k = 0; k < kReels; ++k) {
+    const auto& c = grid.cells[k];
+    digits.reels[k].set(digit[k][c[0]], digit[k][c[1]], digit[k][c[2]]);
+  }
+  alignas(16) unsigned at[16];
+  lineIndexes(digits, at);
   // A run needs its first two cells to match (or a wild).
   auto mayRun = [](int a, int b) { return a == kWild || b == a || b == kWild; };
   const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
+  const std::uint64_t* award = table.award.data();
   for (int line = 0; line < inPlay; ++line) {
-    if (outcome[at(line)] == 0) continue;
-    const auto& at = kLineCells[static_cast<std::size_t>(line)];
-    const int r[5] = {cells[at[0]], cells[at[1]], cells[at[2]], cells[at[3]], cells[at[4]]};
+    const std::uint8_t o = outcome[at[line]];
+    if (o == 0) continue;
+    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
+    int r[5];
+    for (std::size_t k = 0; k < kReels; ++k)
+      r[k] = grid.cells[k][static_cast<std::size_t>(rows[k])];
     const bool f = mayRun(r[0], r[1]), rv = mayRun(r[4], r[3]);
     ReadingWin found[2];
-    readLine(r, f, rv, scatters, found);
+    // Bonus and free-spin symbols win on a line that holds three of them (so the grid holds three
+    // wherever one wins): the table's award says whether this line's do.
+    readLine(r, f, rv, (award[o] >> ReadingTable::kBonusPointsShift) != 0, found);
     if (found[0].code == 0 && found[1].code == 0) continue;
     const bool reverseFirst = found[1].code > found[0].code;
     for (int pass = 0; pass < 2; ++pass) {

@@ -150,6 +150,8 @@ template <bool kDigits, class Rng, class Reels>
   // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
   const int wildAt = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
   wildReel = wildAt;
+  [[maybe_unused]] double draws[3 * kReels];
+  [[maybe_unused]] int taken = 0;
   for (int k = 0; k < kReels; ++k) {
     auto& cells = reels[static_cast<std::size_t>(k)];
     if (k == wildAt) {
@@ -170,13 +172,15 @@ template <bool kDigits, class Rng, class Reels>
       b = rng.index(n - 1);
       c = rng.index(n - 2);
     } else {
-      // The entries left as doubles, converted once per strip.
+      // The entries left as doubles, converted once per strip; the draws of every reel taken at
+      // once (one call to a generator behind an interface).
+      if (taken == 0) takeDraws(rng, draws, static_cast<std::size_t>(3 * (kReels - (wildAt >= 0))));
       const double* left = lefts_[static_cast<std::size_t>(k)].data();
-      a = static_cast<int>(rng.next() * left[0]);
+      a = static_cast<int>(draws[taken++] * left[0]);
       a = a >= n ? n - 1 : a;
-      b = static_cast<int>(rng.next() * left[1]);
+      b = static_cast<int>(draws[taken++] * left[1]);
       b = b >= n - 1 ? n - 2 : b;
-      c = static_cast<int>(rng.next() * left[2]);
+      c = static_cast<int>(draws[taken++] * left[2]);
       c = c >= n - 2 ? n - 3 : c;
     }
     b += b >= a;

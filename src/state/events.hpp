@@ -44,13 +44,14 @@ struct Events {
     Refused = 1u << 30,         ///< the command did nothing (not its moment, or not allowed)
   };
   std::uint32_t bits = 0;
-  int freeSpins = 0;             ///< FreeSpinsAwarded: spins added by the spin
-  rules::Credits paid = 0;       ///< Paid, BonusPaid: credits paid; Celebrate: the win to celebrate
-  rules::Credits prize = 0;      ///< Prize: what was added
-  rules::Credits lineWin = 0;    ///< Drawn: the spin's line pays
-  std::int8_t wildReel = -1;     ///< Drawn: 0..4 or -1
-  bool won = false;              ///< Drawn: some line awarded anything
-  std::int8_t newX = -1;         ///< Landed: a segment that turned X, or -1
+  int freeSpins = 0;           ///< FreeSpinsAwarded: spins added by the spin
+  /// The credits of the event that has some: Paid, BonusPaid (paid); Prize (added to the bonus
+  /// game's total); Celebrate (the win to celebrate).
+  rules::Credits paid = 0;
+  rules::Credits lineWin = 0;  ///< Drawn: the spin's line pays
+  std::int8_t wildReel = -1;   ///< Drawn: 0..4 or -1
+  bool won = false;            ///< Drawn: some line awarded anything
+  std::int8_t newX = -1;       ///< Landed: a segment that turned X, or -1
   // Rolled: the face and the roll's length are the bonus game's (BonusInPlay::die).
 
   bool has(std::uint32_t b) const { return (bits & b) != 0; }

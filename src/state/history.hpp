@@ -54,6 +54,10 @@ class History {
     return ring_[static_cast<std::size_t>((head_ - i + kHistoryLength) % kHistoryLength)];
   }
   PlayedGame& newest() { return ring_[static_cast<std::size_t>(head_)]; }
+  /// The ring as it is kept: slot i, and the slot of the newest entry (for a record that keeps
+  /// the ring slot by slot, so that a new entry changes one slot).
+  const PlayedGame& slot(int i) const { return ring_[static_cast<std::size_t>(i)]; }
+  int head() const { return head_; }
   /// The number of the newest entry (0 when none).
   std::uint64_t lastSeq() const { return count_ > 0 ? at(0).seq : 0; }
   void clear() { *this = History{}; }

@@ -1,5 +1,6 @@
 #include "state/play_codec.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rules/evaluation.hpp"
@@ -17,17 +18,40 @@ constexpr double kLayout = 1;
 constexpr std::int64_t kMaxCredits = 1'000'000'000'000;  // far beyond any win or total
 constexpr std::int64_t kMaxCents = rules::kMaxCash.count();
 
-/// Writes the fields in order.
+/// Writes the fields in order, over what the list held (its entries are set where they are).
 struct Out {
-  std::vector<Value> items;
+  std::vector<Value>& items;
+  std::size_t at = 0;
+  void put(double d) {
+    if (at < items.size()) {
+      if (auto* x = std::get_if<double>(&items[at]))
+        *x = d;  // the entry of the last writing: a number set where it is
+      else
+        items[at] = d;
+    } else {
+      items.emplace_back(d);
+    }
+    ++at;
+  }
   template <class T>
   void num(T& v, std::int64_t, std::int64_t) {
-    items.emplace_back(static_cast<double>(v));
+    put(static_cast<double>(v));
   }
-  void flag(bool& v) { items.emplace_back(v ? 1.0 : 0.0); }
-  void cents(rules::Cents& c) { items.emplace_back(static_cast<double>(c.count())); }
-  void real(double& v, double, double) { items.emplace_back(v); }
+  void flag(bool& v) { put(v ? 1.0 : 0.0); }
+  void cents(rules::Cents& c) { put(static_cast<double>(c.count())); }
+  void real(double& v, double, double) { put(v); }
+  void end() { items.resize(at); }
 };
+
+/// The array a place holds, made when it holds none.
+Array& arrayAt(Value& v) {
+  ArrayPtr* a = std::get_if<ArrayPtr>(&v);
+  if (a == nullptr || !*a) {
+    v = Array::make();
+    a = std::get_if<ArrayPtr>(&v);
+  }
+  return **a;
+}
 
 /// Reads them back in the same order, each checked against its range.
 struct In {
@@ -181,13 +205,18 @@ void fields(IO& io, GameState& s, InPlay& p) {
 
 }  // namespace
 
-Value encodeInPlay(const GameState& s, const InPlay& p) {
-  Out out;
-  out.items.reserve(220);
-  out.items.emplace_back(kLayout);
+void encodeInPlayInto(Value& place, const GameState& s, const InPlay& p) {
+  Out out{arrayAt(place).items};
+  out.put(kLayout);
   // The visitor takes its fields by reference both ways; writing changes none of them.
   fields(out, const_cast<GameState&>(s), const_cast<InPlay&>(p));
-  return Array::make(std::move(out.items));
+  out.end();
+}
+
+Value encodeInPlay(const GameState& s, const InPlay& p) {
+  Value v;
+  encodeInPlayInto(v, s, p);
+  return v;
 }
 
 bool decodeInPlay(const Value& v, GameState& s, InPlay& p, std::string* why) {
@@ -230,21 +259,41 @@ bool decodeInPlay(const Value& v, GameState& s, InPlay& p, std::string* why) {
   return true;
 }
 
-Value encodeHistory(const History& h) {
-  std::vector<Value> games;
-  for (int i = h.size() - 1; i >= 0; --i) {
-    Out out;
-    PlayedGame g = h.at(i);
-    entryFields(out, g);
-    games.emplace_back(Array::make(std::move(out.items)));
+void encodeHistoryInto(Value& place, const History& h) {
+  // The ring slot by slot: a slot whose entry's number stands in the record already is as it was.
+  auto& games = arrayAt(place).items;
+  const auto n = static_cast<std::size_t>(h.size());
+  if (games.size() > n) games.resize(n);
+  // The ring fills its slots from 0, so the slots in use are the first size() of them.
+  for (std::size_t k = 0; k < n; ++k) {
+    const PlayedGame& g = h.slot(static_cast<int>(k));
+    if (k < games.size()) {
+      const ArrayPtr* a = std::get_if<ArrayPtr>(&games[k]);
+      if (a != nullptr && *a && !(*a)->items.empty() &&
+          std::holds_alternative<double>((*a)->items.back()) &&
+          std::get<double>((*a)->items.back()) == static_cast<double>(g.seq) && g.seq != 0)
+        continue;
+    } else {
+      games.emplace_back();
+    }
+    Out out{arrayAt(games[k]).items};
+    PlayedGame copy = g;
+    entryFields(out, copy);
+    out.end();
   }
-  return Array::make(std::move(games));
+}
+
+Value encodeHistory(const History& h) {
+  Value v;
+  encodeHistoryInto(v, h);
+  return v;
 }
 
 bool decodeHistory(const Value& v, History& h) {
   const ArrayPtr* a = std::get_if<ArrayPtr>(&v);
   if (a == nullptr || !*a) return false;
-  History nh;
+  if ((*a)->items.size() > static_cast<std::size_t>(kHistoryLength)) return false;
+  std::vector<PlayedGame> games;
   for (const Value& game : (*a)->items) {
     const ArrayPtr* g = std::get_if<ArrayPtr>(&game);
     if (g == nullptr || !*g) return false;
@@ -252,8 +301,13 @@ bool decodeHistory(const Value& v, History& h) {
     In in{(*g)->items, 0, true, {}};
     entryFields(in, entry);
     if (!in.ok || in.at != (*g)->items.size()) return false;
-    nh.push(entry);
+    games.push_back(entry);
   }
+  // Oldest first by their numbers.
+  std::stable_sort(games.begin(), games.end(),
+                   [](const PlayedGame& x, const PlayedGame& y) { return x.seq < y.seq; });
+  History nh;
+  for (const auto& g : games) nh.push(g);
   h = nh;
   return true;
 }

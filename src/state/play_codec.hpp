@@ -8,8 +8,8 @@
 // every entry against what the game can reach and takes the whole of it as missing (the machine
 // idle) when any is not. Records written before it existed load as always: idle.
 //
-// The history record ("com.orvalin.zestrel.history") holds "games": the last games, oldest first,
-// each an array of numbers; and "inForce": the bonus multiplier the last game left in force (a
+// The history record ("com.orvalin.zestrel.history") holds "games": the last games, each an array
+// of numbers, in any order (each carries its number; a new game changes one of them); and "inForce": the bonus multiplier the last game left in force (a
 // random bonus plays at it), kept beside them so that the saved game's own record stays as it
 // has always been.
 #include <string>
@@ -34,6 +34,10 @@ platform::Value encodeInPlay(const GameState& s, const InPlay& p);
 bool decodeInPlay(const platform::Value& v, GameState& s, InPlay& p, std::string* why = nullptr);
 
 platform::Value encodeHistory(const History& h);
+/// The same into a place that may hold an earlier encoding: its arrays are filled where they
+/// are (no new ones once the place holds them), for an owner that writes it again and again.
+void encodeInPlayInto(platform::Value& place, const GameState& s, const InPlay& p);
+void encodeHistoryInto(platform::Value& place, const History& h);
 /// False, with h unchanged, for a value the game did not write.
 bool decodeHistory(const platform::Value& v, History& h);
 

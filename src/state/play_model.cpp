@@ -49,22 +49,27 @@ void PlayModel::applyWins(Events& e) {
 void PlayModel::recordSpin(bool randomBonus) {
   const auto& spin = s_.spin;
   if (p_.pending) commitEntry();
-  PlayedGame g;
+  PlayedGame& g = p_.entry;
   for (std::size_t k = 0; k < g.grid.size(); ++k)
     for (std::size_t r = 0; r < g.grid[k].size(); ++r)
       g.grid[k][r] = static_cast<std::uint8_t>(spin.grid.cells[k][r]);
+  g.linesWon = 0;
+  g.stake = 0;
+  g.win = 0;
+  g.freeSpin = g.respin = false;
   if (!randomBonus) {
-    for (std::size_t i = 0; i < spin.result.lineWon.size(); ++i)
-      if (spin.result.lineWon[i]) g.linesWon |= static_cast<std::uint16_t>(1u << i);
+    for (const rules::LineWin& w : spin.result.wins)
+      g.linesWon = static_cast<std::uint16_t>(g.linesWon | (1u << w.line));
     g.stake = p_.stake;
     g.win = spin.win;
     g.freeSpin = p_.kind == SpinKind::Free;
     g.respin = p_.kind == SpinKind::Respin;
   }
+  g.bonusGame = -1;
+  g.bonusTotal = 0;
   g.cashBefore = p_.cashBefore;
   g.cashAfter = s_.bank.cash;
   g.seq = s_.history.lastSeq() + 1;
-  p_.entry = g;
   p_.pending = true;
 }
 
@@ -189,7 +194,7 @@ Events PlayModel::openCrate(int item) {
     return e;
   }
   b.total += c;
-  e.prize = c;
+  e.paid = c;
   return e |= Events::Prize;
 }
 
@@ -253,7 +258,7 @@ Events PlayModel::boardStepped() {
     // The finish: its prize, and the end; steps still left are dropped.
     b.credits += here.prize;
     b.total = b.credits * b.multiplier;
-    e.prize = here.prize;
+    e.paid = here.prize;
     e |= Events::Prize;
     endGame(e, false);
     return e;
@@ -271,7 +276,7 @@ Events PlayModel::boardStepped() {
     default:
       b.credits += here.prize;
       b.total = b.credits * b.multiplier;
-      e.prize = here.prize;
+      e.paid = here.prize;
       e |= Events::Prize;
   }
   return e;

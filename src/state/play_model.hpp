@@ -170,6 +170,11 @@ class PlayModel {
  private:
   template <class Mode, class Rng>
   void drawSpin(Rng& game, Events& e);
+  /// A respin's start, kept out of line: the end of a spin is played far more often than it.
+  template <class Mode, class Rng>
+  [[gnu::noinline]] Events respin(Rng& game) {
+    return startSpin<Mode>(SpinKind::Respin, game);
+  }
   void applyWins(Events& e);
   void triggerBonus(bool random, Events& e);
   /// What the series does after a spin or a bonus that leaves free spins to play.
@@ -274,8 +279,10 @@ template <class Mode, class Rng>
   if constexpr (Mode::kShow) {
     spin.grid = draw.drawWith(levels.symbols, levels.wildReelPoints(), freeStrips, game);
     spin.drawn = true;
+    double stops[rules::kReels];
+    rules::takeDraws(game, stops, rules::kReels);
     for (int k = 0; k < rules::kReels; ++k)
-      p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, game.next());
+      p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, stops[k]);
     rules::evaluate(spin.grid, bank.bet, bank.lines, levels.extraFreeSpins, spin.result);
     e.wildReel = static_cast<std::int8_t>(spin.grid.wildReel);
     applyWins(e);
@@ -361,7 +368,7 @@ template <class Mode, class Rng>
   if (levels.respinOn && !spin.bonusTrigger && spin.win == 0 && free.total == 0 && !last &&
       rules::uniformIndex(game, 100) <= 2 + levels.respinPoints()) {
     respun = true;
-    const Events again = startSpin<Mode>(SpinKind::Respin, game);
+    const Events again = respin<Mode>(game);
     if constexpr (Mode::kShow) --steps_;  // one step: the end and its respin
     e.bits |= again.bits | Events::Respin;
     e.wildReel = again.wildReel;
@@ -499,7 +506,7 @@ Events PlayModel::wheelLanded(Rng& game) {
     return e;
   }
   b.total += v;
-  e.prize = v;
+  e.paid = v;
   e |= Events::Prize;
   if (rules::wheelGrowsX(b.spinCount)) {
     const int i = rules::drawNewX(b.wheel, game);

@@ -76,7 +76,7 @@ class PressPlayer {
   /// Plays one press to the idle machine. game: the game stream; player: the player's own
   /// choices (which crate).
   template <class Rng, class PlayerRng>
-  [[gnu::always_inline, gnu::flatten]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
+  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
     out = kNone;
     Events e = model_.press<Mode>(game);
     if (e.has(Events::BonusTriggered)) {

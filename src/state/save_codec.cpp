@@ -252,6 +252,9 @@ Decoded decode(const Record& r, GameState& s) {
   // A run counts at most four collected days between starts (the fifth starts a new run).
   s.daily.consecutive = in.count("consecutive", 0);
   if (s.daily.consecutive >= rules::kRewardDays) s.daily.consecutive = in.damage("consecutive", 0);
+  // The start of the run (savedDate() reads it): anything but a date there starts a new run.
+  const Value* date = find(r, "savedDate");
+  if (date != nullptr && !std::holds_alternative<platform::Date>(*date)) in.damage("savedDate", 0);
   out.damaged = std::move(in.damaged);
   return out;
 }
@@ -388,6 +391,18 @@ Entries encode(const GameState& s) {
 
 Entries encodeShared(const GameState& s, const SharedArrays& shared) {
   return entriesOf([&](const PlaceOf& at) { encodeSharedInto(s, shared, at); });
+}
+
+Entries valuesInUse(const GameState& s, const std::vector<std::string>& keys) {
+  Entries all = encode(s);
+  all.push_back(savedDateEntry(s.daily));
+  all.push_back(consecutiveEntry(s.daily));
+  Entries out;
+  for (const std::string& key : keys) {
+    auto it = std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.first == key; });
+    out.emplace_back(key, it != all.end() ? it->second : Value{platform::Null{}});
+  }
+  return out;
 }
 
 }  // namespace zestrel::state

@@ -33,7 +33,8 @@ using Entries = std::vector<std::pair<std::string, platform::Value>>;
 
 /// What decode found: the array keys now shared, and the keys whose values were damaged (present
 /// but of the wrong kind, out of the game's reach, or not what the game writes) and taken as their
-/// defaults or brought into range. A missing key is not damaged.
+/// defaults or brought into range; "savedDate" among them when it holds anything but a date. A
+/// missing key is not damaged.
 struct Decoded {
   SharedArrays shared;
   std::vector<std::string> damaged;
@@ -85,5 +86,11 @@ Entries encodeShared(const GameState& state, const SharedArrays& shared);
 /// run, and the rewards counted in it.
 Entries::value_type savedDateEntry(const Daily& daily);
 Entries::value_type consecutiveEntry(const Daily& daily);
+
+/// The value the game keeps under each of keys, in the record's form: what saveGame or the daily
+/// reward writes for it from state; null for a key neither writes. After a load these are the
+/// repairs of the damaged keys (the values the game uses instead), and what a message about a
+/// value it could not use says was used.
+Entries valuesInUse(const GameState& state, const std::vector<std::string>& keys);
 
 }  // namespace zestrel::state

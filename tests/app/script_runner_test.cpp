@@ -2,9 +2,15 @@
 #include "app/lib/script_runner.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -257,6 +263,107 @@ TEST(ScriptRunner, KeysAreTheDesktopKeysAndOddWordsNeverStopAScript) {
   EXPECT_EQ(out[4].size(), 1u);           // a name that is not UTF-8 prints, replaced
   EXPECT_TRUE(out[5].contains("error"));
   EXPECT_EQ(out[6]["spinBox"]["text"], "STOP");  // Space spins
+}
+
+// Runs f in a child process, as an unprivileged user when the tests run as root (root reads any
+// file whatever its mode); gives f's result.
+bool inChild(const std::function<bool()>& f) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(f() ? 0 : 1);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `store` looks at the record on disk and changes nothing of what protects it: a record with a
+// value the game cannot use is still kept aside before the game replaces it, and a record that
+// could not be read at the start is still never saved over, even once it reads again.
+TEST(ScriptRunner, StoreLooksAtTheRecordWithoutTouchingWhatProtectsIt) {
+  struct Case {
+    const char* what;
+    const char* record;
+    bool unreadableAtStart;
+    double shownCash;  // what `store` prints
+    double savedCash;  // in the record after the game has ended
+    bool keptAside;    // the record as it was is kept as .damaged-1
+  };
+  const Case cases[] = {
+      {"a value the game cannot use", R"({"cash":-5,"savedDate":{"$date":1767268800000}})", false,
+       -5, 50, true},
+      {"a record that could not be read at the start", R"({"cash":1234.56})", true, 1234.56,
+       1234.56, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char tmpl[] = "/tmp/zestrel-runner-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string file = dir + "/" + kStoreName + ".json";
+    std::ofstream(file) << c.record;
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(inChild([&] {
+      if (c.unreadableAtStart && ::chmod(file.c_str(), 0) != 0) return false;
+      platform::headless::HeadlessOptions o;
+      o.dataDir = dir;
+      HeadlessHost host(o);
+      host.startGame();
+      if (c.unreadableAtStart && ::chmod(file.c_str(), 0644) != 0) return false;
+      std::ofstream out(dir + "/out.json");
+      ScriptRunner runner(host, out);
+      std::istringstream script("store\nstore\nwait 1000\n");
+      runner.run(script);
+      host.platform().input.exitRequested();  // the game saves and flushes
+      return true;
+    }));
+    std::istringstream out(fileText(dir + "/out.json"));
+    std::string line;
+    ASSERT_TRUE(std::getline(out, line));
+    EXPECT_EQ(json::parse(line)["cash"], c.shownCash);
+    EXPECT_EQ(json::parse(fileText(file))["cash"], c.savedCash);
+    EXPECT_EQ(std::filesystem::exists(file + ".damaged-1"), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(fileText(file + ".damaged-1"), c.record);
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// A drag is bounded as a wait is: however far it goes (past what a float-to-integer cast holds,
+// too), it sends at most a few thousand moves, ends, and the script goes on.
+TEST(ScriptRunner, AHugeDragTakesAFewThousandMovesAtMost) {
+  platform::headless::HeadlessOptions o;
+  HeadlessHost host(o);
+  host.startGame();
+  auto& stage = host.platform().stage;
+  auto pad = stage.make("pad", 0, 0, platform::Stage::kWidth, platform::Stage::kHeight);
+  int moves = 0;
+  pad->addDragListener("count", [&](const platform::DragEvent& e) {
+    moves += e.phase == platform::DragEvent::Phase::Move ? 1 : 0;
+  });
+  stage.addOnTop(pad);
+  std::ostringstream out;
+  ScriptRunner runner(host, out);
+  for (const char* drag : {"drag 10 10 300 10", "drag 10 10 4e9 10", "drag 10 10 1.7e10 10",
+                           "drag 10 10 1e308 -1e308"}) {
+    SCOPED_TRACE(drag);
+    moves = 0;
+    runner.runLine(drag, 1);
+    EXPECT_GE(moves, 1);
+    EXPECT_LE(moves, 4096);
+  }
+  runner.runLine("drag -1e308 -1e308 1e308 1e308", 1);  // from off the canvas: nobody drags
+  EXPECT_EQ(out.str(), "") << "no errors";
 }
 
 TEST(ScriptRunner, SameSeedSameOutput) {

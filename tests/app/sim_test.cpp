@@ -230,7 +230,7 @@ TEST(Simulator, ReportsAsTextAndJson) {
   const std::string text = textReport(info, r, run.tallies.total());
   EXPECT_NE(text.find("total"), std::string::npos);
   EXPECT_NE(text.find("hit frequency"), std::string::npos);
-  const auto j = nlohmann::json::parse(jsonReport(info, r, run.tallies.total(), &exact));
+  const auto j = nlohmann::json::parse(jsonReport(info, r, summarize(run.tallies), &exact));
   EXPECT_NEAR(j["rtp"]["total"]["exact"].get<double>(), exact.totalRtp, 1e-12);
   EXPECT_NEAR(j["rtp"]["lines"]["sim"].get<double>(), r.find("rtp", "lines")->sim.value, 1e-12);
   EXPECT_GT(j["rtp"]["lines"]["ci95"].get<double>(), 0);
@@ -239,6 +239,103 @@ TEST(Simulator, ReportsAsTextAndJson) {
   EXPECT_EQ(binned, 200000);
   const auto e = nlohmann::json::parse(jsonExact("shop level 0", exact, 1.0));
   EXPECT_NEAR(e["exact"]["rtp"]["lines"].get<double>(), exact.lineRtp, 1e-12);
+}
+
+TEST(Simulator, ChunkRangesPlayedApartMergeIntoTheWholeRunFigureForFigure) {
+  // One run, and the same run in four ranges of its chunks played on their own (as on four
+  // machines), each written as JSON and read back: the merge is the run, every figure, every
+  // interval, the histogram and the sums alike.
+  for (Mode mode : {Mode::MathOnly, Mode::Game}) {
+    SCOPED_TRACE(mode == Mode::Game ? "full game" : "math-only");
+    Options o;
+    o.game.levels = fullShop();
+    o.mode = mode;
+    o.spins = mode == Mode::Game ? 9000 : 300001;  // the last chunk shorter
+    o.seed = 23;
+    const rules::ExactReport exact = rules::exactReturn(machineSetup(o.game));
+    RunInfo info;
+    info.version = "test";
+    info.options = {{"spins", o.spins}, {"seed", o.seed}};
+    auto json = [&](const sim::Run& run) {
+      info.plan = run.plan;
+      info.ranges = {{run.firstChunk,
+                      run.firstChunk + static_cast<std::int64_t>(run.tallies.chunks.size())}};
+      const Summary s = summarize(run.tallies);
+      info.spins = s.total.paid;
+      return jsonReport(info, makeReport(s, &exact), s, &exact);
+    };
+    const sim::Run whole = simulate(o);
+    const std::int64_t n = whole.plan.chunks;
+    ASSERT_GE(n, 8);
+    std::vector<Result> parts;
+    // Out of order, and of different sizes.
+    for (auto [first, end] : {std::pair{n / 2, n - 1}, {0, 3}, {n - 1, n}, {3, n / 2}}) {
+      o.firstChunk = first;
+      o.endChunk = end;
+      o.threads = 2;
+      parts.push_back(readResult(json(simulate(o))));
+    }
+    const Result merged = mergeResults(parts);
+    EXPECT_EQ(merged.info.ranges, (std::vector<ChunkRange>{{0, n}}));
+    EXPECT_EQ(merged.info.parts, 4);
+    const auto a = nlohmann::json::parse(json(whole));
+    const auto b = nlohmann::json::parse(
+        jsonReport(merged.info, makeReport(merged.summary, &exact), merged.summary, &exact));
+    int compared = 0;
+    for (const auto& [key, value] : a.items()) {
+      if (key == "run") continue;
+      EXPECT_EQ(value, b.at(key)) << key;
+      ++compared;
+    }
+    EXPECT_GE(compared, 8);
+    EXPECT_EQ(a["run"]["paidSpins"], b["run"]["paidSpins"]);
+    EXPECT_EQ(a["run"]["chunks"], b["run"]["chunks"]);
+    EXPECT_EQ(b["run"]["paidSpins"].get<std::int64_t>(), o.spins);
+  }
+}
+
+TEST(Simulator, AMergeRefusesResultsOfOtherRunsAndChunksPlayedTwice) {
+  Options o;
+  o.mode = Mode::MathOnly;
+  o.spins = 64 * 100;
+  auto result = [&](std::uint64_t seed, std::int64_t first, std::int64_t end,
+                    const std::string& version = "1") {
+    o.seed = seed;
+    o.firstChunk = first;
+    o.endChunk = end;
+    const sim::Run run = simulate(o);
+    RunInfo info;
+    info.version = version;
+    info.options = {{"seed", seed}};
+    info.plan = run.plan;
+    info.ranges = {{first, end}};
+    const Summary s = summarize(run.tallies);
+    return readResult(jsonReport(info, makeReport(s, nullptr), s, nullptr));
+  };
+  const struct {
+    const char* name;
+    std::vector<Result> parts;
+    const char* why;
+  } cases[] = {
+      {"another seed", {result(1, 0, 10), result(2, 10, 20)}, "another run"},
+      {"another version", {result(1, 0, 10), result(1, 10, 20, "2")}, "played by"},
+      {"chunks twice", {result(1, 0, 10), result(1, 5, 12)}, "chunks 5:10 are in more than one"},
+      {"a chunk range twice", {result(1, 0, 10), result(1, 0, 10)}, "more than one"},
+  };
+  for (const auto& c : cases) {
+    try {
+      mergeResults(c.parts);
+      ADD_FAILURE() << c.name << ": merged";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << c.name << ": " << e.what();
+    }
+  }
+  // Ranges with a gap merge into what they hold; a damaged file is refused.
+  const Result gap = mergeResults({result(1, 20, 30), result(1, 0, 10)});
+  EXPECT_EQ(gap.info.ranges, (std::vector<ChunkRange>{{0, 10}, {20, 30}}));
+  EXPECT_EQ(gap.summary.total.paid, 2000);
+  EXPECT_THROW(readResult("{\"run\": {}}"), std::invalid_argument);
+  EXPECT_THROW(readResult("not json"), std::invalid_argument);
 }
 
 }  // namespace

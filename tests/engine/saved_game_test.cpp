@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "game_fixture.hpp"
 #include "fx/sounds.hpp"
 #include "platform/sound_library.hpp"
 #include "progress/saved_game.hpp"
+#include "state/play_codec.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -365,6 +369,89 @@ TEST(SavedGameOnDisk, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
   std::fclose(kept);
   EXPECT_STREQ(buf, "{\"cash\": 1234.5, \"creditValue\"");
   std::filesystem::remove_all(dir);
+}
+
+int linesWith(const std::string& text, const std::string& part) {
+  int n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+  return n;
+}
+
+// Each value the game cannot use, in a record on disk: one line at load naming the key, what was
+// found and what is used instead; the record kept aside once, before the first save replaces
+// it, the line of that save naming the copy; and the record repaired by that save, so that the
+// starts after it find nothing more to say or to keep.
+TEST(SavedGameOnDisk, EachValueItCannotUseIsToldAtLoadKeptAsideOnceAndRepaired) {
+  struct Case {
+    const char* edit;     // members given after the good ones (the last of a key counts)
+    const char* line;     // what the load says; nullptr: nothing
+    const char* history = nullptr;  // the last games' record instead of the saved game's
+  };
+  const Case cases[] = {
+      {R"("cash":-5)", "cash: found -5.0, using 50.0"},
+      {R"("cash":1e308)", "cash: found 1e+308, using 50.0"},
+      {R"("creditValue":0.03)", "creditValue: found 0.03, using 0.01"},
+      {R"("wins":1.5)", "wins: found 1.5, using 0.0"},
+      {R"("consecutive":7)", "consecutive: found 7.0, using 0.0"},
+      {R"("savedDate":5)", R"(savedDate: found 5.0, using {"$date":)"},
+      {R"("savedDate":[1])", R"(savedDate: found [1.0], using {"$date":)"},
+      {R"("savedDate":true)", R"(savedDate: found true, using {"$date":)"},
+      {R"("savedDate":"monday")", R"(savedDate: found "monday", using {"$date":)"},
+      {R"("cash":"x")", R"(cash: found "x", using 50.0)"},
+      {R"("trophyArray":[[1,"x"],[2]])", R"(trophyArray: found "x" at [0][1], using [[1.0,1.0,)"},
+      {R"("inPlay":[99,1,2])", "inPlay: found [99.0,1.0,2.0], taken as missing"},
+      {R"("note":{"by":"hand"})", "note: found an object, taken as missing"},
+      {R"("cash":"x","cash":777.77)", nullptr},
+      {R"("inForce":2.5)", "inForce: found 2.5, using 0.0", "history"},
+      {R"("games":"x")", R"(games: found "x", using [])", "history"},
+      {R"("games":[[1,2]])", "games: found [[1.0,2.0]], using []", "history"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    char tmpl[] = "/tmp/zestrel-disk-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string record = std::string(R"({"cash":12.34,"creditValue":0.02,)") +
+                               R"("savedDate":{"$date":1767268800000})";
+    const std::string file =
+        dir + "/" + (c.history ? state::kHistoryStore : app::kStoreName) + ".json";
+    const std::string original = c.history ? std::string("{") + c.edit + "}" : record + "," + c.edit + "}";
+    std::ofstream(dir + "/" + app::kStoreName + ".json") << (c.history ? record + "}" : original);
+    if (c.history) std::ofstream(file) << original;
+    platform::headless::HeadlessOptions o;
+    o.dataDir = dir;
+    for (int start = 1; start <= 3; ++start) {
+      ::testing::internal::CaptureStderr();
+      {
+        app::HeadlessHost host(o);
+        host.startGame();
+        host.platform().input.exitRequested();  // the game saves and flushes
+      }
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      const bool told = c.line != nullptr && start == 1;
+      EXPECT_EQ(linesWith(said, ": found "), told ? 1 : 0) << "start " << start << ":\n" << said;
+      if (told) {
+        EXPECT_EQ(linesWith(said, c.line), 1) << said;
+      }
+      EXPECT_EQ(linesWith(said, " as " + file.substr(dir.size() + 1) + ".damaged-1"), told ? 1 : 0)
+          << said;
+    }
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().filename().string().find(".damaged-") != std::string::npos)
+        files.insert(e.path().filename().string());
+    if (c.line != nullptr) {
+      EXPECT_EQ(files, std::set<std::string>{file.substr(dir.size() + 1) + ".damaged-1"});
+      std::ifstream kept(file + ".damaged-1");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), original);
+    } else {
+      EXPECT_TRUE(files.empty());
+      std::ifstream saved(file);
+      EXPECT_EQ(json::parse(saved)["cash"], 777.77);
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

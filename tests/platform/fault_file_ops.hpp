@@ -33,7 +33,13 @@ class FaultFileOps final : public FileOps {
   void failOnce(int k, int err = EIO) { arm(k, err, Fault::once); }
   void failFrom(int k, int err) { arm(k, err, Fault::from); }
   void stopDeadAt(int k) { arm(k, EIO, Fault::dead); }
-  void heal() { fault_ = Fault::none; }
+  /// Every operation of that name fails with err (as well as any fault armed by number) until
+  /// heal(): a file system without hard links ("link", EPERM), a rename that keeps failing.
+  void failEvery(const std::string& op, int err) { failing_[op] = err; }
+  void heal() {
+    fault_ = Fault::none;
+    failing_.clear();
+  }
   void shortWrites(bool on) { short_ = on; }
   /// Called with each operation's name before it runs (or fails).
   void onOperation(std::function<void(const char*)> f) { onOp_ = std::move(f); }
@@ -164,6 +170,10 @@ class FaultFileOps final : public FileOps {
     log_.emplace_back(op);
     if (onOp_) onOp_(op);
     bool fail = false;
+    if (auto it = failing_.find(op); it != failing_.end()) {
+      errno = it->second;
+      return true;
+    }
     switch (fault_) {
       case Fault::none:
         break;
@@ -208,6 +218,7 @@ class FaultFileOps final : public FileOps {
   std::vector<std::string> log_;
   std::map<int, std::string> fds_;
   std::map<std::string, File> files_;
+  std::map<std::string, int> failing_;  ///< operations that always fail, and their errno
 };
 
 }  // namespace zestrel::platform::testing

@@ -216,15 +216,19 @@ TEST(FileStorageFaults, EveryOperationOfAStartAndASaveFailingOrStoppingDead) {
 // short at every length, or zeros in place of its bytes (zero-filled from any point on, or whole).
 // Every one is damaged: kept aside byte for byte, reported, and the next save does not touch it.
 TEST(FileStorageFaults, TruncatedAndZeroFilledFilesAreDamagedAndKept) {
-  const std::string whole = recordToJson(oldRecord(), true);
   std::vector<std::pair<std::string, std::string>> cases;
-  for (std::size_t n = 0; n < whole.size(); ++n) {
-    cases.emplace_back("cut to " + std::to_string(n) + " bytes", whole.substr(0, n));
-    std::string zeroed = whole;
-    std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(n), zeroed.end(), '\0');
-    cases.emplace_back("zeros from byte " + std::to_string(n), zeroed);
+  // As saves are written now (compact), and as older versions wrote them (indented).
+  for (const bool pretty : {false, true}) {
+    const std::string whole = recordToJson(oldRecord(), pretty);
+    const std::string form = pretty ? "indented, " : "compact, ";
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+      cases.emplace_back(form + "cut to " + std::to_string(n) + " bytes", whole.substr(0, n));
+      std::string zeroed = whole;
+      std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(n), zeroed.end(), '\0');
+      cases.emplace_back(form + "zeros from byte " + std::to_string(n), zeroed);
+    }
+    cases.emplace_back(form + "zeros past its end", whole + std::string(4096, '\0'));
   }
-  cases.emplace_back("zeros past its end", whole + std::string(4096, '\0'));
   for (const auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);
     TempDir tmp;
@@ -239,6 +243,7 @@ TEST(FileStorageFaults, TruncatedAndZeroFilledFilesAreDamagedAndKept) {
     EXPECT_TRUE(slurp(tmp.path() / "save.json.damaged-1") == bytes) << "kept byte for byte";
     if (::testing::Test::HasFailure()) return;
   }
+  std::printf("  %zu files\n", cases.size());
 }
 
 }  // namespace

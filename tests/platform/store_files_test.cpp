@@ -25,28 +25,8 @@ Record small(double cash) {
   return r;
 }
 
-// Fails the test by ending the process if a call blocks, rather than hanging the suite.
-struct Watchdog {
-  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-  ~Watchdog() { ::alarm(0); }
-};
-
 TEST(FileStorageFiles, WhatIsNotARegularFileIsSetAsideWithoutBlockingOrEndlessReading) {
-  struct Case {
-    const char* what;
-    void (*make)(const fs::path& file);
-  };
-  const Case cases[] = {
-      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
-      {"a link to an endless device",
-       [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
-      {"a link to a terminal-like device",
-       [](const fs::path& f) { fs::create_symlink("/dev/tty", f); }},
-      {"a link to nothing", [](const fs::path& f) { fs::create_symlink(f.string() + ".gone", f); }},
-      {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }},
-      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
-  };
-  for (const Case& c : cases) {
+  for (const NotAFile& c : notRegularFiles()) {
     SCOPED_TRACE(c.what);
     TempDir tmp;
     const fs::path file = tmp.path() / "save.json";
@@ -235,7 +215,8 @@ TEST(FileStorageFiles, AFileThatCannotBeReadIsNeverSavedOver) {
 }
 
 // A record with values of kinds never saved: used, and its file kept aside (a second name for
-// the same bytes) before the first save replaces it, once.
+// the same bytes) before the first save replaces it, once. What was dropped is the owner's to
+// tell (it knows what it uses instead).
 TEST(FileStorageFiles, ARecordWithDroppedValuesIsKeptAsideBeforeItIsReplaced) {
   TempDir tmp;
   const std::string edited = R"({"cash":"1000000","music":true})";
@@ -246,14 +227,17 @@ TEST(FileStorageFiles, ARecordWithDroppedValuesIsKeptAsideBeforeItIsReplaced) {
   Store store(storage, "save");
   EXPECT_FALSE(store.read("cash").has_value());
   EXPECT_TRUE(sameValue(*store.read("music"), true));
-  ASSERT_EQ(lines.all.size(), 1u);
-  EXPECT_NE(lines.all[0].find("taken as missing: cash;"), std::string::npos) << lines.all[0];
+  EXPECT_EQ(store.dropped(), (std::vector<DroppedValue>{{"cash", "", "\"1000000\""}}));
+  EXPECT_TRUE(lines.all.empty());
   EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"save.json"}) << "nothing replaced yet";
   store.write("cash", 50.0);
   ASSERT_TRUE(store.flush());
   ASSERT_TRUE(store.flush());
   EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"save.json", "save.json.damaged-1"}));
   EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-1"), edited);
+  ASSERT_EQ(lines.all.size(), 1u);
+  EXPECT_EQ(lines.all[0], "kept " + (tmp.path() / "save.json").string() +
+                              " as save.json.damaged-1 before replacing it");
 
   // The game asks the same for a record it cannot use; an earlier copy is never replaced.
   const std::string good = slurp(tmp.path() / "save.json");
@@ -261,6 +245,136 @@ TEST(FileStorageFiles, ARecordWithDroppedValuesIsKeptAsideBeforeItIsReplaced) {
   ASSERT_TRUE(store.flush());
   EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-1"), edited);
   EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-2"), good);
+}
+
+// A record kept aside before a save that then fails (the rename, again and again) is kept once,
+// however many starts meet the same bytes: as a second name for the file, or where the file
+// system has no hard links, as a copy compared byte for byte.
+TEST(FileStorageFiles, ACopyIsKeptAsideOnceWhileTheSameBytesStand) {
+  for (const bool hardLinks : {true, false}) {
+    SCOPED_TRACE(hardLinks ? "hard links" : "copies");
+    TempDir tmp;
+    const std::string edited = R"({"cash":"lots","music":true})";
+    spit(tmp.path() / "save.json", edited);
+    for (int start = 1; start <= 3; ++start) {
+      FaultFileOps ops;
+      ops.failEvery("rename", EIO);
+      if (!hardLinks) ops.failEvery("link", EPERM);
+      Lines lines;
+      FileStorage storage(tmp.path().string(), ops);
+      storage.setReporter(lines.sink());
+      EXPECT_FALSE(storage.load("save").empty());
+      EXPECT_FALSE(storage.save("save", small(5))) << start;
+      EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"save.json", "save.json.damaged-1"}))
+          << start;
+      EXPECT_EQ(lines.containing("damaged-1"), 1) << start;
+    }
+    EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-1"), edited);
+    FileStorage storage(tmp.path().string());
+    storage.setReporter([](const std::string&) {});
+    storage.load("save");
+    ASSERT_TRUE(storage.save("save", small(5)));
+    EXPECT_EQ(filesIn(tmp.path()), (std::set<std::string>{"save.json", "save.json.damaged-1"}));
+    expectSameRecord(FileStorage(tmp.path().string()).load("save"), small(5));
+  }
+}
+
+// inspect() reads what load() would give and changes nothing that the next saves protect: a
+// copy still to keep, a file that could not be read and is not saved over, a damaged file still
+// to move aside.
+TEST(FileStorageFiles, InspectingChangesNothingTheNextSavesProtect) {
+  struct Case {
+    const char* what;
+    std::string file;
+    void (*fault)(FaultFileOps&);  // during the load
+    Record inspected;              // what inspect() gives once the fault is gone
+    bool saves;                    // whether the save after it goes through
+    std::set<std::string> after;   // the folder after that save
+  };
+  const std::string good = R"({"cash":1234.56})";
+  const Case cases[] = {
+      {"a record with a dropped value", R"({"cash":"x","music":true})", [](FaultFileOps&) {},
+       Record{{"cash", Null{}}, {"music", true}}, true, {"save.json", "save.json.damaged-1"}},
+      {"a record that could not be read", good,
+       [](FaultFileOps& o) { o.failEvery("open", EIO); }, Record{{"cash", 1234.56}}, false,
+       {"save.json"}},
+      {"a damaged file that could not be moved aside", "{\"cash\":",
+       [](FaultFileOps& o) { o.failEvery("renameNoReplace", EIO); }, Record{}, true,
+       {"save.json", "save.json.damaged-1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    spit(tmp.path() / "save.json", c.file);
+    FaultFileOps ops;
+    FileStorage storage(tmp.path().string(), ops);
+    storage.setReporter([](const std::string&) {});
+    c.fault(ops);
+    storage.load("save");
+    ops.heal();
+    for (int i = 0; i < 2; ++i) expectSameRecord(storage.inspect("save"), c.inspected);
+    EXPECT_EQ(filesIn(tmp.path()), std::set<std::string>{"save.json"}) << "nothing moved";
+    EXPECT_EQ(storage.save("save", small(50)), c.saves);
+    EXPECT_EQ(filesIn(tmp.path()), c.after);
+    if (c.after.count("save.json.damaged-1") > 0) {
+      EXPECT_EQ(slurp(tmp.path() / "save.json.damaged-1"), c.file);
+    }
+    if (!c.saves) {
+      EXPECT_EQ(slurp(tmp.path() / "save.json"), c.file);
+    }
+  }
+}
+
+// What is saved loads again: the text is compact (an indented one could pass the bound that a
+// start reads), and a record that even so would pass it is saved without the keys nobody
+// claimed, the largest first, its file before kept aside, said once.
+TEST(FileStorageFiles, WhatIsSavedIsWhatTheNextStartReads) {
+  // count numbers under "junk", nested depth deep: as given, each takes its digits and a comma;
+  // indented, a line with two spaces of indent per level as well.
+  auto deepNumbers = [](const char* number, int depth, int count) {
+    const auto d = static_cast<std::size_t>(depth);
+    std::string s = "{\"extra\":1,\"junk\":" + std::string(d, '[');
+    s.reserve(static_cast<std::size_t>(count) * 6);
+    for (int i = 0; i < count; ++i) (s += i == 0 ? "" : ",") += number;
+    return s + std::string(d, ']') + "}";
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    bool trimmed;  // "junk" is left out
+  };
+  const Case cases[] = {
+      // 0.6 MB as given, 19 MB indented.
+      {"indented, it would pass the bound", deepNumbers("0.5", 60, 150'000), false},
+      // 5 MB as given; 1e14 is written 100000000000000.0: 18 MB.
+      {"even compact, it would pass the bound", deepNumbers("1e14", 10, 1'000'000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    spit(tmp.path() / "save.json", c.file);
+    Lines lines;
+    FileStorage storage(tmp.path().string());
+    storage.setReporter(lines.sink());
+    {
+      Store store(storage, "save");
+      ASSERT_EQ(store.record().size(), 2u);
+      store.write("cash", 12.5);
+      ASSERT_TRUE(store.flush());
+      ASSERT_TRUE(store.flush());
+    }
+    const Record back = FileStorage(tmp.path().string()).load("save");
+    ASSERT_FALSE(back.empty()) << "the next start began afresh";
+    EXPECT_TRUE(sameValue(back.at("cash"), 12.5));
+    EXPECT_TRUE(sameValue(back.at("extra"), 1.0));
+    EXPECT_EQ(back.count("junk"), c.trimmed ? 0u : 1u);
+    EXPECT_LE(fs::file_size(tmp.path() / "save.json"), kMaxRecordBytes);
+    EXPECT_EQ(lines.containing("saved without 1 key the game does not keep (junk)"),
+              c.trimmed ? 1 : 0);
+    if (c.trimmed) {
+      EXPECT_TRUE(slurp(tmp.path() / "save.json.damaged-1") == c.file);
+    }
+  }
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // Helpers shared by the store's tests: a temporary folder, file contents, record comparison.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/store.hpp"
 
@@ -69,6 +72,33 @@ class TempDir {
  private:
   fs::path path_;
 };
+
+// Fails the test by ending the process if a call blocks, rather than hanging the suite.
+struct Watchdog {
+  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
+  ~Watchdog() { ::alarm(0); }
+};
+
+/// What may stand in a data folder under a file's name without being a file to read: each makes
+/// it at the path given.
+struct NotAFile {
+  const char* what;
+  void (*make)(const fs::path& file);
+};
+inline const std::vector<NotAFile>& notRegularFiles() {
+  static const std::vector<NotAFile> all = {
+      {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+      {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a link to a device without end of random bytes",
+       [](const fs::path& f) { fs::create_symlink("/dev/urandom", f); }},
+      {"a link to a terminal-like device",
+       [](const fs::path& f) { fs::create_symlink("/dev/tty", f); }},
+      {"a link to nothing", [](const fs::path& f) { fs::create_symlink(f.string() + ".gone", f); }},
+      {"a link to itself", [](const fs::path& f) { fs::create_symlink(f, f); }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+  };
+  return all;
+}
 
 /// The reporter's lines of a FileStorage, kept for a test to look at.
 struct Lines {

@@ -1,7 +1,7 @@
-// A child process saves in a loop, each record different from the one before, and is killed
-// with SIGKILL at a random moment, again and again. After each kill a new start must find one
-// whole record the child wrote (never a mix of two), never older than the last one found, with
-// nothing damaged and no temp file left.
+// A child process saves in a loop, each record different from the one before, and a change of
+// the settings file beside each, and is killed with SIGKILL at a random moment, again and again.
+// After each kill a new start must find one whole record the child wrote (never a mix of two),
+// never older than the last one found, whole settings, nothing damaged and no temp file left.
 //
 // ZESTREL_KILL_ROUNDS sets the number of kills (1000 by default), ZESTREL_KILL_SEED the seed.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/lib/config.hpp"
 #include "platform/fault_file_ops.hpp"
 #include "platform/store.hpp"
 #include "platform/store_fixture.hpp"
@@ -85,6 +86,7 @@ int opIndex(const char* op) {
   ops.onOperation([shared](const char* op) { shared->op.store(opIndex(op)); });
   FileStorage storage(dir, ops);
   storage.setReporter([](const std::string&) {});
+  app::ConfigFile settings(dir, ops, [](const std::string&) {});
   const Record start = storage.load("save");
   long n = start.empty() ? 0 : whichRecord(start);
   if (n < 0) ::_exit(3);  // the parent checks the same and reports it
@@ -92,6 +94,7 @@ int opIndex(const char* op) {
   for (;;) {
     shared->seq.store(++n);
     storage.save("save", recordFor(n));
+    settings.set("music_volume", std::to_string(n % 101));
     shared->op.store(1);
   }
 }
@@ -151,7 +154,14 @@ TEST(FileStorageKills, KilledWhileSavingLeavesOneWholeRecord) {
     ASSERT_GE(n, last) << "round " << round << ": older than what was found before";
     ASSERT_LE(n, shared->seq.load()) << "round " << round;
     ASSERT_TRUE(lines.all.empty()) << "round " << round << ": " << lines.all.front();
-    const auto files = filesIn(tmp.path());
+    app::ConfigFile settings(dir, posixFileOps(), lines.sink());
+    ASSERT_TRUE(lines.all.empty()) << "round " << round << ": " << lines.all.front();
+    if (const auto volume = settings.get("music_volume")) {
+      ASSERT_EQ(slurp(tmp.path() / "zestrel.cfg"), "music_volume = " + *volume + "\n")
+          << "round " << round;
+    }
+    auto files = filesIn(tmp.path());
+    files.erase("zestrel.cfg");
     ASSERT_TRUE(files.empty() || files == std::set<std::string>{"save.json"})
         << "round " << round << ": " << files.size() << " files, e.g. " << *files.rbegin();
     last = n;

@@ -94,6 +94,11 @@ TEST(StoreReader, ValuesAreKeptOrDroppedByKind) {
       {R"({"v":true})", true, {}},
       {R"({"v":[]})", Array::make(), {}},
       {R"({"v":1,"v":false})", false, {}},  // the last of a key given twice
+      // ... and only what was dropped of that last one is listed.
+      {R"({"v":"x","v":777.77})", 777.77, {}},
+      {R"({"v":[1,"x"],"v":[2]})", Array::make({2.0}), {}},
+      {R"({"v":1,"v":"x"})", Null{}, {"v"}},
+      {R"({"v":"x","w":1,"v":{},"v":[3,"y"]})", Array::make({3.0, Null{}}), {"v[1]"}},
       // Dates.
       {R"({"v":{"$date":1767268800123}})", Date{1767268800123}, {}},
       {R"({"v":{"$date":2.5}})", Date{3}, {}},
@@ -127,6 +132,23 @@ TEST(StoreReader, ValuesAreKeptOrDroppedByKind) {
   }
   const auto negZero = recordFromJson(R"({"v":-0.0})");
   EXPECT_TRUE(std::signbit(std::get<double>(negZero->at("v"))));
+}
+
+TEST(StoreReader, DroppedValuesSayWhatStoodThere) {
+  std::vector<DroppedValue> dropped;
+  const auto r = recordFromJson(R"({"cash":"50.00","a":[1,{"b":2}],"d":{"$date":1e300},)"
+                                R"("e":{"$date":"today"},"long":")" +
+                                    std::string(100, 'x') + "\"}",
+                                &dropped);
+  ASSERT_TRUE(r.has_value());
+  const std::vector<DroppedValue> want = {
+      {"cash", "", "\"50.00\""},
+      {"a", "[1]", "an object"},
+      {"d", "", "a date out of range"},
+      {"e", "", "a date that is not a number"},
+      {"long", "", "\"" + std::string(39, 'x') + "...\""},
+  };
+  EXPECT_EQ(dropped, want);
 }
 
 TEST(StoreReader, WhatTheWriterWritesIsReadBackWithNothingDropped) {
@@ -166,6 +188,12 @@ TEST(StoreReader, MemoryStorageKeepsAsideARecordWithDroppedValuesBeforeReplacing
   ASSERT_TRUE(store.flush());
   EXPECT_EQ(storage.keptAside("save"), (std::vector<std::string>{edited, before}));
   EXPECT_FALSE(storage.keepAside("never saved"));
+
+  // The same text is not kept twice.
+  storage.setStored("save", edited);
+  EXPECT_TRUE(storage.keepAside("save"));
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(storage.keptAside("save").size(), 2u);
 }
 
 }  // namespace

@@ -298,9 +298,10 @@ TEST(FileStorage, DefaultDataDirFollowsXdgThenHome) {
   const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
   ::setenv("XDG_DATA_HOME", "/data/x", 1);
   ::setenv("HOME", "/home/p", 1);
-  EXPECT_EQ(FileStorage::defaultDataDir(), "/data/x/zestrel");
+  // The window backend's folder (SDL_GetPrefPath("Orvalin", "Zestrel")), where SDL names none.
+  EXPECT_EQ(FileStorage::defaultDataDir(), "/data/x/Orvalin/Zestrel");
   ::unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(FileStorage::defaultDataDir(), "/home/p/.local/share/zestrel");
+  EXPECT_EQ(FileStorage::defaultDataDir(), "/home/p/.local/share/Orvalin/Zestrel");
   if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   if (home) ::setenv("HOME", savedHome.c_str(), 1);
 }

@@ -115,7 +115,7 @@ TEST(MakerData, OnlySafeLinksAreKept) {
 }
 
 TEST(MakerData, TheShippedFileListsTheMakersApps) {
-  const auto d = platform::loadMakerData(ZESTREL_ASSET_DIR "/maker.json");
+  const auto d = platform::loadMakerData(ZESTREL_SOURCE_ASSET_DIR "/maker.json");
   EXPECT_TRUE(platform::isSafeLink(d.socialPage));
   ASSERT_GE(d.apps.size(), 1u);
   for (const auto& a : d.apps) {

@@ -147,7 +147,7 @@ TEST_F(SdlAds, TheBannerSitsTopCentreAndOpensItsAppsLink) {
 
 TEST(SdlAdsCatalogue, EveryAppHasArtForItsFrameAndAnOpenableLink) {
   // The ads promote the apps of the maker's data file, the same list as the more-apps window.
-  const MakerData maker = loadMakerData(ZESTREL_ASSET_DIR "/maker.json");
+  const MakerData maker = loadMakerData(ZESTREL_SOURCE_ASSET_DIR "/maker.json");
   ASSERT_EQ(maker.apps.size(), 5u);
   for (std::size_t i = 0; i < maker.apps.size(); ++i) {
     const MakerApp& app = maker.apps[i];
@@ -155,10 +155,10 @@ TEST(SdlAdsCatalogue, EveryAppHasArtForItsFrameAndAnOpenableLink) {
     EXPECT_TRUE(isOpenableLink(app.link)) << app.name;
     std::string frame = std::to_string(i + 1) + ".svg";
     for (const char* art : {"ad_banner", "ad_interstitial"}) {
-      EXPECT_TRUE(fs::exists(fs::path(ZESTREL_ASSET_DIR) / "art" / art / frame)) << art << frame;
+      EXPECT_TRUE(fs::exists(fs::path(ZESTREL_SOURCE_ASSET_DIR) / "art" / art / frame)) << art << frame;
     }
   }
-  EXPECT_TRUE(fs::exists(fs::path(ZESTREL_ASSET_DIR) / "art" / "ad_close" / "1.svg"));
+  EXPECT_TRUE(fs::exists(fs::path(ZESTREL_SOURCE_ASSET_DIR) / "art" / "ad_close" / "1.svg"));
 }
 
 }  // namespace

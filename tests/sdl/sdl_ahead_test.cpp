@@ -6,6 +6,7 @@
 #include "platform/sdl/frame_recorder.hpp"
 #include "platform/sdl/lru_cache.hpp"
 #include "platform/sdl/tree_renderer.hpp"
+#include "platform/version.hpp"
 #include "sdl_fixture.hpp"
 
 namespace zestrel::platform::sdl::testing {
@@ -253,7 +254,10 @@ TEST(SdlFrameLog, EachFrameIsALineWithItsTimeAndWhatItRasterised) {
     for (std::string cell; std::getline(ss, cell, '\t');) cells.push_back(cell);
     rows.push_back(cells);
   }
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
+  // The version the log was made by, for a log attached to a report.
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"# zestrel " + versionText()}));
+  rows.erase(rows.begin());
   EXPECT_EQ(rows[0], (std::vector<std::string>{"frame", "game_ms", "ms", "art", "text", "loaded"}));
   ASSERT_EQ(rows[1].size(), 6u);
   ASSERT_EQ(rows[2].size(), 6u);

@@ -155,7 +155,7 @@ TEST_F(Model, TheRandomBonusTakesThePlaceOfASpin) {
   rules::Credits added = 0;
   for (int i = 0; i < rules::kPickItems && !b.ended; ++i) {
     e = m.openCrate(i);
-    if (e.has(Events::Prize)) added += e.prize;
+    if (e.has(Events::Prize)) added += e.paid;
     EXPECT_TRUE(m.openCrate(i).has(Events::Refused)) << "a crate opens once";
   }
   EXPECT_TRUE(e.has(Events::BonusEnded | Events::Lost));

@@ -1,5 +1,7 @@
 #include "app/lib/host.hpp"
 
+#include <algorithm>
+
 namespace zestrel::app {
 
 void Host::startGame() {
@@ -7,6 +9,17 @@ void Host::startGame() {
   // The opening sequence is a few seconds of frames; a generous cap keeps a broken start from
   // hanging a script.
   for (int i = 0; i < 10000 && !game_->started(); ++i) advance(10);
+}
+
+bool Host::advanceUnless(platform::TimeMs ms, const std::function<bool()>& stop) {
+  constexpr platform::TimeMs kStep = 1000;
+  while (ms > 0) {
+    if (stop()) return false;
+    const platform::TimeMs step = std::min(ms, kStep);
+    advance(step);
+    ms -= step;
+  }
+  return true;
 }
 
 void Host::restart() {
@@ -52,7 +65,7 @@ bool Host::finishMix(std::string& error) {
 }
 
 std::string Host::storedRecord() {
-  return platform::recordToJson(platform().storage.load(kStoreName));
+  return platform::recordToJson(platform().storage.inspect(kStoreName));
 }
 
 HeadlessHost::HeadlessHost(const platform::headless::HeadlessOptions& opts) : hp_(opts) {

@@ -1,6 +1,7 @@
 #pragma once
 // A game host: a platform backend with the game running on it. The script runner drives a host by
 // presses, swipes and the virtual clock, whichever backend it is.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class Host {
   game::SlotGame& game() { return *game_; }
   /// Moves the virtual clock.
   virtual void advance(platform::TimeMs ms) = 0;
+  /// Moves it by ms a second at a time, and no further once stop() says so (the program is asked
+  /// to end). Returns whether all of ms went by.
+  bool advanceUnless(platform::TimeMs ms, const std::function<bool()>& stop);
   /// Writes a PNG of the screen; false with a reason when this host cannot.
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
   /// Sounds played and stopped since the last call.
@@ -47,7 +51,7 @@ class Host {
   void close();
   /// Ends the game as a phone ends a backgrounded app: no exit listeners, nothing more written.
   void kill() { game_.reset(); }
-  /// The saved record as it is on storage.
+  /// The saved record as it is on storage, looked at without any effect on it (Storage::inspect).
   std::string storedRecord();
   /// Whether the game has asked the platform to end the app (the menu's EXIT) since the last
   /// call. If so the game is closed as the platform closes an app (its exit listeners run) and is

@@ -15,6 +15,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr double kMaxDragMoves = 4096;
+
 void collect(platform::Element& from, const std::string& name,
              std::vector<platform::Element*>& out) {
   for (const auto& c : from.children()) {
@@ -166,9 +168,21 @@ void ScriptRunner::error(const std::string& what, int lineNo) {
 int ScriptRunner::run(std::istream& in) {
   std::string line;
   int n = 0;
-  while (std::getline(in, line)) runLine(line, ++n);
+  while (!stopAsked() && std::getline(in, line)) runLine(line, ++n);
   out_.flush();
   return errors_;
+}
+
+ScriptSource::Next ScriptRunner::run(ScriptSource& in) {
+  std::string line;
+  ScriptSource::Next next = ScriptSource::Next::end;
+  while (!stopAsked() && (next = in.next(line)) == ScriptSource::Next::line) {
+    runLine(line, in.lineNumber());
+    out_.flush();  // a program reading the output sees each answer as it comes
+  }
+  if (stopAsked()) next = ScriptSource::Next::stopped;
+  out_.flush();
+  return next;
 }
 
 void ScriptRunner::runLine(const std::string& raw, int lineNo) {
@@ -213,11 +227,13 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
     host_.router().tap(v[0], v[1]);
   } else if (cmd == "drag") {
     if (!numbers(4, v)) return error("usage: drag X1 Y1 X2 Y2", lineNo);
-    // Down, a move every 8 units or so of the way, up: what a finger on a slider sends.
+    // Down, a move every 8 units or so of the way, up: what a finger on a slider sends. At most
+    // kMaxDragMoves moves (farther apart on a longer way), as a wait is at most a day: a huge
+    // drag still gets a sound answer, not a hang.
     auto& r = host_.router();
     r.pointerDown(v[0], v[1]);
     const double dist = std::hypot(v[2] - v[0], v[3] - v[1]);
-    const int steps = std::max(1, static_cast<int>(std::ceil(dist / 8)));
+    const int steps = static_cast<int>(std::clamp(std::ceil(dist / 8), 1.0, kMaxDragMoves));
     for (int i = 1; i <= steps; ++i) {
       const double t = static_cast<double>(i) / steps;
       r.pointerMove(v[0] + (v[2] - v[0]) * t, v[1] + (v[3] - v[1]) * t);
@@ -251,7 +267,8 @@ void ScriptRunner::command(const std::string& raw, int lineNo) {
   } else if (cmd == "wait") {
     if (!numbers(1, v) || v[0] < 0) return error("usage: wait MS", lineNo);
     // A day at most per command: a huge jump still gets a sound answer, not a hang.
-    host_.advance(static_cast<platform::TimeMs>(std::min(v[0], 86400000.0)));
+    host_.advanceUnless(static_cast<platform::TimeMs>(std::min(v[0], 86400000.0)),
+                        [this] { return stopAsked(); });
   } else if (cmd == "draws") {
     if (w.size() < 2) return error("usage: draws U1 U2 ...", lineNo);
     std::vector<double> us;

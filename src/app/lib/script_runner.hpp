@@ -3,18 +3,21 @@
 // command that prints. Commands: press NAME (dotted paths: each name a descendant of the one
 // before), tap X Y, drag X1 Y1 X2 Y2, key NAME, swipe up|down|left|right, shake X Y, focus
 // lost|back, wait MS, draws U1 U2 ..., clock H, restart, show NAME..., tree [NAME], store, sounds,
-// odds, history, screenshot FILE.
+// odds, history, screenshot FILE. `store` prints the saved record as it is on storage, looked at
+// without any effect on it (Storage::inspect).
 //
 // Presses, taps, keys, swipes and shakes go through the host's input router, as a player's would:
 // a press is a tap on the middle of the element, and whatever covers it there takes it (the
 // runner then prints an error naming the cover). A command that fails prints an error line and
 // the script goes on. After the game ends the app (the menu's EXIT) the runner prints
 // {"exit": true}; a later restart starts it again from the store.
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "app/lib/host.hpp"
+#include "app/lib/script_source.hpp"
 
 namespace zestrel::app {
 
@@ -23,6 +26,11 @@ class ScriptRunner {
   ScriptRunner(Host& host, std::ostream& out) : host_(host), out_(out) {}
   /// Runs every line of the stream. Returns the number of lines that printed an error.
   int run(std::istream& in);
+  /// Runs the lines of a script source until it ends, stops or fails (its last answer).
+  ScriptSource::Next run(ScriptSource& in);
+  /// Asked between lines, and between the seconds of a wait: when it says so, the script stops
+  /// where it is (the program is asked to end).
+  void setStop(std::function<bool()> stop) { stop_ = std::move(stop); }
   /// Runs one line (already stripped of its comment is not required).
   void runLine(const std::string& line, int lineNo = 0);
 
@@ -36,8 +44,10 @@ class ScriptRunner {
   std::string coverAt(const platform::Element& e, double x, double y);
   void print(const nlohmann::json& j);
   void error(const std::string& what, int lineNo);
+  bool stopAsked() const { return stop_ && stop_(); }
   Host& host_;
   std::ostream& out_;
+  std::function<bool()> stop_;
   int errors_ = 0;
 };
 

@@ -53,6 +53,7 @@ class SimHost : public app::Host {
    public:
     platform::Record load(const std::string&) override { return {}; }
     bool save(const std::string&, const platform::Record&) override { return true; }
+    bool keepsRecords() const override { return false; }
   };
   platform::headless::HeadlessPlatform hp_;
   KeepNothing storage_;

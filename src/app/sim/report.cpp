@@ -1,7 +1,11 @@
 #include "app/sim/report.hpp"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
+#include <type_traits>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -77,142 +81,239 @@ const Row* Report::find(const std::string& section, const std::string& row) cons
   return nullptr;
 }
 
-Report makeReport(const Run& run, const rules::ExactReport* x) {
-  const Tallies& t = run.tallies;
-  const Tally total = t.total();
-  auto ex = [&](double v) { return x ? std::optional<double>(v) : std::nullopt; };
-  Report r;
-  {
-    Section s{"rtp", "Return to player, credits per credit staked", {}};
-    auto stake = [](const Tally& c) { return c.stake; };
-    s.rows.push_back({"lines", "line wins (paid spins and respins)",
-                      ratio(
-                          t, [](const Tally& c) { return c.lineWin; }, stake),
-                      ex(x ? x->lineRtp : 0)});
-    s.rows.push_back({"freeSpins", "free spins",
-                      ratio(
-                          t, [](const Tally& c) { return c.freeWin; }, stake),
-                      ex(x ? x->freeRtp : 0)});
-    s.rows.push_back({"reelBonus", "bonus games from the reels",
-                      ratio(
-                          t, [](const Tally& c) { return c.bonusWin - c.randomBonusWin; }, stake),
-                      ex(x ? x->reelBonusRtp : 0)});
-    s.rows.push_back({"randomBonus", "random bonus games",
-                      ratio(
-                          t, [](const Tally& c) { return c.randomBonusWin; }, stake),
-                      ex(x ? x->randomBonusRtp : 0)});
-    s.rows.push_back({"bonus", "bonus games",
-                      ratio(
-                          t, [](const Tally& c) { return c.bonusWin; }, stake),
-                      ex(x ? x->bonusRtp : 0)});
-    s.rows.push_back(
-        {"total", "total",
-         ratio(
-             t, [](const Tally& c) { return c.lineWin + c.freeWin + c.bonusWin; }, stake),
-         ex(x ? x->totalRtp : 0)});
-    r.sections.push_back(std::move(s));
-  }
-  {
-    Section s{"rates", "Frequencies", {}};
-    auto paid = [](const Tally& c) { return c.paid; };
-    auto base = [](const Tally& c) { return c.baseSpins; };
-    s.rows.push_back({"hit", "hit frequency (base spins that win anything)",
-                      ratio(
-                          t, [](const Tally& c) { return c.baseHits; }, base),
-                      ex(x ? x->hitChance() : 0)});
-    s.rows.push_back({"wildReel", "wild reels per base spin",
-                      ratio(
-                          t, [](const Tally& c) { return c.wildReels; }, base),
-                      ex(x ? x->wildReelChance : 0)});
-    s.rows.push_back({"freeWildReel", "wild reels per free spin",
-                      ratio(
-                          t, [](const Tally& c) { return c.freeWildReels; },
-                          [](const Tally& c) { return c.freeSpins; }),
-                      ex(x ? x->wildReelChance : 0)});
-    s.rows.push_back({"respins", "respins per paid spin",
-                      ratio(
-                          t, [](const Tally& c) { return c.respins; }, paid),
-                      ex(x ? x->respins : 0)});
-    s.rows.push_back({"series", "free-spin series per paid spin",
-                      ratio(
-                          t, [](const Tally& c) { return c.series; }, paid),
-                      ex(x ? x->freeSeries : 0)});
-    s.rows.push_back({"freeSpins", "free spins per paid spin",
-                      ratio(
-                          t, [](const Tally& c) { return c.freeSpins; }, paid),
-                      ex(x ? x->freeSpins : 0)});
-    s.rows.push_back({"reelBonus", "reel bonuses per paid spin",
-                      ratio(
-                          t, [](const Tally& c) { return c.reelBonuses; }, paid),
-                      ex(x ? x->reelBonuses : 0)});
-    s.rows.push_back({"randomBonus", "random bonuses per paid spin",
-                      ratio(
-                          t, [](const Tally& c) { return c.randomBonuses; }, paid),
-                      ex(x ? x->randomBonuses : 0)});
-    s.rows.push_back({"randomBonusPress", "random bonus per press",
-                      ratio(
-                          t, [](const Tally& c) { return c.randomBonuses; },
-                          [](const Tally& c) { return c.presses; }),
-                      ex(x ? x->randomBonusChance : 0)});
-    r.sections.push_back(std::move(s));
-  }
-  {
-    Section s{"bonus", "Bonus games, credits", {}};
+namespace {
+
+using Count = std::function<std::int64_t(const Tally&)>;
+using ExactOf = std::function<std::optional<double>(const rules::ExactReport&)>;
+
+/// A row of the report: a ratio of two counts over the chunks (x and y), or a figure of the total
+/// tally (plain); the exact value beside it where there is one.
+struct RowDef {
+  std::string key, label;
+  Count x, y;
+  std::function<double(const Tally&)> plain;
+  ExactOf exact;
+};
+
+struct SectionDef {
+  std::string key, title;
+  std::vector<RowDef> rows;
+};
+
+RowDef ratioRow(std::string key, std::string label, Count x, Count y, ExactOf exact = {}) {
+  return {std::move(key), std::move(label), std::move(x), std::move(y), {}, std::move(exact)};
+}
+
+RowDef plainRow(std::string key, std::string label, std::function<double(const Tally&)> f) {
+  return {std::move(key), std::move(label), {}, {}, std::move(f), {}};
+}
+
+template <class F>
+ExactOf exactIs(F f) {
+  return [f](const rules::ExactReport& x) { return std::optional<double>(f(x)); };
+}
+
+std::int64_t paidWin(const Tally& c) {
+  return c.lineWin + c.freeWin + c.bonusWin - c.randomBonusWin;
+}
+
+const std::vector<SectionDef>& reportRows() {
+  static const std::vector<SectionDef> sections = [] {
+    std::vector<SectionDef> out;
+    const Count stake = [](const Tally& c) { return c.stake; };
+    const Count paid = [](const Tally& c) { return c.paid; };
+    const Count base = [](const Tally& c) { return c.baseSpins; };
+    out.push_back(
+        {"rtp",
+         "Return to player, credits per credit staked",
+         {ratioRow(
+              "lines", "line wins (paid spins and respins)", [](const Tally& c) { return c.lineWin; },
+              stake, exactIs([](const rules::ExactReport& x) { return x.lineRtp; })),
+          ratioRow(
+              "freeSpins", "free spins", [](const Tally& c) { return c.freeWin; }, stake,
+              exactIs([](const rules::ExactReport& x) { return x.freeRtp; })),
+          ratioRow(
+              "reelBonus", "bonus games from the reels",
+              [](const Tally& c) { return c.bonusWin - c.randomBonusWin; }, stake,
+              exactIs([](const rules::ExactReport& x) { return x.reelBonusRtp; })),
+          ratioRow(
+              "randomBonus", "random bonus games", [](const Tally& c) { return c.randomBonusWin; },
+              stake, exactIs([](const rules::ExactReport& x) { return x.randomBonusRtp; })),
+          ratioRow(
+              "bonus", "bonus games", [](const Tally& c) { return c.bonusWin; }, stake,
+              exactIs([](const rules::ExactReport& x) { return x.bonusRtp; })),
+          ratioRow(
+              "total", "total", [](const Tally& c) { return c.lineWin + c.freeWin + c.bonusWin; },
+              stake, exactIs([](const rules::ExactReport& x) { return x.totalRtp; }))}});
+    out.push_back(
+        {"rates",
+         "Frequencies",
+         {ratioRow(
+              "hit", "hit frequency (base spins that win anything)",
+              [](const Tally& c) { return c.baseHits; }, base,
+              exactIs([](const rules::ExactReport& x) { return x.hitChance(); })),
+          ratioRow(
+              "wildReel", "wild reels per base spin", [](const Tally& c) { return c.wildReels; },
+              base, exactIs([](const rules::ExactReport& x) { return x.wildReelChance; })),
+          ratioRow(
+              "freeWildReel", "wild reels per free spin",
+              [](const Tally& c) { return c.freeWildReels; },
+              [](const Tally& c) { return c.freeSpins; },
+              exactIs([](const rules::ExactReport& x) { return x.wildReelChance; })),
+          ratioRow(
+              "respins", "respins per paid spin", [](const Tally& c) { return c.respins; }, paid,
+              exactIs([](const rules::ExactReport& x) { return x.respins; })),
+          ratioRow(
+              "series", "free-spin series per paid spin", [](const Tally& c) { return c.series; },
+              paid, exactIs([](const rules::ExactReport& x) { return x.freeSeries; })),
+          ratioRow(
+              "freeSpins", "free spins per paid spin", [](const Tally& c) { return c.freeSpins; },
+              paid, exactIs([](const rules::ExactReport& x) { return x.freeSpins; })),
+          ratioRow(
+              "reelBonus", "reel bonuses per paid spin",
+              [](const Tally& c) { return c.reelBonuses; }, paid,
+              exactIs([](const rules::ExactReport& x) { return x.reelBonuses; })),
+          ratioRow(
+              "randomBonus", "random bonuses per paid spin",
+              [](const Tally& c) { return c.randomBonuses; }, paid,
+              exactIs([](const rules::ExactReport& x) { return x.randomBonuses; })),
+          ratioRow(
+              "randomBonusPress", "random bonus per press",
+              [](const Tally& c) { return c.randomBonuses; },
+              [](const Tally& c) { return c.presses; },
+              exactIs([](const rules::ExactReport& x) { return x.randomBonusChance; }))}});
+    SectionDef bonus{"bonus", "Bonus games, credits", {}};
     for (std::size_t k = 0; k < kBonusKinds; ++k) {
       const std::string key = kGameKeys[k], name = kGameNames[k];
-      std::optional<double> mean;
-      if (x && k < x->games.size()) mean = x->games[k].mean;
-      s.rows.push_back({key + "Mean", name + ": mean",
-                        ratio(
-                            t, [k](const Tally& c) { return c.games[k].total; },
-                            [k](const Tally& c) { return c.games[k].played; }),
-                        mean});
-      s.rows.push_back(
-          {key + "Max", name + ": maximum", plain(d(total.games[k].max)), std::nullopt, false});
-      s.rows.push_back({key + "Played", name + ": played", plain(d(total.games[k].played)),
-                        std::nullopt, false});
+      bonus.rows.push_back(ratioRow(
+          key + "Mean", name + ": mean", [k](const Tally& c) { return c.games[k].total; },
+          [k](const Tally& c) { return c.games[k].played; },
+          [k](const rules::ExactReport& x) {
+            return k < x.games.size() ? std::optional<double>(x.games[k].mean) : std::nullopt;
+          }));
+      bonus.rows.push_back(plainRow(key + "Max", name + ": maximum",
+                                    [k](const Tally& t) { return d(t.games[k].max); }));
+      bonus.rows.push_back(plainRow(key + "Played", name + ": played",
+                                    [k](const Tally& t) { return d(t.games[k].played); }));
     }
-    s.rows.push_back({"mean", "every game: mean",
-                      ratio(
-                          t, [](const Tally& c) { return c.bonusWin; },
-                          [](const Tally& c) {
-                            std::int64_t n = 0;
-                            for (const auto& g : c.games) n += g.played;
-                            return n;
-                          }),
-                      ex(x ? x->bonusMean : 0)});
-    r.sections.push_back(std::move(s));
+    bonus.rows.push_back(ratioRow(
+        "mean", "every game: mean", [](const Tally& c) { return c.bonusWin; },
+        [](const Tally& c) {
+          std::int64_t n = 0;
+          for (const auto& g : c.games) n += g.played;
+          return n;
+        },
+        exactIs([](const rules::ExactReport& x) { return x.bonusMean; })));
+    out.push_back(std::move(bonus));
+    const Count series = [](const Tally& c) { return c.series; };
+    out.push_back(
+        {"series",
+         "Free-spin series (a series runs on through its retriggers)",
+         {ratioRow(
+              "length", "length, free spins: mean", [](const Tally& c) { return c.seriesSpins; },
+              series, exactIs([](const rules::ExactReport& x) { return x.seriesLength; })),
+          plainRow("lengthMax", "length: maximum",
+                   [](const Tally& t) { return d(t.seriesMaxSpins); }),
+          ratioRow(
+              "total", "total, credits: mean", [](const Tally& c) { return c.seriesTotal; },
+              series, exactIs([](const rules::ExactReport& x) { return x.seriesTotal; })),
+          plainRow("totalMax", "total: maximum",
+                   [](const Tally& t) { return d(t.seriesMaxTotal); })}});
+    out.push_back(
+        {"win",
+         "Win of a paid spin (its respins, bonus game and series in), credits",
+         {ratioRow("mean", "mean", paidWin, paid),
+          plainRow("sd", "standard deviation",
+                   [](const Tally& t) {
+                     const double n = d(t.paid);
+                     if (n <= 1) return 0.0;
+                     const double mean = d(paidWin(t)) / n;
+                     const double sq = static_cast<double>(t.winSquares);
+                     return std::sqrt(std::max(0.0, (sq / n - mean * mean) * n / (n - 1)));
+                   }),
+          plainRow("max", "maximum", [](const Tally& t) { return d(t.maxWin); })}});
+    return out;
+  }();
+  return sections;
+}
+
+}  // namespace
+
+void Moments::add(std::int64_t cx, std::int64_t cy) {
+  const auto ux = static_cast<U128>(cx), uy = static_cast<U128>(cy);
+  chunks += 1;
+  x += ux;
+  y += uy;
+  xx += ux * ux;
+  xy += ux * uy;
+  yy += uy * uy;
+}
+
+Moments& Moments::operator+=(const Moments& o) {
+  chunks += o.chunks;
+  x += o.x;
+  y += o.y;
+  xx += o.xx;
+  xy += o.xy;
+  yy += o.yy;
+  return *this;
+}
+
+Estimate Moments::estimate() const {
+  Estimate e;
+  const auto sx = static_cast<long double>(x), sy = static_cast<long double>(y);
+  e.value = y > 0 ? static_cast<double>(sx / sy) : 0;
+  if (chunks < 2 || y == 0) {
+    e.half = std::numeric_limits<double>::quiet_NaN();
+    return e;
   }
-  {
-    Section s{"series", "Free-spin series (a series runs on through its retriggers)", {}};
-    auto series = [](const Tally& c) { return c.series; };
-    s.rows.push_back({"length", "length, free spins: mean",
-                      ratio(
-                          t, [](const Tally& c) { return c.seriesSpins; }, series),
-                      ex(x ? x->seriesLength : 0)});
-    s.rows.push_back(
-        {"lengthMax", "length: maximum", plain(d(total.seriesMaxSpins)), std::nullopt, false});
-    s.rows.push_back({"total", "total, credits: mean",
-                      ratio(
-                          t, [](const Tally& c) { return c.seriesTotal; }, series),
-                      ex(x ? x->seriesTotal : 0)});
-    s.rows.push_back(
-        {"totalMax", "total: maximum", plain(d(total.seriesMaxTotal)), std::nullopt, false});
-    r.sections.push_back(std::move(s));
-  }
-  {
-    Section s{"win", "Win of a paid spin (its respins, bonus game and series in), credits", {}};
-    const Estimate mean = ratio(
-        t, [](const Tally& c) { return c.lineWin + c.freeWin + c.bonusWin - c.randomBonusWin; },
-        [](const Tally& c) { return c.paid; });
-    s.rows.push_back({"mean", "mean", mean, std::nullopt});
-    const double n = d(total.paid);
-    const double sq = static_cast<double>(total.winSquares);
-    const double sd =
-        n > 1 ? std::sqrt(std::max(0.0, (sq / n - mean.value * mean.value) * n / (n - 1))) : 0.0;
-    s.rows.push_back({"sd", "standard deviation", plain(sd), std::nullopt, false});
-    s.rows.push_back({"max", "maximum", plain(d(total.maxWin)), std::nullopt, false});
-    r.sections.push_back(std::move(s));
+  // sum (x_c - R y_c)^2 from the exact sums, in extended precision.
+  const long double r = sx / sy;
+  long double ss = static_cast<long double>(xx) - 2 * r * static_cast<long double>(xy) +
+                   r * r * static_cast<long double>(yy);
+  ss = std::max(ss, 0.0L);
+  const auto b = static_cast<long double>(chunks);
+  e.half = static_cast<double>(1.96L * std::sqrt(b / (b - 1) * ss) / sy);
+  return e;
+}
+
+Summary& Summary::operator+=(const Summary& o) {
+  total += o.total;
+  chunks += o.chunks;
+  for (const auto& [key, m] : o.ratios) ratios[key] += m;
+  return *this;
+}
+
+Summary summarize(const Tallies& t) {
+  Summary s;
+  s.total = t.total();
+  s.chunks = static_cast<std::int64_t>(t.chunks.size());
+  for (const SectionDef& sec : reportRows())
+    for (const RowDef& row : sec.rows) {
+      if (!row.x) continue;
+      Moments m;
+      for (const Tally& c : t.chunks) m.add(row.x(c), row.y(c));
+      s.ratios[sec.key + "." + row.key] = m;
+    }
+  return s;
+}
+
+Report makeReport(const Summary& s, const rules::ExactReport* x) {
+  Report r;
+  for (const SectionDef& sec : reportRows()) {
+    Section out{sec.key, sec.title, {}};
+    for (const RowDef& row : sec.rows) {
+      Row o{row.key, row.label, {}, std::nullopt, static_cast<bool>(row.x)};
+      if (row.x) {
+        const auto it = s.ratios.find(sec.key + "." + row.key);
+        o.sim = it != s.ratios.end() ? it->second.estimate() : Moments{}.estimate();
+      } else {
+        o.sim = plain(row.plain(s.total));
+      }
+      if (x != nullptr && row.exact) o.exact = row.exact(*x);
+      out.rows.push_back(std::move(o));
+    }
+    r.sections.push_back(std::move(out));
   }
   return r;
 }
@@ -225,6 +326,18 @@ std::string textReport(const RunInfo& info, const Report& r, const Tally& total)
     << withCommas(static_cast<std::int64_t>(info.seconds > 0 ? d(info.spins) / info.seconds : 0))
     << " paid spins/s)\n";
   o << "machine: " << info.machine << "\n";
+  const bool whole =
+      info.ranges.empty() || (info.ranges.size() == 1 && info.ranges[0].first == 0 &&
+                              info.ranges[0].end == info.plan.chunks);
+  if (!whole) {
+    // A part of a run (--chunks), or a merge of parts that leaves chunks out.
+    o << "chunks:";
+    for (std::size_t i = 0; i < info.ranges.size(); ++i)
+      o << (i > 0 ? ", " : " ") << info.ranges[i].first << ":" << info.ranges[i].end;
+    o << " of the run's " << info.plan.chunks << " (" << withCommas(info.plan.spins)
+      << " paid spins)\n";
+  }
+  if (info.parts > 1) o << "merged from " << info.parts << " results\n";
   char line[256];
   for (const Section& s : r.sections) {
     o << "\n" << s.title << "\n";
@@ -267,6 +380,7 @@ namespace {
 
 Json runJson(const RunInfo& info) {
   Json j;
+  if (!info.version.empty()) j["version"] = info.version;
   j["mode"] = info.mode;
   j["machine"] = info.machine;
   j["paidSpins"] = info.spins;
@@ -276,7 +390,112 @@ Json runJson(const RunInfo& info) {
   j["seconds"] = info.seconds;
   j["paidSpinsPerSecond"] = info.seconds > 0 ? d(info.spins) / info.seconds : 0;
   if (info.exactMs > 0) j["exactMs"] = info.exactMs;
+  j["options"] = info.options;
+  Json ranges = Json::array();
+  for (const ChunkRange& r : info.ranges) ranges.push_back(Json::array({r.first, r.end}));
+  j["chunks"] = {{"of", info.plan.chunks},
+                 {"chunkSpins", info.plan.chunkSpins},
+                 {"runSpins", info.plan.spins},
+                 {"played", ranges}};
+  if (info.parts > 1) j["parts"] = info.parts;
   return j;
+}
+
+std::string u128Text(U128 v) {
+  if (v == 0) return "0";
+  std::string s;
+  for (; v > 0; v /= 10) s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+  return s;
+}
+
+U128 u128Of(const Json& j) {
+  const std::string s = j.get<std::string>();
+  if (s.empty() || s.size() > 39) throw std::invalid_argument("a sum is not a whole number");
+  U128 v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') throw std::invalid_argument("a sum is not a whole number");
+    const U128 next = v * 10 + static_cast<U128>(c - '0');
+    if (next / 10 != v) throw std::invalid_argument("a sum is out of range");
+    v = next;
+  }
+  return v;
+}
+
+/// Every field of a tally, by name: f(name, int64 or U128 field).
+template <class T, class F>
+void eachField(T& t, F&& f) {
+  f("presses", t.presses);
+  f("paid", t.paid);
+  f("randomBonuses", t.randomBonuses);
+  f("stake", t.stake);
+  f("lineWin", t.lineWin);
+  f("freeWin", t.freeWin);
+  f("bonusWin", t.bonusWin);
+  f("randomBonusWin", t.randomBonusWin);
+  f("winSquares", t.winSquares);
+  f("maxWin", t.maxWin);
+  f("baseSpins", t.baseSpins);
+  f("baseHits", t.baseHits);
+  f("respins", t.respins);
+  f("wildReels", t.wildReels);
+  f("freeSpins", t.freeSpins);
+  f("freeWildReels", t.freeWildReels);
+  f("series", t.series);
+  f("reelBonuses", t.reelBonuses);
+  for (std::size_t k = 0; k < kBonusKinds; ++k) {
+    const std::string g = std::string(kGameKeys[k]) + ".";
+    f(g + "played", t.games[k].played);
+    f(g + "total", t.games[k].total);
+    f(g + "max", t.games[k].max);
+    f(g + "squares", t.games[k].squares);
+  }
+  f("seriesSpins", t.seriesSpins);
+  f("seriesMaxSpins", t.seriesMaxSpins);
+  f("seriesSpinSquares", t.seriesSpinSquares);
+  f("seriesTotal", t.seriesTotal);
+  f("seriesMaxTotal", t.seriesMaxTotal);
+  f("seriesTotalSquares", t.seriesTotalSquares);
+  for (std::size_t b = 0; b < kBins; ++b) f("bin" + std::to_string(b), t.bins[b]);
+}
+
+Json summaryJson(const Summary& s) {
+  Json total = Json::object();
+  eachField(s.total, [&](const std::string& name, const auto& v) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, U128>)
+      total[name] = u128Text(v);
+    else
+      total[name] = v;
+  });
+  Json ratios = Json::object();
+  for (const auto& [key, m] : s.ratios)
+    ratios[key] = {{"x", u128Text(m.x)},
+                   {"y", u128Text(m.y)},
+                   {"xx", u128Text(m.xx)},
+                   {"xy", u128Text(m.xy)},
+                   {"yy", u128Text(m.yy)}};
+  return {{"chunks", s.chunks}, {"total", total}, {"ratios", ratios}};
+}
+
+Summary summaryOf(const Json& j) {
+  Summary s;
+  s.chunks = j.at("chunks").get<std::int64_t>();
+  const Json& total = j.at("total");
+  eachField(s.total, [&](const std::string& name, auto& v) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, U128>)
+      v = u128Of(total.at(name));
+    else
+      v = total.at(name).get<std::int64_t>();
+  });
+  for (const auto& [key, m] : j.at("ratios").items()) {
+    Moments& o = s.ratios[key];
+    o.chunks = s.chunks;
+    o.x = u128Of(m.at("x"));
+    o.y = u128Of(m.at("y"));
+    o.xx = u128Of(m.at("xx"));
+    o.xy = u128Of(m.at("xy"));
+    o.yy = u128Of(m.at("yy"));
+  }
+  return s;
 }
 
 Json exactJson(const rules::ExactReport& x) {
@@ -324,8 +543,9 @@ Json exactJson(const rules::ExactReport& x) {
 
 }  // namespace
 
-std::string jsonReport(const RunInfo& info, const Report& r, const Tally& total,
+std::string jsonReport(const RunInfo& info, const Report& r, const Summary& summary,
                        const rules::ExactReport* exact) {
+  const Tally& total = summary.total;
   Json j;
   j["run"] = runJson(info);
   for (const Section& s : r.sections) {
@@ -356,7 +576,85 @@ std::string jsonReport(const RunInfo& info, const Report& r, const Tally& total,
   }
   j["histogram"] = bins;
   if (exact) j["exact"] = exactJson(*exact);
+  // Whole-number sums, for a merge of several results of one run (zestrel-sim merge).
+  j["summary"] = summaryJson(summary);
   return j.dump(2) + "\n";
+}
+
+Result readResult(const std::string& text) {
+  try {
+    const Json j = Json::parse(text);
+    const Json& run = j.at("run");
+    Result r;
+    RunInfo& i = r.info;
+    i.version = run.value("version", "");
+    i.mode = run.at("mode").get<std::string>();
+    i.machine = run.at("machine").get<std::string>();
+    i.seed = run.at("seed").get<std::uint64_t>();
+    i.threads = run.at("threads").get<int>();
+    i.seconds = run.at("seconds").get<double>();
+    i.parts = run.value("parts", 1);
+    i.options = run.at("options");
+    const Json& chunks = run.at("chunks");
+    i.plan.chunks = chunks.at("of").get<std::int64_t>();
+    i.plan.chunkSpins = chunks.at("chunkSpins").get<std::int64_t>();
+    i.plan.spins = chunks.at("runSpins").get<std::int64_t>();
+    for (const Json& range : chunks.at("played"))
+      i.ranges.push_back({range.at(0).get<std::int64_t>(), range.at(1).get<std::int64_t>()});
+    r.summary = summaryOf(j.at("summary"));
+    i.spins = r.summary.total.paid;
+    i.presses = r.summary.total.presses;
+    return r;
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(std::string("not a result of zestrel-sim --json (") + e.what() +
+                                ")");
+  }
+}
+
+Result mergeResults(const std::vector<Result>& parts) {
+  if (parts.empty()) throw std::invalid_argument("no results to merge");
+  Result out = parts.front();
+  out.info.ranges.clear();
+  out.info.seconds = 0;
+  out.info.threads = 0;
+  out.info.parts = 0;
+  out.summary = Summary{};
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    const RunInfo& i = parts[p].info;
+    const std::string which = "result " + std::to_string(p + 1);
+    if (i.options != out.info.options)
+      throw std::invalid_argument(which + " is of another run: " + i.options.dump() + " against " +
+                                  out.info.options.dump());
+    if (i.version != out.info.version)
+      throw std::invalid_argument(which + " was played by zestrel-sim " + i.version +
+                                  ", result 1 by " + out.info.version);
+    if (i.plan.chunks != out.info.plan.chunks || i.plan.chunkSpins != out.info.plan.chunkSpins)
+      throw std::invalid_argument(which + " cuts the run into other chunks");
+    out.info.ranges.insert(out.info.ranges.end(), i.ranges.begin(), i.ranges.end());
+    out.info.seconds += i.seconds;
+    out.info.threads += i.threads;
+    out.info.parts += i.parts;
+    out.summary += parts[p].summary;
+  }
+  // The chunks in order, each played once; ranges that meet become one.
+  auto& ranges = out.info.ranges;
+  std::sort(ranges.begin(), ranges.end(),
+            [](const ChunkRange& a, const ChunkRange& b) { return a.first < b.first; });
+  std::vector<ChunkRange> joined;
+  for (const ChunkRange& r : ranges) {
+    if (!joined.empty() && r.first < joined.back().end)
+      throw std::invalid_argument("chunks " + std::to_string(r.first) + ":" +
+                                  std::to_string(std::min(r.end, joined.back().end)) +
+                                  " are in more than one result");
+    if (!joined.empty() && r.first == joined.back().end)
+      joined.back().end = r.end;
+    else
+      joined.push_back(r);
+  }
+  ranges = joined;
+  out.info.spins = out.summary.total.paid;
+  out.info.presses = out.summary.total.presses;
+  return out;
 }
 
 std::string textExact(const std::string& machine, const rules::ExactReport& x, double ms) {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/random_source.hpp"
@@ -65,11 +67,28 @@ Tally playGameChunk(const GameSetup& g, Seeds seeds, std::int64_t spins) {
   return t;
 }
 
+ChunkPlan ChunkPlan::of(std::int64_t spins, Mode mode) {
+  ChunkPlan p;
+  p.spins = std::max<std::int64_t>(spins, 0);
+  p.chunkSpins = sim::chunkSpins(p.spins, mode);
+  p.chunks = (p.spins + p.chunkSpins - 1) / p.chunkSpins;
+  return p;
+}
+
 Run simulate(const Options& o, const Progress& progress) {
   Run run;
   const auto start = std::chrono::steady_clock::now();
-  run.chunkSpins = chunkSpins(o.spins, o.mode);
-  const std::int64_t chunks = o.spins <= 0 ? 0 : (o.spins + run.chunkSpins - 1) / run.chunkSpins;
+  run.plan = ChunkPlan::of(o.spins, o.mode);
+  run.chunkSpins = run.plan.chunkSpins;
+  const std::int64_t end = o.endChunk < 0 ? run.plan.chunks : o.endChunk;
+  if (o.firstChunk < 0 || o.firstChunk >= end || end > run.plan.chunks)
+    throw std::invalid_argument("the run has chunks 0 to " + std::to_string(run.plan.chunks - 1) +
+                                ": no chunks " + std::to_string(o.firstChunk) + ":" +
+                                std::to_string(end));
+  run.firstChunk = o.firstChunk;
+  const std::int64_t chunks = end - o.firstChunk;
+  std::int64_t spinsToPlay = 0;
+  for (std::int64_t c = o.firstChunk; c < end; ++c) spinsToPlay += run.plan.spinsOf(c);
   run.tallies.chunks.assign(static_cast<std::size_t>(chunks), Tally{});
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   run.threads = static_cast<int>(
@@ -81,10 +100,11 @@ Run simulate(const Options& o, const Progress& progress) {
   std::mutex errorLock;
   auto work = [&] {
     try {
-      for (std::int64_t c = next++; c < chunks && !failed; c = next++) {
-        const std::int64_t spins = std::min(run.chunkSpins, o.spins - c * run.chunkSpins);
+      for (std::int64_t i = next++; i < chunks && !failed; i = next++) {
+        const std::int64_t c = o.firstChunk + i;
+        const std::int64_t spins = run.plan.spinsOf(c);
         const Seeds seeds = chunkSeeds(o.seed, c);
-        run.tallies.chunks[static_cast<std::size_t>(c)] =
+        run.tallies.chunks[static_cast<std::size_t>(i)] =
             o.mode == Mode::Game ? playGameChunk(o.game, seeds, spins)
                                  : playMathChunk(machine, o.stream, seeds, spins);
         done += spins;
@@ -101,9 +121,9 @@ Run simulate(const Options& o, const Progress& progress) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   if (progress) {
-    while (done < o.spins && !failed) {
+    while (done < spinsToPlay && !failed) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      progress(done, o.spins, seconds());
+      progress(done, spinsToPlay, seconds());
     }
   }
   for (auto& t : threads) t.join();

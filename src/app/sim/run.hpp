@@ -1,7 +1,9 @@
 #pragma once
 // A simulation run: paid spins in chunks, the chunks shared out over threads, each chunk played
 // from its own seeds (a game of its own in the full game), its tally kept in chunk order. The
-// result depends on the seed and the number of spins, not on the threads.
+// result depends on the seed and the number of spins, not on the threads. A run may play a range
+// of its chunks only (another machine playing the rest): each chunk plays the same wherever it
+// is played, so the ranges' tallies together are the whole run's.
 #include <cstdint>
 #include <functional>
 
@@ -20,9 +22,22 @@ enum class Stream {
   Game,  ///< the game's own generator with every draw the game makes
 };
 
+/// How a run's paid spins are cut into chunks, numbered from 0: chunkSpins each, the last one
+/// what is left.
+struct ChunkPlan {
+  std::int64_t spins = 0, chunkSpins = 0, chunks = 0;
+  static ChunkPlan of(std::int64_t spins, Mode mode);
+  /// Paid spins of chunk c.
+  std::int64_t spinsOf(std::int64_t c) const {
+    return c + 1 < chunks ? chunkSpins : spins - c * chunkSpins;
+  }
+};
+
 struct Options {
   GameSetup game;                  ///< the machine as the game is given it
-  std::int64_t spins = 1'000'000;  ///< paid spins
+  std::int64_t spins = 1'000'000;  ///< paid spins of the whole run
+  /// The chunks of the run to play, [firstChunk, endChunk); endChunk -1: to the last.
+  std::int64_t firstChunk = 0, endChunk = -1;
   std::uint64_t seed = 1;
   int threads = 0;  ///< 0: every core
   Mode mode = Mode::Game;
@@ -33,15 +48,18 @@ struct Options {
 rules::MachineSetup machineSetup(const GameSetup& g);
 
 struct Run {
-  Tallies tallies;
+  Tallies tallies;  ///< the chunks played, from firstChunk on
   double seconds = 0;
   int threads = 0;
   std::int64_t chunkSpins = 0;
+  ChunkPlan plan;
+  std::int64_t firstChunk = 0;
 };
 
 /// Called now and then from the thread that called simulate: paid spins done, all, seconds.
 using Progress = std::function<void(std::int64_t done, std::int64_t total, double seconds)>;
 
+/// Throws std::invalid_argument for a chunk range outside the run's chunks.
 Run simulate(const Options& o, const Progress& progress = {});
 
 /// Paid spins per chunk: at least 64 chunks where the spins allow, at most 65,536 spins a chunk

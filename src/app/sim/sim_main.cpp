@@ -5,14 +5,17 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "app/sim/report.hpp"
 #include "app/sim/run.hpp"
 #include "app/sim/shop_choice.hpp"
+#include "platform/version.hpp"
 #include "rules/exact.hpp"
 #include "rules/tables.hpp"
 
@@ -39,81 +42,249 @@ void drawProgress(std::int64_t done, std::int64_t total, double seconds) {
   std::fflush(stderr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App cli{"zestrel-sim: plays the game (or its rules) and reports its math"};
+/// The command line's description of a run: all that makes it the run it is.
+struct RunOptions {
   std::int64_t spins = 1'000'000;
   std::uint64_t seed = 1;
-  int bet = 1, lines = 15, threads = 0;
+  int bet = 1, lines = 15;
   std::int64_t credit = 1;
   std::string shop = "0", items, ride = "best", stream = "fast";
-  bool mathOnly = false, exactOnly = false, json = false, noProgress = false;
-  cli.add_option("--spins", spins, "paid spins to play")
-      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 50));
-  cli.add_option("--seed", seed, "seed of the run (each chunk of spins draws from its own)");
-  cli.add_option("--bet", bet, "credits per line")->check(CLI::Range(1, 100));
-  cli.add_option("--lines", lines, "lines in play")->check(CLI::Range(1, 15));
-  cli.add_option("--credit", credit,
-                 "credit value in cents (1, 2, 5, 10, 25, 50, 100, 200, 300, 500, 1000, 2000)");
-  cli.add_option("--shop", shop, "shop level: the first K items owned (0..28), or 'full'");
-  cli.add_option("--items", items, "items owned, a comma-separated list (instead of --shop)");
-  cli.add_option("--ride", ride,
-                 "let-it-ride's COLLECT: 'best' (the most on average) or a rung 0..8 to collect on "
-                 "(8: never)");
-  cli.add_option("--threads", threads, "threads (default: every core)")->check(CLI::Range(0, 1024));
-  cli.add_flag("--math-only", mathOnly,
-               "the rules alone: outcome draw, line evaluation and the bonus games' prize rules");
-  cli.add_option("--stream", stream,
-                 "math-only generator: 'fast' (WyRand, no timing draws) or 'game' (the game's own "
-                 "stream and draws)");
-  cli.add_flag("--exact", exactOnly, "print the exact figures only");
-  cli.add_flag("--json", json, "JSON instead of the table");
-  cli.add_flag("--no-progress", noProgress, "no progress bar");
-  CLI11_PARSE(cli, argc, argv);
+  bool mathOnly = false;
 
-  sim::Options o;
-  std::string machine;
+  nlohmann::ordered_json json() const {
+    nlohmann::ordered_json j;
+    j["mode"] = mathOnly ? "math-only" : "game";
+    if (mathOnly) j["stream"] = stream;
+    j["spins"] = spins;
+    j["seed"] = seed;
+    j["bet"] = bet;
+    j["lines"] = lines;
+    j["credit"] = credit;
+    if (items.empty())
+      j["shop"] = shop;
+    else
+      j["items"] = items;
+    j["ride"] = ride;
+    return j;
+  }
+  static RunOptions of(const nlohmann::ordered_json& j) {
+    RunOptions r;
+    r.mathOnly = j.at("mode").get<std::string>() == "math-only";
+    r.stream = j.value("stream", "fast");
+    r.spins = j.at("spins").get<std::int64_t>();
+    r.seed = j.at("seed").get<std::uint64_t>();
+    r.bet = j.at("bet").get<int>();
+    r.lines = j.at("lines").get<int>();
+    r.credit = j.at("credit").get<std::int64_t>();
+    r.shop = j.value("shop", "0");
+    r.items = j.value("items", "");
+    r.ride = j.at("ride").get<std::string>();
+    return r;
+  }
+};
+
+/// The simulator's options and the machine's description from the command line's; false with a
+/// reason for a machine the game does not offer.
+bool setUp(const RunOptions& r, sim::Options& o, std::string& machine, std::string& error) {
   try {
     const sim::ShopChoice choice =
-        items.empty() ? sim::ShopChoice::firstItems(shop) : sim::ShopChoice::list(items);
+        r.items.empty() ? sim::ShopChoice::firstItems(r.shop) : sim::ShopChoice::list(r.items);
     o.game.items = choice.items;
     o.game.levels = choice.levels;
     machine = choice.text;
   } catch (const std::exception& e) {
-    std::cerr << "zestrel-sim: " << e.what() << "\n";
-    return 2;
+    error = e.what();
+    return false;
   }
-  if (!rules::PlayerPolicy::parse(ride, o.game.policy)) {
-    std::cerr << "zestrel-sim: --ride takes 'best' or a rung 0..8\n";
-    return 2;
+  if (!rules::PlayerPolicy::parse(r.ride, o.game.policy)) {
+    error = "--ride takes 'best' or a rung 0..8";
+    return false;
   }
-  const rules::Cents value(credit);
+  const rules::Cents value(r.credit);
   if (!sim::creditValueOffered(o.game.levels, value)) {
-    std::cerr << "zestrel-sim: a credit value of " << credit
-              << " cents is not offered at this shop level\n";
-    return 2;
+    error = "a credit value of " + std::to_string(r.credit) +
+            " cents is not offered at this shop level";
+    return false;
   }
-  if (bet > sim::maxBet(o.game.levels)) {
-    std::cerr << "zestrel-sim: the bet is at most " << sim::maxBet(o.game.levels)
-              << " at this shop level\n";
-    return 2;
+  if (r.bet > sim::maxBet(o.game.levels)) {
+    error = "the bet is at most " + std::to_string(sim::maxBet(o.game.levels)) +
+            " at this shop level";
+    return false;
   }
-  if (stream != "fast" && stream != "game") {
-    std::cerr << "zestrel-sim: --stream takes 'fast' or 'game'\n";
-    return 2;
+  if (r.stream != "fast" && r.stream != "game") {
+    error = "--stream takes 'fast' or 'game'";
+    return false;
   }
-  o.game.bet = bet;
-  o.game.lines = lines;
+  o.game.bet = r.bet;
+  o.game.lines = r.lines;
   o.game.creditValue = value;
-  o.spins = spins;
-  o.seed = seed;
+  o.spins = r.spins;
+  o.seed = r.seed;
+  o.mode = r.mathOnly ? sim::Mode::MathOnly : sim::Mode::Game;
+  o.stream = r.stream == "game" ? sim::Stream::Game : sim::Stream::Fast;
+  machine += ", bet " + std::to_string(r.bet) + " x " + std::to_string(r.lines) +
+             " lines (stake " + std::to_string(r.bet * r.lines) + " credits), credit value " +
+             centsText(value) + ", let-it-ride: " + o.game.policy.text();
+  return true;
+}
+
+std::string modeText(const sim::Options& o) {
+  if (o.mode == sim::Mode::Game) return "full game (headless, virtual clock)";
+  return o.stream == sim::Stream::Game ? "math-only (the game's stream)" : "math-only";
+}
+
+/// "A:B" (chunks A to B - 1), "A:" (A to the last) or "A" (chunk A alone).
+bool parseChunks(const std::string& text, std::int64_t& first, std::int64_t& end) {
+  const auto colon = text.find(':');
+  auto number = [](const std::string& t, std::int64_t& v) {
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return !t.empty() && ec == std::errc() && p == t.data() + t.size() && v >= 0;
+  };
+  if (colon == std::string::npos) {
+    if (!number(text, first)) return false;
+    end = first + 1;
+    return true;
+  }
+  if (!number(text.substr(0, colon), first)) return false;
+  const std::string rest = text.substr(colon + 1);
+  if (rest.empty()) {
+    end = -1;
+    return true;
+  }
+  return number(rest, end) && end > first;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::invalid_argument("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// zestrel-sim merge FILE...: one report from several results of one run.
+int merge(const std::vector<std::string>& files, bool json) {
+  std::vector<sim::Result> parts;
+  for (const std::string& f : files) {
+    try {
+      parts.push_back(sim::readResult(readText(f)));
+    } catch (const std::exception& e) {
+      std::cerr << "zestrel-sim: " << f << ": " << e.what() << "\n";
+      return 2;
+    }
+  }
+  sim::Result merged;
+  try {
+    merged = sim::mergeResults(parts);
+  } catch (const std::exception& e) {
+    std::string why = e.what();
+    // "result N" names the file.
+    for (std::size_t i = files.size(); i-- > 0;) {
+      const std::string tag = "result " + std::to_string(i + 1);
+      for (auto at = why.find(tag); at != std::string::npos; at = why.find(tag, at + 1))
+        why.replace(at, tag.size(), files[i]);
+    }
+    std::cerr << "zestrel-sim: cannot merge: " << why << "\n";
+    return 2;
+  }
+  sim::Options o;
+  std::string machine, error;
+  if (!setUp(RunOptions::of(merged.info.options), o, machine, error)) {
+    std::cerr << "zestrel-sim: cannot merge: " << error << "\n";
+    return 2;
+  }
+  const sim::ChunkPlan plan = sim::ChunkPlan::of(o.spins, o.mode);
+  if (plan.chunks != merged.info.plan.chunks || plan.chunkSpins != merged.info.plan.chunkSpins) {
+    std::cerr << "zestrel-sim: cannot merge: the results cut the run into other chunks than this "
+                 "version does\n";
+    return 2;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  const rules::ExactReport exact = rules::exactReturn(sim::machineSetup(o.game));
+  merged.info.exactMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  merged.info.mode = modeText(o);
+  merged.info.machine = machine;
+  const sim::Report report = sim::makeReport(merged.summary, &exact);
+  const auto& ranges = merged.info.ranges;
+  std::int64_t played = 0;
+  for (const auto& r : ranges) played += r.end - r.first;
+  if (played < plan.chunks && !json) {
+    std::cerr << "zestrel-sim: the results hold " << played << " of the run's " << plan.chunks
+              << " chunks\n";
+  }
+  std::cout << (json ? sim::jsonReport(merged.info, report, merged.summary, &exact)
+                     : sim::textReport(merged.info, report, merged.summary.total));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"zestrel-sim " + platform::versionText() +
+               ": plays the game (or its rules) and reports its math"};
+  RunOptions r;
+  int threads = 0;
+  std::string chunks;
+  bool exactOnly = false, json = false, noProgress = false, showPlan = false;
+  cli.add_option("--spins", r.spins, "paid spins to play")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 50));
+  cli.add_option("--seed", r.seed, "seed of the run (each chunk of spins draws from its own)");
+  cli.add_option("--bet", r.bet, "credits per line")->check(CLI::Range(1, 100));
+  cli.add_option("--lines", r.lines, "lines in play")->check(CLI::Range(1, 15));
+  cli.add_option("--credit", r.credit,
+                 "credit value in cents (1, 2, 5, 10, 25, 50, 100, 200, 300, 500, 1000, 2000)");
+  cli.add_option("--shop", r.shop, "shop level: the first K items owned (0..28), or 'full'");
+  cli.add_option("--items", r.items, "items owned, a comma-separated list (instead of --shop)");
+  cli.add_option("--ride", r.ride,
+                 "let-it-ride's COLLECT: 'best' (the most on average) or a rung 0..8 to collect on "
+                 "(8: never)");
+  cli.add_option("--threads", threads, "threads (default: every core)")->check(CLI::Range(0, 1024));
+  cli.add_flag("--math-only", r.mathOnly,
+               "the rules alone: outcome draw, line evaluation and the bonus games' prize rules");
+  cli.add_option("--stream", r.stream,
+                 "math-only generator: 'fast' (WyRand, no timing draws) or 'game' (the game's own "
+                 "stream and draws)");
+  cli.add_option("--chunks", chunks,
+                 "play only chunks A to B-1 of the run (A:B, A: to the last, or A alone), for a "
+                 "run spread over machines (see merge)");
+  cli.add_flag("--plan", showPlan, "print how many chunks the run has, and their paid spins");
+  cli.add_flag("--exact", exactOnly, "print the exact figures only");
+  cli.add_flag("--json", json, "JSON instead of the table");
+  cli.add_flag("--no-progress", noProgress, "no progress bar");
+  cli.set_version_flag("--version", "zestrel-sim " + platform::versionText());
+  std::vector<std::string> files;
+  bool mergeJson = false;
+  CLI::App* mergeCmd = cli.add_subcommand(
+      "merge", "one report from several --json results of the same run (each of other chunks)");
+  mergeCmd->add_option("FILE", files, "results of zestrel-sim --json")->required();
+  mergeCmd->add_flag("--json", mergeJson, "JSON instead of the table");
+  CLI11_PARSE(cli, argc, argv);
+  if (mergeCmd->parsed()) return merge(files, mergeJson || json);
+
+  sim::Options o;
+  std::string machine, error;
+  if (!setUp(r, o, machine, error)) {
+    std::cerr << "zestrel-sim: " << error << "\n";
+    return 2;
+  }
   o.threads = threads;
-  o.mode = mathOnly ? sim::Mode::MathOnly : sim::Mode::Game;
-  o.stream = stream == "game" ? sim::Stream::Game : sim::Stream::Fast;
-  machine += ", bet " + std::to_string(bet) + " x " + std::to_string(lines) + " lines (stake " +
-             std::to_string(bet * lines) + " credits), credit value " + centsText(value) +
-             ", let-it-ride: " + o.game.policy.text();
+  const sim::ChunkPlan plan = sim::ChunkPlan::of(o.spins, o.mode);
+  if (showPlan) {
+    std::cout << plan.chunks << " chunks of " << plan.chunkSpins << " paid spins (the last "
+              << plan.spinsOf(plan.chunks - 1) << ")\n";
+    return 0;
+  }
+  if (!chunks.empty()) {
+    std::int64_t end = -1;
+    if (!parseChunks(chunks, o.firstChunk, end) || o.firstChunk >= plan.chunks ||
+        end > plan.chunks) {
+      std::cerr << "zestrel-sim: --chunks takes A:B with 0 <= A < B <= " << plan.chunks
+                << " (this run's chunks; got \"" << chunks << "\")\n";
+      return 2;
+    }
+    o.endChunk = end;
+  }
 
   const auto t0 = std::chrono::steady_clock::now();
   const rules::ExactReport exact = rules::exactReturn(sim::machineSetup(o.game));
@@ -134,20 +305,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (bar && run.seconds >= 1) std::fprintf(stderr, "\r%70s\r", "");
-  const sim::Tally total = run.tallies.total();
-  const sim::Report report = sim::makeReport(run, &exact);
+  const sim::Summary summary = sim::summarize(run.tallies);
+  const sim::Report report = sim::makeReport(summary, &exact);
   sim::RunInfo info;
-  info.mode = mathOnly
-                  ? (o.stream == sim::Stream::Game ? "math-only (the game's stream)" : "math-only")
-                  : "full game (headless, virtual clock)";
+  info.mode = modeText(o);
   info.machine = machine;
-  info.spins = total.paid;
-  info.presses = total.presses;
-  info.seed = seed;
+  info.spins = summary.total.paid;
+  info.presses = summary.total.presses;
+  info.seed = r.seed;
   info.threads = run.threads;
   info.seconds = run.seconds;
   info.exactMs = exactMs;
-  std::cout << (json ? sim::jsonReport(info, report, total, &exact)
-                     : sim::textReport(info, report, total));
+  info.version = platform::versionText();
+  info.options = r.json();
+  info.plan = run.plan;
+  info.ranges = {{run.firstChunk,
+                  run.firstChunk + static_cast<std::int64_t>(run.tallies.chunks.size())}};
+  std::cout << (json ? sim::jsonReport(info, report, summary, &exact)
+                     : sim::textReport(info, report, summary.total));
   return 0;
 }

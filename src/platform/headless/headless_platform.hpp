@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_folder.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/input_router.hpp"
 #include "platform/platform.hpp"
@@ -56,9 +57,10 @@ struct HeadlessOptions {
   AdService* ads = nullptr;
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
-  /// The maker's data: given here, or read from the file (default: the build's assets/maker.json).
+  /// The maker's data: given here, or read from the file (default: maker.json of the asset folder
+  /// beside the program, platform/asset_folder.hpp; none found: no maker's data).
   std::optional<MakerData> maker;
-  std::string makerFile = ZESTREL_ASSET_DIR "/maker.json";
+  std::string makerFile = defaultAssetFile("maker.json");
 };
 
 /// Owns one of everything. Members are declared so that they outlive a game built on them.

@@ -5,11 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/asset_folder.hpp"
 #include "platform/store.hpp"
-
-#ifndef ZESTREL_ASSET_DIR
-#define ZESTREL_ASSET_DIR "assets"
-#endif
 
 namespace zestrel::platform::sdl {
 
@@ -34,21 +31,22 @@ std::string dataFolder(const std::string& dataDir) {
 }
 
 std::string assetFolder(const std::string& assetDir) {
-  return assetDir.empty() ? std::string(ZESTREL_ASSET_DIR) : assetDir;
+  return assetDir.empty() ? defaultAssetFolder() : assetDir;
 }
 
 std::string makerFile(const std::string& assetDir) {
   // An asset folder of art alone (a test's) still promotes the maker's own apps.
   const std::string own = assetFolder(assetDir) + "/maker.json";
   std::error_code ec;
-  return std::filesystem::exists(own, ec) ? own : std::string(ZESTREL_ASSET_DIR) + "/maker.json";
+  return std::filesystem::exists(own, ec) ? own : defaultAssetFile("maker.json");
 }
 
 std::vector<std::string> artRoots(const std::string& assetDir) {
   std::vector<std::string> roots{assetFolder(assetDir) + "/art"};
-  std::string builtIn = std::string(ZESTREL_ASSET_DIR) + "/art";
+  if (defaultAssetFolder().empty()) return roots;
+  const std::string own = defaultAssetFolder() + "/art";
   std::error_code ec;
-  if (!fs::equivalent(roots.front(), builtIn, ec)) roots.push_back(builtIn);
+  if (!fs::equivalent(roots.front(), own, ec)) roots.push_back(own);
   return roots;
 }
 

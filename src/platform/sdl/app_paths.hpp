@@ -11,11 +11,12 @@ namespace zestrel::platform::sdl {
 /// Falls back to FileStorage::defaultDataDir() when SDL knows no pref path.
 std::string dataFolder(const std::string& dataDir);
 
-/// The asset folder: assetDir when given, else the build's asset folder.
+/// The asset folder: assetDir when given, else the one beside the program
+/// (platform/asset_folder.hpp).
 std::string assetFolder(const std::string& assetDir);
 
-/// Folders searched for art, in order: <assetFolder>/art, then the build's own assets/art (so a
-/// test asset folder still finds the house-ad art).
+/// Folders searched for art, in order: <assetFolder>/art, then the art of the asset folder beside
+/// the program (so a test's asset folder still finds the house-ad art).
 std::vector<std::string> artRoots(const std::string& assetDir);
 /// The maker's data file (the social page and the more-apps list) in the asset folder.
 std::string makerFile(const std::string& assetDir);

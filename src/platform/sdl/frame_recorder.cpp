@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/version.hpp"
+
 namespace zestrel::platform::sdl {
 
 void FrameTimes::add(double ms) {
@@ -31,6 +33,7 @@ FrameRecorder::FrameRecorder(const std::string& path) {
     std::fprintf(stderr, "zestrel: cannot write the frame log %s\n", path.c_str());
     return;
   }
+  std::fprintf(file_, "# zestrel %s\n", versionText().c_str());
   std::fputs("frame\tgame_ms\tms\tart\ttext\tloaded\n", file_);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The frame-time recorder of the window backend. Off unless a file is given (SdlOptions::frameLog,
 // or the environment variable ZESTREL_FRAME_LOG=FILE). It writes one tab-separated line per frame
-// drawn, after a header line:
+// drawn, after the program's version and a header line:
 //
+//   # zestrel 0.1.0 (git 1a2b3c4d5e6f)
 //   frame  game_ms  ms  art  text  loaded
 //
 // frame counts from 1; game_ms is the game time the frame shows; ms the real time from the start

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -29,11 +30,18 @@ namespace {
 /// SDL2_ttf. Taken down in reverse order; other users of SDL in the process keep theirs.
 class SdlSubsystems {
  public:
-  explicit SdlSubsystems(bool audio) {
+  SdlSubsystems(bool audio, bool needsDisplay) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Zestrel");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    }
+    if (needsDisplay && !onPurpose()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw NoDisplay(
+          "no display to open the window on: run on a display (DISPLAY or WAYLAND_DISPLAY), "
+          "script the game with --headless --script FILE, or set SDL_VIDEODRIVER=offscreen to "
+          "draw off screen on purpose");
     }
     if (audio) audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (audio && !audio_) std::fprintf(stderr, "zestrel: no audio (%s)\n", SDL_GetError());
@@ -49,6 +57,15 @@ class SdlSubsystems {
   bool audio() const { return audio_; }
 
  private:
+  /// Whether the video driver SDL took shows a window, or was asked for by name.
+  static bool onPurpose() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && std::strstr(asked, driver) != nullptr;
+  }
+
   bool audio_ = false;
   bool ttf_ = false;
 };
@@ -147,7 +164,7 @@ struct SdlPlatform::Impl {
 
 SdlPlatform::Impl::Impl(const SdlOptions& o)
     : opts(o),
-      sdl(!o.virtualClock && !o.mute),
+      sdl(!o.virtualClock && !o.mute, o.needsDisplay && !o.hiddenWindow),
       random(o.seedGiven ? std::make_unique<Random>(o.seed) : std::make_unique<Random>()),
       storage(dataFolder(o.dataDir)),
       links(o.launchLinks),

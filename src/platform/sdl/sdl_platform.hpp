@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@
 #include "platform/recording_sound.hpp"
 
 namespace zestrel::platform::sdl {
+
+/// Thrown when a visible window is asked for and SDL found no display, only its off-screen or
+/// dummy video driver, which nobody chose (SDL_VIDEODRIVER). what() says how to run instead.
+struct NoDisplay : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 struct SdlOptions {
   std::uint64_t seed = 0;
@@ -49,7 +56,10 @@ struct SdlOptions {
   /// The clock moves only by scheduler().advance() (script runs and screenshots): no real time.
   bool virtualClock = false;
   bool hiddenWindow = false;  ///< No visible window (tests, screenshots).
-  std::string assetDir;       ///< Empty: the build's asset folder.
+  /// The window must be seen: SDL's fallback to drawing off screen, when there is no display and
+  /// SDL_VIDEODRIVER does not ask for it, throws NoDisplay.
+  bool needsDisplay = false;
+  std::string assetDir;       ///< Empty: the asset folder beside the program (asset_folder.hpp).
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
   std::int64_t epochMs = -1;  ///< Calendar date of game time 0; -1: the wall clock.

@@ -36,7 +36,12 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
 Video::Video(const Config& cfg) {
   const char* driver = SDL_GetCurrentVideoDriver();
   bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
-  software_ = offscreen || cfg.hidden;
+  // ZESTREL_RENDERER=software or accelerated overrides the choice. Software takes the same path
+  // as a probe that finds a CPU rasteriser: a plain framebuffer surface, not a GL-backed one.
+  const char* choice = SDL_getenv("ZESTREL_RENDERER");
+  const bool forceSoftware = choice != nullptr && std::strcmp(choice, "software") == 0;
+  const bool forceAccelerated = choice != nullptr && std::strcmp(choice, "accelerated") == 0;
+  software_ = offscreen || cfg.hidden || forceSoftware;
   if (software_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -49,10 +54,6 @@ Video::Video(const Config& cfg) {
   if (window_ == nullptr) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 240, 135);
 
-  // ZESTREL_RENDERER=software or accelerated overrides the choice.
-  const char* choice = SDL_getenv("ZESTREL_RENDERER");
-  if (choice != nullptr && std::strcmp(choice, "software") == 0) software_ = true;
-  const bool forceAccelerated = choice != nullptr && std::strcmp(choice, "accelerated") == 0;
   if (!software_) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

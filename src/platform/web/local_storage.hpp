@@ -16,6 +16,7 @@ class LocalStorage : public Storage {
   explicit LocalStorage(std::string prefix = "zestrel/") : prefix_(std::move(prefix)) {}
   Record load(const std::string& name) override;
   bool save(const std::string& name, const Record& r) override;
+  Record inspect(const std::string& name) override;
   /// The item key of a store name.
   std::string keyFor(const std::string& name) const { return prefix_ + name + ".json"; }
 
