@@ -105,7 +105,7 @@ TEST_F(SoundSession, NothingIsCutToSilenceOrStartsOutOfItLoud) {
   EXPECT_LE(e.worstOutOfDb, -40) << "at " << e.worstOutOfAt << " ms";
   // The big-win count starts on a tick, out of its own silence: no jump into the middle of its
   // sound. (It starts as the win shows, with the win's own sounds: so its voice is heard alone.)
-  const auto& count = plays("BigWinCount").at(0);
+  const platform::SoundRecord count = plays("BigWinCount").at(0);
   platform::mix::SoundBank bank(44100);
   const int id = bank.indexOf("BigWinCount");
   ASSERT_GE(id, 0);
