@@ -89,9 +89,17 @@ void Bets::pushTotalBet() {
 
 void Bets::pushCashCredits() {
   const auto& m = view_.meters;
-  m.cashBox->setText(GlobalFunctions::format(bank_.cash.decimalText(), true, true));
-  m.creditsBox->setText(
-      GlobalFunctions::format(static_cast<double>(credits()), false, false));
+  if (cashShown_ != bank_.cash) {
+    cashText_ = GlobalFunctions::format(bank_.cash.decimalText(), true, true);
+    cashShown_ = bank_.cash;
+  }
+  const rules::Credits c = credits();
+  if (creditsShown_ != c) {
+    creditsText_ = GlobalFunctions::format(static_cast<double>(c), false, false);
+    creditsShown_ = c;
+  }
+  m.cashBox->setText(cashText_);
+  m.creditsBox->setText(creditsText_);
 }
 
 }  // namespace zestrel::engine

@@ -2,6 +2,7 @@
 // Bank and bets: the bet and lines of the machine, the credit value and the values on offer, and
 // the boxes that show cash, credits and the total bet. The model changes them; this shows them
 // and plays their sounds.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ class Bets {
   fx::Sounds& sounds_;
   machine::MachineFlow& flow_;
   std::vector<rules::Cents> creditValues_;
+  /// The cash and credits as last written, and their texts: a push of the same amounts (every
+  /// spin's start and end) writes the same texts without formatting them again.
+  std::optional<rules::Cents> cashShown_;
+  std::optional<rules::Credits> creditsShown_;
+  std::string cashText_, creditsText_;
 };
 
 }  // namespace zestrel::engine

@@ -10,7 +10,7 @@ constexpr platform::Rgb kDimNumber = 0x8C93B0, kLitNumber = 0x101426;
 void look(const machine::MachineView& view, std::size_t line, int frame) {
   for (const auto& side : view.lineTabs) {
     auto& tab = side[line];
-    if (!tab || tab->currentFrame() == frame) continue;  // the win display steps for hours
+    if (!tab || tab->currentFrame() == frame) continue;
     tab->gotoAndStop(frame);
     // The tab's one child is its number.
     if (!tab->children().empty())
@@ -20,13 +20,13 @@ void look(const machine::MachineView& view, std::size_t line, int frame) {
 
 }  // namespace
 
-void showLinesInPlay(const machine::MachineView& view, int lines) {
-  glowLines(view, lines, {});
-}
-
-void glowLines(const machine::MachineView& view, int lines, const std::array<bool, 15>& glow) {
-  for (std::size_t i = 0; i < glow.size(); ++i)
-    look(view, i, glow[i] ? kGlow : static_cast<int>(i) < lines ? kInPlay : kOut);
+void LineTabs::glowLines(int lines, const std::array<bool, 15>& glow) {
+  for (std::size_t i = 0; i < glow.size(); ++i) {
+    const int frame = glow[i] ? kGlow : static_cast<int>(i) < lines ? kInPlay : kOut;
+    if (shown_[i] == frame) continue;
+    shown_[i] = frame;
+    look(view_, i, frame);
+  }
 }
 
 }  // namespace zestrel::engine

@@ -8,9 +8,18 @@
 
 namespace zestrel::engine {
 
-/// Lines 1..lines lit, the others dark, none glowing.
-void showLinesInPlay(const machine::MachineView& view, int lines);
-/// The lines marked in `glow` glowing, the other lines lit or dark as their play has them.
-void glowLines(const machine::MachineView& view, int lines, const std::array<bool, 15>& glow);
+/// The tabs as the win display sets them (nothing else does): each line's look is remembered, so
+/// a new look touches only the lines it changes; the win display steps for hours.
+class LineTabs {
+ public:
+  explicit LineTabs(const machine::MachineView& view) : view_(view) {}
+  /// The lines marked in `glow` glowing, the other lines lit or dark as their play has them (none
+  /// marked: lines 1..lines lit, the others dark).
+  void glowLines(int lines, const std::array<bool, 15>& glow);
+
+ private:
+  const machine::MachineView& view_;
+  std::array<int, 15> shown_{};  ///< each line's tab frame as last set (0: not yet)
+};
 
 }  // namespace zestrel::engine

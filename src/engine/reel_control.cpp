@@ -5,9 +5,20 @@ namespace zestrel::engine {
 ReelControl::ReelControl(platform::Platform& pf, const machine::MachineView& view,
                          const state::FreeSpins& freeSpins, const state::Preferences& prefs,
                          fx::Sounds& sounds, machine::MachineFlow& flow)
-    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow), wildReel_(view.wildReel) {
-  for (std::size_t k = 0; k < reels_.size(); ++k)
-    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion);
+    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow), wildReel_(view.wildReel),
+      bounces_(pf.scheduler) {
+  for (std::size_t k = 0; k < reels_.size(); ++k) {
+    reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion,
+                                        bounces_);
+    reels_[k]->onStop([this, k](const std::string& name) {
+      if (static_cast<int>(k) == wildAt_ && wildReel_) {
+        // Its three wilds stand as one, over the reel's window.
+        wildReel_->x = reels_[k]->clip->x;
+        wildReel_->visible = true;
+      }
+      pullSingleReel(name);
+    });
+  }
 }
 
 void ReelControl::shuffleSymbols() {
@@ -24,19 +35,11 @@ rules::Grid ReelControl::shownGrid() const {
 
 void ReelControl::spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
                            bool freeSpin) {
-  auto& r = *reels_[static_cast<std::size_t>(reel)];
-  if (wildReel_ && (wild || reel == 0)) wildReel_->visible = false;
-  if (!wild || !wildReel_) {
-    r.spinReel(delayMs, cells, wild, freeSpin,
-               [this](const std::string& name) { pullSingleReel(name); });
-    return;
+  if (reel == 0 || wild) {
+    if (wildReel_) wildReel_->visible = false;
+    wildAt_ = wild ? reel : -1;
   }
-  r.spinReel(delayMs, cells, wild, freeSpin, [this, &r](const std::string& name) {
-    // Its three wilds stand as one, over the reel's window.
-    wildReel_->x = r.clip->x;
-    wildReel_->visible = true;
-    pullSingleReel(name);
-  });
+  reels_[static_cast<std::size_t>(reel)]->spinReel(delayMs, cells, wild, freeSpin);
 }
 
 void ReelControl::pullSingleReel(const std::string&) {

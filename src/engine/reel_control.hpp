@@ -41,6 +41,8 @@ class ReelControl {
   fx::Sounds& sounds_;
   machine::MachineFlow& flow_;
   platform::ElementPtr wildReel_;  ///< The tall wild.
+  int wildAt_ = -1;                ///< the wild reel of the spin under way, or -1
+  ReelBounces bounces_;
   std::array<std::unique_ptr<Reels>, 5> reels_;
 };
 

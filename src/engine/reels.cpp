@@ -1,6 +1,7 @@
 // Reel animation: the blurred stream while turning, the stop with its bounce.
 #include "engine/reels.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zestrel::engine {
@@ -10,14 +11,69 @@ constexpr double kBounce = 20;               // units below home at the bottom o
 constexpr platform::TimeMs kBounceMs = 120;  // down, and the same back
 }  // namespace
 
+ReelBounces::~ReelBounces() {
+  for (const Group& g : groups_)
+    if (g.stage != 0) scheduler_.cancel(g.event);
+}
+
+void ReelBounces::start(Reels& reel) {
+  const platform::TimeMs now = scheduler_.now();
+  for (Group& g : groups_) {
+    if (g.stage == 1 && g.start == now) {
+      g.reels.push_back(&reel);
+      return;
+    }
+  }
+  std::size_t k = 0;
+  while (k < groups_.size() && groups_[k].stage != 0) ++k;
+  if (k == groups_.size()) groups_.emplace_back();
+  Group& g = groups_[k];
+  g.start = now;
+  g.stage = 1;
+  g.reels.clear();
+  g.reels.push_back(&reel);
+  g.event = scheduler_.at(now + kBounceMs, &ReelBounces::call, this, k);
+}
+
+void ReelBounces::leave(Reels& reel) {
+  for (Group& g : groups_) {
+    if (g.stage == 0) continue;
+    const auto it = std::find(g.reels.begin(), g.reels.end(), &reel);
+    if (it == g.reels.end()) continue;
+    g.reels.erase(it);
+    if (g.reels.empty()) {
+      scheduler_.cancel(g.event);
+      g.stage = 0;
+    }
+    return;
+  }
+}
+
+void ReelBounces::call(void* bounces, std::uint64_t group) {
+  auto& self = *static_cast<ReelBounces*>(bounces);
+  Group& g = self.groups_[group];
+  if (g.stage == 1) {
+    g.stage = 2;
+    g.event = self.scheduler_.at(g.start + 2 * kBounceMs, &ReelBounces::call, &self, group);
+    for (Reels* r : g.reels) r->bounceBottom();
+  } else {
+    g.stage = 0;
+    // Ending a bounce may start another (its group may be this one): the list is copied first.
+    self.ending_.assign(g.reels.begin(), g.reels.end());
+    g.reels.clear();
+    for (Reels* r : self.ending_) r->bounceEnd();
+  }
+}
+
 Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string reelName,
-             const bool& reducedMotion)
+             const bool& reducedMotion, ReelBounces& bounces)
     : name(std::move(reelName)),
       clip(std::move(reelClip)),
+      reelTimer(std::make_unique<platform::Timer>(pf.scheduler, 0, 1)),
       pf_(pf),
       reducedMotion_(reducedMotion),
       hookKey_("reel:" + name),
-      bounceKey_("reel-stop:" + name) {
+      bounces_(bounces) {
   for (int i = 0; i < 5; ++i) {
     auto* ph = clip->child("spinner0" + std::to_string(i));
     positions.push_back(ph ? ph->y : (i - 1) * 104.0);
@@ -26,11 +82,35 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
   symbol00 = clip->child("symbol00")->shared_from_this();
   for (int i = 1; i <= 3; ++i)
     symbols.push_back(clip->child("symbol0" + std::to_string(i))->shared_from_this());
+  const auto& cell = *symbols[0];
+  for (std::size_t i = 0; i < kSpinners; ++i) {
+    auto sp = pf_.stage.make("Spinner", 0, 0, cell.width, cell.height);
+    auto blur = pf_.stage.make("symbolBlur", 0, 0, cell.width, cell.height, "symbol_blur");
+    blur->setTotalFrames(kFrames);
+    blur_[i] = blur.get();
+    sp->addChild(std::move(blur));
+    sp->ignoresPresses = true;
+    sp->childrenIgnorePresses = true;
+    nodes_[i] = sp.get();
+    parked_[i] = std::move(sp);
+  }
+  spinners.reserve(kSpinners);
+  reelTimer->addListener("pullReel", [this] { pullReel(); });
+  // One hook for the stream and the bounce, asleep while the reel stands still.
+  hook_ = pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) {
+    if (streaming_) updateStream(now);
+    if (bouncing_) updateBounce(now);
+  });
+  pf_.stage.setPrepareHookOn(hook_, false);
 }
 
 Reels::~Reels() {
-  endStream();
   endBounce();  // its events and hook call back into this reel
+  pf_.stage.removePrepareHook(hook_);
+}
+
+void Reels::wakeHook() {
+  pf_.stage.setPrepareHookOn(hook_, streaming_ || bouncing_);
 }
 
 void Reels::shuffleSymbols() {
@@ -44,42 +124,39 @@ int Reels::drawnImage() {
   return static_cast<int>(pf_.random.cosmetic().next() * n) + 1;
 }
 
-platform::ElementPtr Reels::makeSpinner(int frame) {
-  platform::ElementPtr sp;
-  if (!spare_.empty()) {
-    sp = std::move(spare_.back());
-    spare_.pop_back();
-  } else {
-    const auto& cell = *symbols[0];
-    sp = pf_.stage.make("Spinner", 0, 0, cell.width, cell.height);
-    auto blur = pf_.stage.make("symbolBlur", 0, 0, cell.width, cell.height, "symbol_blur");
-    blur->setTotalFrames(kFrames);
-    sp->addChild(blur);
-    sp->ignoresPresses = true;
-    sp->childrenIgnorePresses = true;
-  }
-  sp->children()[0]->gotoAndStop(frame);
-  // Just beneath the reel's top-most layer.
+void Reels::putOnReel() {
+  // Just beneath the reel's top-most layer, in their order.
   const std::size_t n = clip->children().size();
-  clip->addChildAt(sp, n == 0 ? 0 : n - 1);
-  return sp;
+  clip->insertChildren(n == 0 ? 0 : n - 1, parked_);
+  onReel_ = true;
 }
 
-void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin,
-                     std::function<void(const std::string&)> stopCallback) {
-  stopCallback_ = std::move(stopCallback);
+void Reels::takeOffReel() {
+  if (!onReel_) return;
+  onReel_ = false;
+  spinners.clear();
+  const std::size_t at = clip->childIndex(*nodes_[0]);
+  const auto& kids = clip->children();
+  bool together = at + kSpinners <= kids.size();
+  for (std::size_t i = 1; together && i < kSpinners; ++i)
+    together = kids[at + i].get() == nodes_[i];
+  if (together) return clip->takeChildren(at, parked_);
+  // Something went between them: one at a time.
+  for (std::size_t i = 0; i < kSpinners; ++i)
+    clip->takeChildren(clip->childIndex(*nodes_[i]), std::span(&parked_[i], 1));
+}
+
+void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin) {
   wildFlag = wild;
   freeSpinFlag = freeSpin;
-  for (auto& s : spinners) {
-    s->removeFromParent();
-    spare_.push_back(s);
-  }
-  spinners.clear();
+  takeOffReel();
   // Slots 3, 2, 1 show the blurred images of the bottom, middle and top cells; slot 0 a drawn one.
-  spinners.push_back(makeSpinner(symbols[2]->currentFrame()));
-  spinners.push_back(makeSpinner(symbols[1]->currentFrame()));
-  spinners.push_back(makeSpinner(symbols[0]->currentFrame()));
-  spinners.push_back(makeSpinner(drawnImage()));
+  blur_[0]->gotoAndStop(symbols[2]->currentFrame());
+  blur_[1]->gotoAndStop(symbols[1]->currentFrame());
+  blur_[2]->gotoAndStop(symbols[0]->currentFrame());
+  blur_[3]->gotoAndStop(drawnImage());
+  putOnReel();
+  spinners.assign(nodes_.begin(), nodes_.end());
   for (std::size_t k = 0; k < 3; ++k) {
     symbols[k]->gotoAndStop(outcome[k]);
     symbols[k]->visible = false;
@@ -90,15 +167,14 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   boxes = {box01, box02, box03};
   streamStart_ = pf_.scheduler.now();
   streamSteps_ = 0;
-  updateStream(streamStart_);
-  if (!streamHooked_) {
-    pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { updateStream(now); });
-    streamHooked_ = true;
+  // The stream as it stands at its start (updateStream at no time elapsed).
+  for (std::size_t i = 0; i < kSpinners; ++i) nodes_[i]->y = positions[3 - i];
+  if (!streaming_) {
+    streaming_ = true;
+    wakeHook();
   }
-  if (!reelTimer) reelTimer = std::make_unique<platform::Timer>(pf_.scheduler, 0, 1);
   reelTimer->reset();
   reelTimer->setDelay(static_cast<platform::TimeMs>(delayMs));
-  reelTimer->addListener("pullReel", [this] { pullReel(); });
   reelTimer->start();
 }
 
@@ -115,10 +191,9 @@ void Reels::updateStream(platform::TimeMs now) {
     todo = 4;
   }
   for (std::int64_t i = 0; i < todo; ++i) {
-    auto oldest = spinners.front();
-    spinners.pop_front();
+    platform::Element* oldest = spinners.front();
+    std::rotate(spinners.begin(), spinners.begin() + 1, spinners.end());
     oldest->children()[0]->gotoAndStop(drawnImage());
-    spinners.push_back(oldest);
   }
   streamSteps_ = steps;
   const double frac = (elapsed - static_cast<double>(steps) * slotMs) / slotMs;
@@ -130,19 +205,12 @@ void Reels::updateStream(platform::TimeMs now) {
 }
 
 void Reels::pullReel() {
-  if (reelTimer) {
-    reelTimer->stop();
-    reelTimer->removeListener("pullReel");
-  }
-  endStream();
+  reelTimer->stop();
+  streaming_ = false;  // the hook is switched once, below, for the bounce or for nothing
   symbol00->gotoAndStop(drawnImage());
   for (auto& s : symbols) s->visible = true;
-  for (auto& s : spinners) {
-    pf_.tweens.killTweensOf(*s);
-    s->removeFromParent();
-    spare_.push_back(s);
-  }
-  spinners.clear();
+  for (platform::Element* s : spinners) pf_.tweens.killTweensOf(*s);
+  takeOffReel();
   endBounce();
   const std::array<platform::Element*, 4> cells{symbol00.get(), symbols[0].get(), symbols[1].get(),
                                                 symbols[2].get()};
@@ -150,6 +218,7 @@ void Reels::pullReel() {
   if (reducedMotion_) {
     // The symbols stand still in their places at once.
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i]->y = positions[i];
+    wakeHook();
     if (stopCallback_) stopCallback_(name);
     return;
   }
@@ -159,20 +228,24 @@ void Reels::pullReel() {
   // frames.
   bounceStart_ = pf_.scheduler.now();
   for (std::size_t i = 0; i < cells.size(); ++i) bounceFrom_[i] = cells[i]->y;
-  pf_.stage.addPrepareHook(bounceKey_, [this](platform::TimeMs now) { updateBounce(now); });
-  bounceHooked_ = true;
-  bounceEvent_ = pf_.scheduler.at(bounceStart_ + kBounceMs, [this] {
-    bounceEvent_ = pf_.scheduler.at(bounceStart_ + 2 * kBounceMs, [this] {
-      bounceEvent_ = 0;
-      endBounce();
-      setCells([this](std::size_t i) { return positions[i]; });
-    });
-    setCells([this](std::size_t i) { return positions[i] + kBounce; });
-  });
+  bouncing_ = true;
+  wakeHook();
+  bounces_.start(*this);
   if (stopCallback_) stopCallback_(name);
 }
 
-void Reels::setCells(const std::function<double(std::size_t)>& y) {
+void Reels::bounceBottom() {
+  setCells([this](std::size_t i) { return positions[i] + kBounce; });
+}
+
+void Reels::bounceEnd() {
+  bouncing_ = false;
+  wakeHook();
+  setCells([this](std::size_t i) { return positions[i]; });
+}
+
+template <class Y>
+void Reels::setCells(const Y& y) {
   symbol00->y = y(0);
   for (std::size_t i = 0; i < 3; ++i) symbols[i]->y = y(i + 1);
 }
@@ -196,15 +269,9 @@ void Reels::updateBounce(platform::TimeMs now) {
 }
 
 void Reels::endBounce() {
-  if (bounceEvent_ != 0) pf_.scheduler.cancel(bounceEvent_);
-  bounceEvent_ = 0;
-  if (bounceHooked_) pf_.stage.removePrepareHook(bounceKey_);
-  bounceHooked_ = false;
-}
-
-void Reels::endStream() {
-  if (streamHooked_) pf_.stage.removePrepareHook(hookKey_);
-  streamHooked_ = false;
+  if (!bouncing_) return;
+  bounces_.leave(*this);
+  bouncing_ = false;
 }
 
 }  // namespace zestrel::engine

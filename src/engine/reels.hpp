@@ -8,9 +8,13 @@
 // when the screen is drawn or read (a stage prepare hook) instead of by one tween per slot: the
 // stream is only a picture, and a headless spin then costs a handful of events instead of
 // thousands. New images come from the cosmetic random stream. The bounce at the stop is worked
-// out from the clock the same way, with an event at its bottom and one at its end.
+// out from the clock the same way, with an event at its bottom and one at its end. The reel's one
+// prepare hook sleeps while it stands still.
+//
+// The four blurred clips are made once, with the reel, and belong to it: they go onto the reel's
+// clip (just beneath its top-most layer) as it starts and come off as it stops, all four in one
+// move, and nothing else takes them off.
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,33 +24,67 @@
 
 namespace zestrel::engine {
 
+class Reels;
+
+/// The bounces of the reels at their stops, on the game clock: the reels that stop in the same
+/// ms share the two events of a bounce (its bottom and its end), taken in the order they stopped.
+/// STOP stops every turning reel at once: two events for the five instead of ten.
+class ReelBounces {
+ public:
+  explicit ReelBounces(platform::Scheduler& scheduler) : scheduler_(scheduler) {}
+  ~ReelBounces();
+  ReelBounces(const ReelBounces&) = delete;
+  ReelBounces& operator=(const ReelBounces&) = delete;
+
+  /// The reel's bounce starts now.
+  void start(Reels& reel);
+  /// The reel's bounce ends before its time (a new stop, the reel going).
+  void leave(Reels& reel);
+
+ private:
+  struct Group {
+    platform::TimeMs start = 0;
+    int stage = 0;  ///< 1: before the bottom; 2: before the end; 0: free
+    platform::EventId event = 0;
+    std::vector<Reels*> reels;
+  };
+  static void call(void* bounces, std::uint64_t group);
+
+  platform::Scheduler& scheduler_;
+  std::vector<Group> groups_;
+  std::vector<Reels*> ending_;
+};
+
 class Reels {
  public:
   static constexpr int kFrames = 12;  ///< Symbol frames n: codes 1..12.
+  static constexpr std::size_t kSpinners = 4;
 
   /// Builds the reel from its clip, which holds the cells symbol00..symbol03, the placeholders
   /// spinner00..spinner04 (removed here; their y positions become slots 0..4) and a top-most layer.
   Reels(platform::Platform& pf, platform::ElementPtr clip, std::string name,
-        const bool& reducedMotion);
+        const bool& reducedMotion, ReelBounces& bounces);
   ~Reels();
 
+  /// Called with the reel's name at each stop.
+  void onStop(std::function<void(const std::string&)> fn) { stopCallback_ = std::move(fn); }
   /// Each of the three cells shows a random symbol 1..n (cosmetic stream).
   void shuffleSymbols();
   /// Fixes the outcome (top, middle, bottom), starts the stream and the stop timer.
-  void spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin,
-                std::function<void(const std::string&)> stopCallback = {});
+  void spinReel(double delayMs, const std::array<int, 3>& outcome, bool wild, bool freeSpin);
   /// Stops now: outcome shown, stream removed, bounce started, stop callback called.
   void pullReel();
   /// Whether the stop timer runs (the reel turns). A reel that never spun is not running.
-  bool running() const { return reelTimer && reelTimer->running(); }
+  bool running() const { return reelTimer->running(); }
 
   const std::string name;
   platform::ElementPtr clip;
   std::vector<double> positions;              ///< y of slots 0..4
   std::vector<platform::ElementPtr> symbols;  ///< symbol01..symbol03
   platform::ElementPtr symbol00;
-  std::deque<platform::ElementPtr> spinners;  ///< blurred clips on the reel, oldest first
-  double speed = 0.03;                        ///< seconds per slot
+  /// The blurred clips on the reel while it turns, oldest first; none while it stands.
+  std::vector<platform::Element*> spinners;
+  double speed = 0.03;  ///< seconds per slot
   std::unique_ptr<platform::Timer> reelTimer;
   int box01 = 0, box02 = 0, box03 = 0;
   std::vector<int> boxes;
@@ -56,26 +94,36 @@ class Reels {
  private:
   int drawnImage();
   void updateStream(platform::TimeMs now);
-  platform::ElementPtr makeSpinner(int frame);
+  void putOnReel();
+  void takeOffReel();
   void updateBounce(platform::TimeMs now);
+  /// The bounce ends before its time (the hook is the caller's to switch).
   void endBounce();
-  void endStream();
+  void wakeHook();
+  friend class ReelBounces;
+  void bounceBottom();
+  void bounceEnd();
   /// Sets the y of the four cells symbol00..symbol03.
-  void setCells(const std::function<double(std::size_t)>& y);
+  template <class Y>
+  void setCells(const Y& y);
 
   platform::Platform& pf_;
   const bool& reducedMotion_;
-  /// Spinner clips off the reel, kept for the next spin instead of being made anew.
-  std::vector<platform::ElementPtr> spare_;
+  /// The four blurred clips in the order they lie on the reel's clip, and the image of each.
+  std::array<platform::Element*, kSpinners> nodes_{};
+  std::array<platform::Element*, kSpinners> blur_{};
+  /// The clips while the reel stands (while it turns, the reel's clip holds them).
+  std::array<platform::ElementPtr, kSpinners> parked_;
+  bool onReel_ = false;
   std::function<void(const std::string&)> stopCallback_;
   platform::TimeMs streamStart_ = 0;
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far
   std::string hookKey_;
-  std::string bounceKey_;
+  platform::ListenerId hook_ = 0;  ///< the prepare hook, on while streaming or bouncing
+  bool streaming_ = false, bouncing_ = false;
+  ReelBounces& bounces_;
   platform::TimeMs bounceStart_ = 0;
   std::array<double, 4> bounceFrom_{};
-  platform::EventId bounceEvent_ = 0;
-  bool streamHooked_ = false, bounceHooked_ = false;  ///< whether each prepare hook is on
 };
 
 }  // namespace zestrel::engine

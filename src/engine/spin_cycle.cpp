@@ -50,8 +50,8 @@ void SpinCycle::turnReels(SpinKind kind) {
   const auto& controls = view_.controls;
   if (kind != SpinKind::Free) {
     controls.spinBox->setText("STOP");
-    controls.spinBtn->addPressListener("stopReels",
-                                       [this](const platform::PressEvent&) { flow_.stopReels(); });
+    stopListener_ = controls.spinBtn->addPressListener(
+        "stopReels", [this](const platform::PressEvent&) { flow_.stopReels(); });
   } else {
     controls.freeSpinBtn->find("textBox")->setText(std::to_string(free.total));
   }
@@ -72,9 +72,15 @@ void SpinCycle::turnReels(SpinKind kind) {
     flow_.spinReel(k, d, spin.grid.cells[static_cast<std::size_t>(k)], wild, !wild && freeInPlay);
     lastDelay = d;
   }
-  reelTimer_ = std::make_unique<platform::Timer>(
-      pf_.scheduler, lastDelay + (quick ? kQuickEndMs : kEndAfterLastStopMs), 1);
-  reelTimer_->addListener("endSpin", [this] { flow_.endSpin(); });
+  // One timer for every spin's end, its listener kept.
+  const platform::TimeMs endMs = lastDelay + (quick ? kQuickEndMs : kEndAfterLastStopMs);
+  if (!reelTimer_) {
+    reelTimer_ = std::make_unique<platform::Timer>(pf_.scheduler, endMs, 1);
+    reelTimer_->addListener("endSpin", [this] { flow_.endSpin(); });
+  }
+  reelTimer_->stop();
+  reelTimer_->reset();
+  reelTimer_->setDelay(endMs);
   reelTimer_->start();
   // The spin's messages, known before any reel stops.
   for (const rules::LineWin& w : spin.result.wins)
@@ -123,11 +129,9 @@ void SpinCycle::endSpin() {
   const auto& controls = view_.controls;
   ++spinsEnded_;
   sounds_.stopMusic01();
-  if (reelTimer_) {
-    reelTimer_->stop();
-    reelTimer_->removeListener("endSpin");
-  }
-  controls.spinBtn->removePressListener("stopReels");
+  if (reelTimer_) reelTimer_->stop();
+  controls.spinBtn->removePressListener(stopListener_);
+  stopListener_ = 0;
   controls.spinBox->setText(free.total == 0 ? "SPIN" : "FREE");
   auto& entries = winDisplay_.entries();
   if (e.has(Events::Paid)) {

@@ -69,6 +69,7 @@ class SpinCycle {
   machine::MachineFlow& flow_;
   WinDisplay winDisplay_;
   std::unique_ptr<platform::Timer> reelTimer_;  ///< end of the spin
+  platform::ListenerId stopListener_ = 0;       ///< STOP on the spin button while reels turn
   std::uint64_t spinsStarted_ = 0, spinsEnded_ = 0;
 };
 

@@ -11,8 +11,12 @@ WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineVie
       spin_(spin),
       bank_(bank),
       prefs_(prefs),
+      tabs_(view),
       displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)),
-      cells_(view.winCells, prefs.reducedMotion) {}
+      cells_(view.winCells, prefs.reducedMotion) {
+  // The timer runs only while the messages cycle; its one listener stays.
+  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
+}
 
 void WinDisplay::message(const std::string& text) {
   auto& box = *view_.meters.winnerBox;
@@ -22,11 +26,8 @@ void WinDisplay::message(const std::string& text) {
 }
 
 void WinDisplay::stop() {
-  if (displayWinDelay_->running()) {
-    displayWinDelay_->stop();
-    displayWinDelay_->removeListener("displayWin");
-  }
-  showLinesInPlay(view_, bank_.lines);
+  displayWinDelay_->stop();
+  lightTabs({});
   cells_.clear();
   lastCells_ = 0;
 }
@@ -45,7 +46,6 @@ void WinDisplay::start() {
 
 void WinDisplay::displayWin() {
   displayWinDelay_->stop();
-  displayWinDelay_->removeListener("displayWin");
   if (displayWinArray_.empty()) return;
   if (displayWinPosition_ >= displayWinArray_.size()) displayWinPosition_ = 0;
   auto& box = *view_.meters.winnerBox;
@@ -64,7 +64,7 @@ void WinDisplay::displayWin() {
       showEntry(displayWinArray_[0]);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
-    glowLines(view_, bank_.lines, spin_.result.lineWon);
+    lightTabs(spin_.result.lineWon);
     lastCells_ = rules::winCells(spin_.result, spin_.grid);
   } else {
     for (auto& l : lines) l->visible = false;
@@ -75,7 +75,7 @@ void WinDisplay::displayWin() {
       lines[static_cast<std::size_t>(e.line)]->visible = true;
       glow[static_cast<std::size_t>(e.line)] = true;
     }
-    glowLines(view_, bank_.lines, glow);
+    lightTabs(glow);
     lastCells_ = e.cells;
   }
   cells_.show(lastCells_);
@@ -83,8 +83,11 @@ void WinDisplay::displayWin() {
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
   displayWinDelay_->reset();
   displayWinDelay_->setDelay(stepMs());
-  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
   displayWinDelay_->start();
+}
+
+void WinDisplay::lightTabs(const std::array<bool, 15>& glow) {
+  tabs_.glowLines(bank_.lines, glow);
 }
 
 void WinDisplay::pauseDisplayWin(bool pause) {
@@ -93,9 +96,7 @@ void WinDisplay::pauseDisplayWin(bool pause) {
   if (displayWinArray_.size() <= 1) return;
   if (pause) {
     displayWinDelay_->stop();
-    displayWinDelay_->removeListener("displayWin");
   } else {
-    displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
     displayWinDelay_->start();
   }
 }

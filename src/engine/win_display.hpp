@@ -3,10 +3,12 @@
 // messages, one every 2000 ms (1000 ms with quick spin), lighting the line of each message and
 // making its tabs glow (all winning lines with the total), and marking the cells of its win (all
 // winning cells with the total; engine/win_cells.hpp). The word "Reverse" shows in green.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/line_tabs.hpp"
 #include "engine/win_cells.hpp"
 #include "fx/global_functions.hpp"
 #include "machine/machine_view.hpp"
@@ -53,11 +55,14 @@ class WinDisplay {
 
  private:
   platform::TimeMs stepMs() const { return prefs_.quickSpin ? kQuickStepMs : kStepMs; }
+  /// The line tabs lit for the lines in play, those marked glowing.
+  void lightTabs(const std::array<bool, 15>& glow);
 
   const machine::MachineView& view_;
   const state::Spin& spin_;
   const state::Bank& bank_;
   const state::Preferences& prefs_;
+  LineTabs tabs_;
   std::unique_ptr<platform::Timer> displayWinDelay_;
   WinCells cells_;
   rules::CellSet lastCells_ = 0;  ///< Of the message showing (kept over a pause).

@@ -3,24 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <string_view>
 
 namespace zestrel::fx {
-
-namespace {
-
-// Groups digits from the right in threes; a leading minus sign stays in front of the groups.
-std::string grouped(const std::string& digits) {
-  std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
-  std::string out = digits.substr(0, start);
-  const std::size_t n = digits.size() - start;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += ',';
-    out += digits[start + i];
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string GlobalFunctions::numberText(double v) {
   if (v == 0) return "0";  // also -0
@@ -61,24 +47,50 @@ std::string GlobalFunctions::numberText(double v) {
 }
 
 std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents) {
-  std::string text = std::holds_alternative<double>(value) ? numberText(std::get<double>(value))
-                                                           : std::get<std::string>(value);
-  if (dollar) {
-    std::erase_if(text, [](char c) { return !((c >= '0' && c <= '9') || c == '.'); });
+  // The text to format, without a copy where it can be had: a whole number's digits straight
+  // from to_chars (numberText's own rule for them), a given text as it is.
+  char digits[24];
+  std::string spelled;
+  std::string_view text;
+  if (const double* d = std::get_if<double>(&value)) {
+    if (*d != 0 && std::abs(*d) < 1e15 && *d == std::trunc(*d)) {
+      const char* end =
+          std::to_chars(digits, digits + sizeof digits, static_cast<long long>(*d)).ptr;
+      text = std::string_view(digits, static_cast<std::size_t>(end - digits));
+    } else {
+      spelled = numberText(*d);
+      text = spelled;
+    }
+  } else {
+    text = std::get<std::string>(value);
+  }
+  const auto kept = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+  std::string filtered;
+  if (dollar && !std::all_of(text.begin(), text.end(), kept)) {
+    std::copy_if(text.begin(), text.end(), std::back_inserter(filtered), kept);
+    text = filtered;
   }
   const std::size_t dot = text.find('.');
-  std::string whole = dot == std::string::npos ? text : text.substr(0, dot);
-  std::string tail;
-  if (cents) {
-    if (dot == std::string::npos) {
-      tail = ".00";
-    } else {
-      tail = text.substr(dot, 3);  // cut two places after the point, never rounded
-      if (tail.size() == 2) tail += '0';
-    }
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view tail =
+      !cents ? std::string_view{}
+             : (dot == std::string_view::npos ? ".00" : text.substr(dot, 3));  // cut, not rounded
+  // Digits grouped from the right in threes; a leading minus sign stays in front of the groups.
+  const std::size_t start = !whole.empty() && whole[0] == '-' ? 1 : 0;
+  const std::size_t n = whole.size() - start;
+  const std::size_t size = (dollar ? 1 : 0) + whole.size() + (n > 0 ? (n - 1) / 3 : 0) +
+                           tail.size() + (tail.size() == 2 ? 1 : 0);
+  std::string out(size, '\0');
+  char* o = out.data();
+  if (dollar) *o++ = '$';
+  if (start == 1) *o++ = '-';
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) *o++ = ',';
+    *o++ = whole[start + i];
   }
-  std::string out = dollar ? "$" : "";
-  return out.append(grouped(whole)).append(tail);
+  for (const char c : tail) *o++ = c;
+  if (tail.size() == 2) *o++ = '0';
+  return out;
 }
 
 void GlobalFunctions::addCommas(const std::vector<Amount>& values,

@@ -56,7 +56,10 @@ void Notices::wireNotifiers() {
     fn.setFrameAction(f, [this, f] {
       pose(*clips_.feature, f, 2, 7, 37, kFeatureFrames, 0.3, still());
       if (f == 1) clips_.feature->stop();
-      if (f == 10) particles_.addFlurryParticles({"white", "green", "yellow"}, 5, flurryArea_);
+      if (f == 10) {
+        static const std::vector<std::string> kColours{"white", "green", "yellow"};
+        particles_.addFlurryParticles(kColours, 5, flurryArea_);
+      }
     });
   }
   auto& bn = *clips_.result;

@@ -1,8 +1,9 @@
 #pragma once
 // Short-lived bursts: an explosion at a point (three particles and a ring) and a flurry of bursts
 // scattered over an area one after another. Burst clips sit on top of the top-level display, ignore
-// presses, animate themselves through the tween engine and remove themselves when done. Every draw
-// here only changes what is seen, so it comes from the cosmetic stream.
+// presses, animate themselves through the tween engine and remove themselves when done (and are
+// kept to be shown again, looking new, by a later burst). Every draw here only changes what is
+// seen, so it comes from the cosmetic stream.
 //
 // Under reduced motion nothing flies: an explosion is a still highlight of its target (or of its
 // point), and flurries and coin bursts show nothing.
@@ -31,11 +32,13 @@ class GlobalFunctions_Particles {
   /// count bursts scattered over [area width, area height], started one after another.
   void addFlurryParticles(const std::vector<std::string>& colours, int count,
                           std::array<double, 2> area);
-  /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade: on top
-  /// of the top-level display, or in `layer` (an element at the canvas's origin, unscaled).
+  /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade (their
+  /// motion is worked out from the clock when the screen is drawn or read, with one event for
+  /// each coin's end): on top of the top-level display, or in `layer` (an element at the canvas's
+  /// origin, unscaled).
   void addCoinBurst(double x, double y, int count, platform::Element* layer = nullptr);
   /// Coins in the air now.
-  std::size_t liveCoins() const { return coins_.size(); }
+  std::size_t liveCoins() const { return flying_; }
 
   /// The burst clip made last by each operation (references only).
   std::weak_ptr<platform::Element> explosion, flurryParticles;
@@ -44,7 +47,10 @@ class GlobalFunctions_Particles {
 
  private:
   struct Burst;
-  platform::ElementPtr makeBurst(const std::string& kind, platform::Rgb colour);
+  /// A burst clip of that kind on top of the display, listed; one that ended is taken again.
+  std::shared_ptr<Burst> makeBurst(const char* kind, platform::Rgb colour);
+  void endBurst(const std::shared_ptr<Burst>& b);
+  static void restore(platform::Element& e, double x, double y);
   void startParticles(const std::shared_ptr<Burst>& b, platform::TimeMs delayMs);
   void addParticles(const std::shared_ptr<Burst>& b);
   double r() { return pf_.random.cosmetic().next(); }
@@ -53,9 +59,28 @@ class GlobalFunctions_Particles {
 
   platform::Platform& pf_;
   const bool* reducedMotion_;
+  /// A coin in the air: it rises from (x0, y0) to (upX, upY) easing out until `turn`, then falls
+  /// to downY and fades, easing in, until `end`, when it leaves the display.
+  struct Coin {
+    platform::ElementPtr el;  ///< none: the place is free
+    double x0 = 0, y0 = 0, upX = 0, upY = 0, downY = 0;
+    platform::TimeMs start = 0, turn = 0, end = 0;
+    platform::EventId event = 0;
+  };
+  void placeCoins(platform::TimeMs now);
+  static void coinDone(void* particles, std::uint64_t coin);
+
   std::vector<std::shared_ptr<Burst>> bursts_;
-  std::vector<platform::ElementPtr> coins_;
+  std::vector<Coin> coins_;
+  std::vector<std::uint32_t> freeCoins_;
+  std::size_t flying_ = 0;
+  /// Bursts and coins that ended, off the display, for the next ones (made once, not per burst).
+  std::vector<std::shared_ptr<Burst>> spareBursts_;
+  std::vector<platform::ElementPtr> spareCoins_;
+  std::vector<std::shared_ptr<Burst>> made_;
   std::shared_ptr<bool> alive_;
+  platform::EasingFn easeOut_, easeIn_;
+  platform::ListenerId coinHook_ = 0;
 };
 
 }  // namespace zestrel::fx

@@ -372,39 +372,49 @@ void SlotGame::exitApp() {
 void SlotGame::addMainListeners() {
   const auto& c = view_.controls;
   using platform::PressEvent;
-  c.spinBtn->addPressListener("spinReels", [this](const PressEvent&) { pressSpin(); });
+  auto& id = mainListeners_;
+  id[0] = c.spinBtn->addPressListener("spinReels", [this](const PressEvent&) { pressSpin(); });
   // AUTO itself, not its panel's presses on their way up.
-  c.autoBtn->addPressListener("pressAuto", [this](const PressEvent& e) {
+  id[1] = c.autoBtn->addPressListener("pressAuto", [this](const PressEvent& e) {
     if (e.target == e.currentTarget) autoplay_->pressAuto();
   });
-  c.quickBtn->addPressListener("toggleQuick", [this](const PressEvent&) { toggleQuickSpin(); });
-  c.menuBtn->addPressListener("gotoMenu", [this](const PressEvent&) { windows_->gotoMenu(); });
-  c.betBtn->addPressListener("addBet", [this](const PressEvent&) { bets_->addBet(); });
-  c.linesBtn->addPressListener("addLine", [this](const PressEvent&) { bets_->addLine(); });
-  c.creditBtn->addPressListener("toggleCredits",
-                                [this](const PressEvent&) { bets_->toggleCredits(); });
-  c.paysBtn->addPressListener("goto",
-                              [this](const PressEvent& e) { windows_->goTo(*e.currentTarget); });
-  pf.input.addSwipeListener("onSwipe", [this](const platform::SwipeEvent& e) { onSwipe(e); });
-  pf.input.removeSwipeListener("onSwipeToStop");
+  id[2] = c.quickBtn->addPressListener("toggleQuick",
+                                       [this](const PressEvent&) { toggleQuickSpin(); });
+  id[3] =
+      c.menuBtn->addPressListener("gotoMenu", [this](const PressEvent&) { windows_->gotoMenu(); });
+  id[4] = c.betBtn->addPressListener("addBet", [this](const PressEvent&) { bets_->addBet(); });
+  id[5] = c.linesBtn->addPressListener("addLine", [this](const PressEvent&) { bets_->addLine(); });
+  id[6] = c.creditBtn->addPressListener("toggleCredits",
+                                        [this](const PressEvent&) { bets_->toggleCredits(); });
+  id[7] = c.paysBtn->addPressListener(
+      "goto", [this](const PressEvent& e) { windows_->goTo(*e.currentTarget); });
+  swipeListener_ =
+      pf.input.addSwipeListener("onSwipe", [this](const platform::SwipeEvent& e) { onSwipe(e); });
+  pf.input.removeSwipeListener(stopSwipeListener_);
+  stopSwipeListener_ = 0;
 }
 
 void SlotGame::removeMainListeners() {
   const auto& c = view_.controls;
-  c.spinBtn->removePressListener("spinReels");
-  c.menuBtn->removePressListener("gotoMenu");
-  c.betBtn->removePressListener("addBet");
-  c.linesBtn->removePressListener("addLine");
-  c.creditBtn->removePressListener("toggleCredits");
-  c.paysBtn->removePressListener("goto");
-  c.autoBtn->removePressListener("pressAuto");
-  c.quickBtn->removePressListener("toggleQuick");
+  // By the handles their adding gave (a key would be looked for in each list).
+  auto& id = mainListeners_;
+  c.spinBtn->removePressListener(id[0]);
+  c.autoBtn->removePressListener(id[1]);
+  c.quickBtn->removePressListener(id[2]);
+  c.menuBtn->removePressListener(id[3]);
+  c.betBtn->removePressListener(id[4]);
+  c.linesBtn->removePressListener(id[5]);
+  c.creditBtn->removePressListener(id[6]);
+  c.paysBtn->removePressListener(id[7]);
+  id.fill(0);
   autoplay_->closePanel();
-  pf.input.removeSwipeListener("onSwipe");
-  pf.input.addSwipeListener("onSwipeToStop", [this](const platform::SwipeEvent& e) {
-    autoplay_->playerActed();
-    reels_->onSwipeToStop(e);
-  });
+  pf.input.removeSwipeListener(swipeListener_);
+  swipeListener_ = 0;
+  stopSwipeListener_ =
+      pf.input.addSwipeListener("onSwipeToStop", [this](const platform::SwipeEvent& e) {
+        autoplay_->playerActed();
+        reels_->onSwipeToStop(e);
+      });
 }
 
 void SlotGame::pressSpin() {

@@ -7,6 +7,7 @@
 // Creating the game is the app's first frame: the ads start, the screens are built, and the
 // opening sequence plays; at its end the start-up routine runs and the machine waits for its first
 // press.
+#include <array>
 #include <memory>
 
 #include "machine/machine_view.hpp"
@@ -172,6 +173,10 @@ class SlotGame {
   std::unique_ptr<screens::WindowHost> windows_;
   std::unique_ptr<screens::Opening> opening_;
   WindowSet windowSet_;
+  /// The machine's controls while it takes input: SPIN, AUTO, QUICK, MENU, BET, LINES, the
+  /// credit button, PAYS; and the swipes (the machine's, or the stop swipe while it plays).
+  std::array<platform::ListenerId, 8> mainListeners_{};
+  platform::ListenerId swipeListener_ = 0, stopSwipeListener_ = 0;
   bool started_ = false;
   bool shutDown_ = false;
 };

@@ -1,21 +1,12 @@
 #include "platform/display.hpp"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace zestrel::platform {
 
 namespace {
-
-template <class List>
-bool hasKey(const List& list, const std::string& key) {
-  return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.first == key; });
-}
-
-template <class List>
-void eraseKey(List& list, const std::string& key) {
-  std::erase_if(list, [&](const auto& p) { return p.first == key; });
-}
 
 // A point given in e's parent space; returns the top-most press target in e's subtree.
 Element* hitIn(const Element& e, double px, double py) {
@@ -67,6 +58,39 @@ Element& Element::addChildAt(ElementPtr child, std::size_t index) {
   if (index > children_.size()) index = children_.size();
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
   return *child;
+}
+
+void Element::insertChildren(std::size_t index, std::span<ElementPtr> kids) {
+  const Element* top = this;
+  while (top->parent_ != nullptr) top = top->parent_;
+  for (const ElementPtr& k : kids) {
+    if (!k) throw std::invalid_argument("insertChildren: null element");
+    if (k->parent_ != nullptr)
+      throw std::invalid_argument("insertChildren: has a parent: " + k->name);
+    // Having no parent, it can only be an ancestor as the top of this element's line.
+    if (k.get() == top)
+      throw std::invalid_argument("insertChildren: would make a cycle: " + k->name);
+  }
+  for (const ElementPtr& k : kids) k->parent_ = this;
+  // Pointers are swapped, not moved: a move also checks what it overwrites.
+  const std::size_t old = children_.size();
+  if (index > old) index = old;
+  const std::size_t n = kids.size();
+  for (std::size_t i = 0; i < n; ++i) children_.emplace_back();
+  for (std::size_t i = old; i-- > index;) children_[i].swap(children_[i + n]);
+  for (std::size_t i = 0; i < n; ++i) children_[index + i].swap(kids[i]);
+}
+
+void Element::takeChildren(std::size_t index, std::span<ElementPtr> out) {
+  const std::size_t n = out.size();
+  if (index > children_.size() || n > children_.size() - index)
+    throw std::out_of_range("takeChildren: past the children of " + name);
+  for (const ElementPtr& k : out)
+    if (k) throw std::invalid_argument("takeChildren: a place to take into is not empty");
+  for (std::size_t i = 0; i < n; ++i) out[i].swap(children_[index + i]);
+  for (std::size_t i = index; i + n < children_.size(); ++i) children_[i].swap(children_[i + n]);
+  for (std::size_t i = 0; i < n; ++i) children_.pop_back();
+  for (const ElementPtr& k : out) k->parent_ = nullptr;
 }
 
 void Element::removeChild(Element& child) {
@@ -157,7 +181,7 @@ void Element::gotoAndPlay(int frame) {
   enterFrame(std::clamp(frame, 1, totalFrames_));
 }
 
-void Element::gotoAndStop(int frame) {
+void Element::gotoAndStopWithAction(int frame) {
   setPlaying(false);
   enterFrame(std::clamp(frame, 1, totalFrames_));
 }
@@ -185,6 +209,7 @@ void Element::stepFrame() {
 
 void Element::enterFrame(int frame) {
   currentFrame_ = frame;
+  if (frameActions_.empty()) return;
   const auto it = actionAt(frame);
   if (it == frameActions_.end() || it->first != frame) return;
   // The action may replace the actions, remove this element from the tree or drop it.
@@ -194,6 +219,12 @@ void Element::enterFrame(int frame) {
 }
 
 std::vector<std::pair<int, Element::FrameAction>>::iterator Element::actionAt(int frame) {
+  // Clips with an action at every frame are the usual case: try the place that frame has then.
+  if (!frameActions_.empty()) {
+    const auto guess = static_cast<std::size_t>(frame - frameActions_.front().first);
+    if (guess < frameActions_.size() && frameActions_[guess].first == frame)
+      return frameActions_.begin() + static_cast<std::ptrdiff_t>(guess);
+  }
   return std::lower_bound(frameActions_.begin(), frameActions_.end(), frame,
                           [](const auto& p, int f) { return p.first < f; });
 }
@@ -203,52 +234,48 @@ void Element::setText(std::string text) {
   text_ = std::move(text);
 }
 
-void Element::addPressListener(const std::string& key, PressListener fn) {
-  if (hasKey(press_, key)) return;
-  press_.emplace_back(key, std::move(fn));
+ListenerId Element::addPressListener(std::string_view key, PressListener fn) {
+  return press_.add(key, std::move(fn));
 }
 
-void Element::removePressListener(const std::string& key) {
-  eraseKey(press_, key);
+void Element::removePressListener(ListenerId id) {
+  press_.remove(id);
+}
+
+void Element::removePressListener(std::string_view key) {
+  press_.remove(key);
 }
 
 std::vector<std::string> Element::pressListenerKeys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, fn] : press_) keys.push_back(key);
-  return keys;
+  return press_.keys();
 }
 
-bool Element::hasPressListener(const std::string& key) const {
-  return hasKey(press_, key);
+bool Element::hasPressListener(std::string_view key) const {
+  return press_.has(key);
 }
 
-void Element::addDragListener(const std::string& key, DragListener fn) {
-  if (hasKey(drag_, key)) return;
-  drag_.emplace_back(key, std::move(fn));
+ListenerId Element::addDragListener(std::string_view key, DragListener fn) {
+  return drag_.add(key, std::move(fn));
 }
 
-void Element::removeDragListener(const std::string& key) {
-  eraseKey(drag_, key);
+void Element::removeDragListener(ListenerId id) {
+  drag_.remove(id);
+}
+
+void Element::removeDragListener(std::string_view key) {
+  drag_.remove(key);
 }
 
 std::vector<std::string> Element::dragListenerKeys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, fn] : drag_) keys.push_back(key);
-  return keys;
+  return drag_.keys();
 }
 
 void Element::dispatchDrag(const DragEvent& ev) {
-  const auto listeners = drag_;
-  for (const auto& [key, fn] : listeners) {
-    if (fn) fn(ev);
-  }
+  drag_.call(ev);
 }
 
 void Element::dispatchPress(const PressEvent& ev) {
-  const auto listeners = press_;  // listeners may attach or detach others
-  for (const auto& [key, fn] : listeners) {
-    if (fn) fn(ev);
-  }
+  press_.call(ev);  // listeners may attach or detach others, or drop this element
 }
 
 // --- Stage ---
@@ -296,38 +323,53 @@ void Stage::press(Element& target) {
 }
 
 void Stage::press(Element& target, double stageX, double stageY) {
-  // The path is fixed before any listener runs; each element on it is kept alive to the end.
+  // The path is fixed before any listener runs; each element on it is kept alive to the end
+  // (on the stack for the usual depth of the tree).
   std::size_t depth = 0;
   for (const Element* e = &target; e != nullptr; e = e->parent_) ++depth;
-  std::vector<std::pair<ElementPtr, Element*>> path;
-  path.reserve(depth);
-  for (Element* e = &target; e != nullptr; e = e->parent_) {
-    path.emplace_back(e->weak_from_this().lock(), e);
+  struct Step {
+    ElementPtr keep;
+    Element* e = nullptr;
+  };
+  std::array<Step, 16> near;
+  std::vector<Step> far;
+  Step* path = near.data();
+  if (depth > near.size()) {
+    far.resize(depth);
+    path = far.data();
   }
+  std::size_t k = 0;
+  for (Element* e = &target; e != nullptr; e = e->parent_)
+    path[k++] = {e->weak_from_this().lock(), e};
   PressEvent ev;
   ev.target = &target;
   ev.stageX = stageX;
   ev.stageY = stageY;
-  for (auto& [keep, e] : path) {
-    ev.currentTarget = e;
-    e->dispatchPress(ev);
+  for (std::size_t i = 0; i < depth; ++i) {
+    if (!path[i].e->hasPressListeners()) continue;  // as a dispatch would find then: nothing
+    ev.currentTarget = path[i].e;
+    path[i].e->dispatchPress(ev);
   }
 }
 
-void Stage::addPrepareHook(const std::string& key, std::function<void(TimeMs)> fn) {
-  if (hasKey(prepare_, key)) return;
-  prepare_.emplace_back(key, std::move(fn));
+ListenerId Stage::addPrepareHook(std::string_view key, PrepareHook fn) {
+  return prepare_.add(key, std::move(fn));
 }
 
-void Stage::removePrepareHook(const std::string& key) {
-  eraseKey(prepare_, key);
+void Stage::removePrepareHook(ListenerId id) {
+  prepare_.remove(id);
+}
+
+void Stage::removePrepareHook(std::string_view key) {
+  prepare_.remove(key);
+}
+
+void Stage::setPrepareHookOn(ListenerId id, bool on) {
+  prepare_.setOn(id, on);
 }
 
 void Stage::prepare() {
-  const auto hooks = prepare_;
-  for (const auto& [key, fn] : hooks) {
-    if (fn) fn(scheduler_.now());
-  }
+  prepare_.call(scheduler_.now());
 }
 
 void Stage::clipStarted(Element& e) {
@@ -373,18 +415,19 @@ void Stage::scheduleTick() {
 void Stage::tick() {
   tickScheduled_ = false;
   tickEvent_ = 0;
-  std::vector<ElementPtr> batch = std::move(batch_);
-  batch.clear();
-  for (Element* p : playing_) {
-    if (p != nullptr && p->playing_ && p->totalFrames_ > 1) batch.push_back(p->shared_from_this());
+  // The clips playing now step, in the order they started; clips started by a frame action join
+  // at the next tick, clips stopped by one are skipped, and a clip that dies meanwhile has its
+  // place emptied (clipDied; places only move after the steps). Each clip keeps itself alive
+  // while its frame action runs (enterFrame).
+  due_.clear();
+  for (std::size_t i = 0; i < playing_.size(); ++i) {
+    const Element* e = playing_[i];
+    if (e != nullptr && e->playing_ && e->totalFrames_ > 1) due_.push_back(i);
   }
-  // Clips started by a frame action join at the next tick; clips stopped by one are skipped. The
-  // batch keeps every clip of this tick alive to its end.
-  for (const auto& e : batch) {
-    if (e->playing_ && e->totalFrames_ > 1) e->stepFrame();
+  for (const std::size_t i : due_) {
+    Element* e = playing_[i];
+    if (e != nullptr && e->playing_ && e->totalFrames_ > 1) e->stepFrame();
   }
-  batch.clear();  // may destroy clips, which take themselves out of playing_
-  batch_ = std::move(batch);
   std::erase_if(playing_, [](Element* p) {
     if (p == nullptr) return true;
     if (p->playing_ && p->totalFrames_ > 1) return false;

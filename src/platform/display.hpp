@@ -7,15 +7,19 @@
 //    stage's fixed frame rate, wrapping to frame 1 after the last;
 //  - a text box: text, text colour, size, alignment, and a colour for a leading range of
 //  characters;
-//  - a press target: keyed press listeners, attached and detached idempotently.
+//  - a press target: keyed press listeners, attached and detached idempotently, each also
+//    removable by the handle its registration returned.
 // Game logic only sets and reads these fields; it never draws.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/listeners.hpp"
 #include "platform/scheduler.hpp"
 
 namespace zestrel::platform {
@@ -95,6 +99,12 @@ class Element : public std::enable_shared_from_this<Element> {
   Element& addChild(ElementPtr child);
   /// Inserts at z-index (0 = bottom); index past the end adds on top.
   Element& addChildAt(ElementPtr child, std::size_t index);
+  /// Moves elements that have no parent in as children at z-index `index` (past the end: on top),
+  /// in their order, in one insertion; the pointers in `kids` are left empty.
+  void insertChildren(std::size_t index, std::span<ElementPtr> kids);
+  /// Moves the children at z-index index .. index + out.size() - 1 out of the tree into `out`,
+  /// whose pointers must be empty.
+  void takeChildren(std::size_t index, std::span<ElementPtr> out);
   /// Removes a child; does nothing when it is not a child of this element.
   void removeChild(Element& child);
   void removeFromParent();
@@ -119,7 +129,14 @@ class Element : public std::enable_shared_from_this<Element> {
   /// Goes to the frame (clamped to 1..totalFrames) and runs its action, then plays or stops.
   /// The action runs after the playing state is set, so an action that calls stop() wins.
   void gotoAndPlay(int frame);
-  void gotoAndStop(int frame);
+  void gotoAndStop(int frame) {
+    // The usual case, a still clip shown at a frame without an action: nothing more to do.
+    if (!playing_ && frameActions_.empty()) {
+      currentFrame_ = frame < 1 ? 1 : (frame > totalFrames_ ? totalFrames_ : frame);
+      return;
+    }
+    gotoAndStopWithAction(frame);
+  }
   /// Action run each time the clip enters that frame (by playing, wrapping or a goto).
   void setFrameAction(int frame, FrameAction action);
   void clearFrameActions();
@@ -138,20 +155,26 @@ class Element : public std::enable_shared_from_this<Element> {
   Rgb leadColor = 0xFFFFFF;
 
   // --- presses ---
-  /// Adds a listener under a key; a key already present keeps its first listener (idempotent).
-  void addPressListener(const std::string& key, PressListener fn);
-  void removePressListener(const std::string& key);
-  bool hasPressListener(const std::string& key) const;
+  /// Adds a listener under a key and returns its handle; a key already present keeps its first
+  /// listener, whose handle comes back (idempotent).
+  ListenerId addPressListener(std::string_view key, PressListener fn);
+  /// Removes the listener of a handle that add returned, or the one under a key; a stale handle or
+  /// an absent key does nothing.
+  void removePressListener(ListenerId id);
+  void removePressListener(std::string_view key);
+  bool hasPressListener(std::string_view key) const;
   bool hasPressListeners() const { return !press_.empty(); }
   /// Keys of the press listeners, in the order added.
   std::vector<std::string> pressListenerKeys() const;
   /// Runs this element's press listeners (in the order added) for an event.
   void dispatchPress(const PressEvent& ev);
 
-  // --- drags (keyed like presses): a gesture that goes down on this element or on one below it
-  // that has no drag listener of its own follows the pointer here until it comes up ---
-  void addDragListener(const std::string& key, DragListener fn);
-  void removeDragListener(const std::string& key);
+  // --- drags (keyed and with handles, like presses): a gesture that goes down on this element or
+  // on one below it that has no drag listener of its own follows the pointer here until it comes
+  // up ---
+  ListenerId addDragListener(std::string_view key, DragListener fn);
+  void removeDragListener(ListenerId id);
+  void removeDragListener(std::string_view key);
   bool hasDragListeners() const { return !drag_.empty(); }
   std::vector<std::string> dragListenerKeys() const;
   void dispatchDrag(const DragEvent& ev);
@@ -159,6 +182,7 @@ class Element : public std::enable_shared_from_this<Element> {
  private:
   friend class Stage;
   void enterFrame(int frame);
+  void gotoAndStopWithAction(int frame);
   void setPlaying(bool on);
 
   Stage* stage_;
@@ -174,8 +198,8 @@ class Element : public std::enable_shared_from_this<Element> {
   std::vector<std::pair<int, FrameAction>>::iterator actionAt(int frame);
   bool hasText_ = false;
   std::string text_;
-  std::vector<std::pair<std::string, PressListener>> press_;
-  std::vector<std::pair<std::string, DragListener>> drag_;
+  Listeners<PressListener> press_;
+  Listeners<DragListener> drag_;
   friend class TweenEngine;
   std::uint32_t tweens_ = 0;  ///< The tween engine's live tweens of this element.
 };
@@ -215,13 +239,19 @@ class Stage {
   void press(Element& target, double stageX, double stageY);
 
   /// Hooks run before a renderer draws or a script reads the tree, so that elements whose motion is
-  /// worked out from the clock (rather than stepped) can bring themselves up to date. Keyed.
-  void addPrepareHook(const std::string& key, std::function<void(TimeMs)> fn);
-  void removePrepareHook(const std::string& key);
+  /// worked out from the clock (rather than stepped) can bring themselves up to date. Keyed like
+  /// listeners, and removable by the handle addPrepareHook returned.
+  using PrepareHook = std::function<void(TimeMs)>;
+  ListenerId addPrepareHook(std::string_view key, PrepareHook fn);
+  void removePrepareHook(ListenerId id);
+  void removePrepareHook(std::string_view key);
+  /// A hook kept for what moves now and then may sleep between times: it stays registered but is
+  /// neither run nor counted by animating() until it is switched on again (hooks are added on).
+  void setPrepareHookOn(ListenerId id, bool on);
   void prepare();
-  /// Whether something worked out from the clock is in motion (a hook is registered): no event
-  /// marks its frames, so a renderer must keep drawing at its frame rate while this holds.
-  bool animating() const { return !prepare_.empty(); }
+  /// Whether something worked out from the clock is in motion (a hook is on): no event marks its
+  /// frames, so a renderer must keep drawing at its frame rate while this holds.
+  bool animating() const { return prepare_.on() > 0; }
 
   /// Number of elements alive (for tests and benchmarks).
   std::size_t elementCount() const { return elementCount_; }
@@ -239,11 +269,11 @@ class Stage {
   /// Clips that may play, in the order they started; a clip that died is nullptr until the next
   /// tick sweeps it out.
   std::vector<Element*> playing_;
-  std::vector<ElementPtr> batch_;  ///< The clips a tick steps (kept for its capacity).
+  std::vector<std::size_t> due_;  ///< The places in playing_ a tick steps (kept for its capacity).
   EventId tickEvent_ = 0;
   bool tickScheduled_ = false;
   std::int64_t tickIndex_ = 0;
-  std::vector<std::pair<std::string, std::function<void(TimeMs)>>> prepare_;
+  Listeners<PrepareHook> prepare_;
   std::size_t elementCount_ = 0;
   std::shared_ptr<bool> alive_;
 };

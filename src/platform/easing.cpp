@@ -198,7 +198,7 @@ constexpr std::array<Named, 34> kCurves{{
     {"easeInOutBounce", &pinned<inOutBounce>},
 }};
 
-const Named* lookup(const std::string& name) {
+const Named* lookup(std::string_view name) {
   for (const auto& c : kCurves) {
     if (c.name == name) return &c;
   }
@@ -207,12 +207,12 @@ const Named* lookup(const std::string& name) {
 
 }  // namespace
 
-EasingFn easingByName(const std::string& name) {
+EasingFn easingByName(std::string_view name) {
   const Named* c = lookup(name);
   return c != nullptr ? c->fn : &pinned<outQuad>;
 }
 
-bool isKnownEasing(const std::string& name) {
+bool isKnownEasing(std::string_view name) {
   return lookup(name) != nullptr;
 }
 

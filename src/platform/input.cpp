@@ -5,37 +5,6 @@
 
 namespace zestrel::platform {
 
-namespace {
-
-template <class F>
-using Keyed = std::vector<std::pair<std::string, F>>;
-
-template <class F>
-bool has(const Keyed<F>& list, const std::string& key) {
-  return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.first == key; });
-}
-
-template <class F>
-void add(Keyed<F>& list, const std::string& key, F fn) {
-  if (!has(list, key)) list.emplace_back(key, std::move(fn));
-}
-
-template <class F>
-void remove(Keyed<F>& list, const std::string& key) {
-  std::erase_if(list, [&](const auto& p) { return p.first == key; });
-}
-
-// Listeners may attach or detach listeners while they run: each call sees the list as it was.
-template <class F, class... Args>
-void callAll(const Keyed<F>& list, const Args&... args) {
-  const auto copy = list;
-  for (const auto& [key, fn] : copy) {
-    if (fn) fn(args...);
-  }
-}
-
-}  // namespace
-
 Input::Input(Stage& stage) : stage_(stage) {}
 
 void Input::pointerDown(double x, double y) {
@@ -90,87 +59,96 @@ void Input::pointerUp(double x, double y) {
 }
 
 void Input::accelerometer(const AccelReading& r) {
-  callAll(accel_, r);
+  accel_.call(r);
 }
 
 void Input::focusLost() {
   if (!focused_) return;
   focused_ = false;
-  callAll(deactivate_);
+  deactivate_.call();
 }
 
 void Input::focusGained() {
   if (focused_) return;
   focused_ = true;
-  callAll(activate_);
+  activate_.call();
 }
 
 void Input::exitRequested() {
-  callAll(exit_);
+  exit_.call();
 }
 
 void Input::swipe(int offsetX, int offsetY) {
   const SwipeEvent ev{std::clamp(offsetX, -1, 1), std::clamp(offsetY, -1, 1)};
-  callAll(swipe_, ev);
+  swipe_.call(ev);
 }
 
-void Input::addSwipeListener(const std::string& key, SwipeFn fn) {
-  add(swipe_, key, std::move(fn));
+ListenerId Input::addSwipeListener(std::string_view key, SwipeFn fn) {
+  return swipe_.add(key, std::move(fn));
 }
-void Input::removeSwipeListener(const std::string& key) {
-  remove(swipe_, key);
+void Input::removeSwipeListener(ListenerId id) {
+  swipe_.remove(id);
+}
+void Input::removeSwipeListener(std::string_view key) {
+  swipe_.remove(key);
+}
+bool Input::hasSwipeListener(std::string_view key) const {
+  return swipe_.has(key);
 }
 std::vector<std::string> Input::swipeListenerKeys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, fn] : swipe_) keys.push_back(key);
-  return keys;
+  return swipe_.keys();
 }
 
+ListenerId Input::addAccelListener(std::string_view key, AccelFn fn) {
+  return accel_.add(key, std::move(fn));
+}
+void Input::removeAccelListener(ListenerId id) {
+  accel_.remove(id);
+}
+void Input::removeAccelListener(std::string_view key) {
+  accel_.remove(key);
+}
+bool Input::hasAccelListener(std::string_view key) const {
+  return accel_.has(key);
+}
 std::vector<std::string> Input::accelListenerKeys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, fn] : accel_) keys.push_back(key);
-  return keys;
+  return accel_.keys();
 }
 
-bool Input::hasSwipeListener(const std::string& key) const {
-  return has(swipe_, key);
+ListenerId Input::addDeactivateListener(std::string_view key, Fn fn) {
+  return deactivate_.add(key, std::move(fn));
+}
+void Input::removeDeactivateListener(ListenerId id) {
+  deactivate_.remove(id);
+}
+void Input::removeDeactivateListener(std::string_view key) {
+  deactivate_.remove(key);
+}
+bool Input::hasDeactivateListener(std::string_view key) const {
+  return deactivate_.has(key);
 }
 
-void Input::addAccelListener(const std::string& key, AccelFn fn) {
-  add(accel_, key, std::move(fn));
+ListenerId Input::addActivateListener(std::string_view key, Fn fn) {
+  return activate_.add(key, std::move(fn));
 }
-void Input::removeAccelListener(const std::string& key) {
-  remove(accel_, key);
+void Input::removeActivateListener(ListenerId id) {
+  activate_.remove(id);
 }
-bool Input::hasAccelListener(const std::string& key) const {
-  return has(accel_, key);
+void Input::removeActivateListener(std::string_view key) {
+  activate_.remove(key);
 }
-
-void Input::addDeactivateListener(const std::string& key, Fn fn) {
-  add(deactivate_, key, std::move(fn));
-}
-void Input::removeDeactivateListener(const std::string& key) {
-  remove(deactivate_, key);
-}
-bool Input::hasDeactivateListener(const std::string& key) const {
-  return has(deactivate_, key);
+bool Input::hasActivateListener(std::string_view key) const {
+  return activate_.has(key);
 }
 
-void Input::addActivateListener(const std::string& key, Fn fn) {
-  add(activate_, key, std::move(fn));
+ListenerId Input::addExitListener(std::string_view key, Fn fn) {
+  return exit_.add(key, std::move(fn));
 }
-void Input::removeActivateListener(const std::string& key) {
-  remove(activate_, key);
+void Input::removeExitListener(ListenerId id) {
+  exit_.remove(id);
 }
-bool Input::hasActivateListener(const std::string& key) const {
-  return has(activate_, key);
-}
-
-void Input::addExitListener(const std::string& key, Fn fn) {
-  add(exit_, key, std::move(fn));
-}
-void Input::removeExitListener(const std::string& key) {
-  remove(exit_, key);
+void Input::removeExitListener(std::string_view key) {
+  exit_.remove(key);
 }
 
 }  // namespace zestrel::platform

@@ -16,6 +16,7 @@
 // the element hears the down, every move and the up, and no press or swipe comes of it.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.hpp"
@@ -50,24 +51,30 @@ class Input {
   /// A swipe recognised elsewhere (keyboard, script).
   void swipe(int offsetX, int offsetY);
 
-  // --- game side: keyed listeners; adding a present key keeps the first, removing is a no-op ---
+  // --- game side: keyed listeners; adding a present key keeps the first (and returns its
+  // handle), removing an absent key or a stale handle is a no-op ---
   using SwipeFn = std::function<void(const SwipeEvent&)>;
   using AccelFn = std::function<void(const AccelReading&)>;
   using Fn = std::function<void()>;
-  void addSwipeListener(const std::string& key, SwipeFn fn);
-  void removeSwipeListener(const std::string& key);
-  bool hasSwipeListener(const std::string& key) const;
-  void addAccelListener(const std::string& key, AccelFn fn);
-  void removeAccelListener(const std::string& key);
-  bool hasAccelListener(const std::string& key) const;
-  void addDeactivateListener(const std::string& key, Fn fn);
-  void removeDeactivateListener(const std::string& key);
-  bool hasDeactivateListener(const std::string& key) const;
-  void addActivateListener(const std::string& key, Fn fn);
-  void removeActivateListener(const std::string& key);
-  bool hasActivateListener(const std::string& key) const;
-  void addExitListener(const std::string& key, Fn fn);
-  void removeExitListener(const std::string& key);
+  ListenerId addSwipeListener(std::string_view key, SwipeFn fn);
+  void removeSwipeListener(ListenerId id);
+  void removeSwipeListener(std::string_view key);
+  bool hasSwipeListener(std::string_view key) const;
+  ListenerId addAccelListener(std::string_view key, AccelFn fn);
+  void removeAccelListener(ListenerId id);
+  void removeAccelListener(std::string_view key);
+  bool hasAccelListener(std::string_view key) const;
+  ListenerId addDeactivateListener(std::string_view key, Fn fn);
+  void removeDeactivateListener(ListenerId id);
+  void removeDeactivateListener(std::string_view key);
+  bool hasDeactivateListener(std::string_view key) const;
+  ListenerId addActivateListener(std::string_view key, Fn fn);
+  void removeActivateListener(ListenerId id);
+  void removeActivateListener(std::string_view key);
+  bool hasActivateListener(std::string_view key) const;
+  ListenerId addExitListener(std::string_view key, Fn fn);
+  void removeExitListener(ListenerId id);
+  void removeExitListener(std::string_view key);
 
   /// Keys of the live swipe and accelerometer listeners, in the order added.
   std::vector<std::string> swipeListenerKeys() const;
@@ -92,11 +99,9 @@ class Input {
   Element* downTarget_ = nullptr;
   std::weak_ptr<Element> downTargetRef_;
   std::weak_ptr<Element> dragTarget_;
-  template <class F>
-  using Keyed = std::vector<std::pair<std::string, F>>;
-  Keyed<SwipeFn> swipe_;
-  Keyed<AccelFn> accel_;
-  Keyed<Fn> deactivate_, activate_, exit_;
+  Listeners<SwipeFn> swipe_;
+  Listeners<AccelFn> accel_;
+  Listeners<Fn> deactivate_, activate_, exit_;
 };
 
 }  // namespace zestrel::platform

@@ -5,9 +5,9 @@
 namespace zestrel::platform {
 
 std::uint32_t Scheduler::takeSlot() {
-  if (!freeSlots_.empty()) {
-    const std::uint32_t slot = freeSlots_.back();
-    freeSlots_.pop_back();
+  if (freeHead_ != kNoSlot) {
+    const std::uint32_t slot = freeHead_;
+    freeHead_ = slots_[slot].nextFree;
     return slot;
   }
   slots_.emplace_back();
@@ -19,31 +19,25 @@ void Scheduler::releaseSlot(std::uint32_t slot) {
   s.call = nullptr;
   if (s.fn) s.fn = nullptr;
   s.queued = false;
-  s.dead = false;
   ++s.gen;
-  freeSlots_.push_back(slot);
+  s.nextFree = freeHead_;
+  freeHead_ = slot;
 }
 
 EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
   Slot& s = slots_[slot];
   s.queued = true;
   const Event ev{t < now_ ? now_ : t, slot};
-  if (empty() || queue_.back().t <= ev.t) {
-    queue_.push_back(ev);
-  } else {
-    // After every event due at or before ev.t; the queue is short, so a scan from the back.
-    std::size_t pos = queue_.size();
-    while (pos > head_ && queue_[pos - 1].t > ev.t) --pos;
-    if (head_ > 0 && pos - head_ < queue_.size() - pos) {
-      std::move(queue_.begin() + static_cast<std::ptrdiff_t>(head_),
-                queue_.begin() + static_cast<std::ptrdiff_t>(pos),
-                queue_.begin() + static_cast<std::ptrdiff_t>(head_ - 1));
-      --head_;
-      queue_[pos - 1] = ev;
-    } else {
-      queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(pos), ev);
-    }
+  s.t = ev.t;
+  // After every event due at or before ev.t: from the back, moving the later ones up as it goes
+  // (most new events go at or near the back; the queue is a few dozen events at most).
+  queue_.push_back(ev);
+  std::size_t i = queue_.size() - 1;
+  while (i > head_ && queue_[i - 1].t > ev.t) {
+    queue_[i] = queue_[i - 1];
+    --i;
   }
+  queue_[i] = ev;
   return (static_cast<EventId>(s.gen) << 32) | (static_cast<EventId>(slot) + 1);
 }
 
@@ -66,12 +60,26 @@ void Scheduler::cancel(EventId id) {
   const auto slot = static_cast<std::uint32_t>(id) - 1;  // id 0 wraps to an index past the end
   if (slot >= slots_.size()) return;
   Slot& s = slots_[slot];
-  if (!s.queued || s.dead || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
-  s.call = nullptr;
-  s.fn = nullptr;  // release captured state now, not when the slot reaches the front
-  s.dead = true;
-  ++cancelledCount_;
-  if (front().slot == slot) dropCancelledFront();
+  if (!s.queued || s.gen != static_cast<std::uint32_t>(id >> 32)) return;
+  // Its place: among the events due at its ms, which lie together.
+  const auto first = queue_.begin() + static_cast<std::ptrdiff_t>(head_);
+  auto at =
+      std::lower_bound(first, queue_.end(), s.t, [](const Event& e, TimeMs t) { return e.t < t; });
+  while (at->slot != slot) ++at;
+  if (at - first < queue_.end() - at) {
+    std::move_backward(first, at, at + 1);
+    popFront();
+  } else {
+    queue_.erase(at);
+    if (head_ == queue_.size()) {
+      queue_.clear();
+      head_ = 0;
+    }
+  }
+  // Its function goes now, not when its time would have come; last, as what it holds may call
+  // back into the scheduler.
+  Fn gone = std::move(s.fn);
+  releaseSlot(slot);
 }
 
 void Scheduler::popFront() {
@@ -85,22 +93,12 @@ void Scheduler::popFront() {
   }
 }
 
-void Scheduler::dropCancelledFront() {
-  while (cancelledCount_ > 0 && !empty() && slots_[front().slot].dead) {
-    const std::uint32_t slot = front().slot;
-    popFront();
-    releaseSlot(slot);
-    --cancelledCount_;
-  }
-}
-
 void Scheduler::advance(TimeMs ms) {
   runUntil(now_ + (ms < 0 ? 0 : ms));
 }
 
 void Scheduler::runUntil(TimeMs t) {
   if (t < now_) t = now_;
-  // The front is never a cancelled event (cancel() and the loop drop those).
   while (!empty() && front().t <= t) {
     const Event ev = front();
     popFront();
@@ -112,12 +110,10 @@ void Scheduler::runUntil(TimeMs t) {
       void* const context = s.context;
       const std::uint64_t arg = s.arg;
       releaseSlot(ev.slot);
-      if (cancelledCount_ > 0) dropCancelledFront();
       call(context, arg);
     } else {
       Fn fn = std::move(s.fn);
       releaseSlot(ev.slot);
-      if (cancelledCount_ > 0) dropCancelledFront();
       if (fn) fn();
     }
   }
@@ -132,7 +128,7 @@ TimeMs Scheduler::latestDue() const {
   TimeMs latest = -1;
   for (std::size_t i = head_; i < queue_.size(); ++i) {
     const Event& e = queue_[i];
-    if (!slots_[e.slot].dead && e.t > latest) latest = e.t;
+    if (e.t > latest) latest = e.t;
   }
   return latest;
 }
@@ -143,7 +139,6 @@ Timer::Timer(Scheduler& scheduler, TimeMs delayMs, int repeatCount)
     : scheduler_(scheduler), delay_(delayMs), repeat_(repeatCount < 0 ? 0 : repeatCount) {}
 
 Timer::~Timer() {
-  if (destroyed_ != nullptr) *destroyed_ = true;
   if (pending_ != 0) scheduler_.cancel(pending_);
 }
 
@@ -185,39 +180,25 @@ void Timer::tick() {
   } else {
     schedule();  // a listener's stop() or reset() cancels this again
   }
-  // Listeners may add or remove listeners, stop the timer or destroy it: they run from a copy.
-  bool destroyed = false;
-  bool* const outer = destroyed_;  // a listener may run the clock, and this timer's tick again
-  destroyed_ = &destroyed;
-  if (listeners_.size() == 1) {  // the usual case, copied without a vector
-    const Listener only = listeners_.front().second;
-    if (only) only();
-  } else {
-    const auto listeners = listeners_;
-    for (const auto& [key, fn] : listeners) {
-      if (destroyed) break;
-      if (fn) fn();
-    }
-  }
-  if (destroyed) {
-    if (outer != nullptr) *outer = true;
-    return;
-  }
-  destroyed_ = outer;
+  // Listeners may add or remove listeners, stop the timer, run the clock (and this timer's tick
+  // again) or destroy the timer: the list's call is made for all of that.
+  listeners_.call();
 }
 
-void Timer::addListener(const std::string& key, Listener fn) {
-  if (hasListener(key)) return;
-  listeners_.emplace_back(key, std::move(fn));
+ListenerId Timer::addListener(std::string_view key, Listener fn) {
+  return listeners_.add(key, std::move(fn));
 }
 
-void Timer::removeListener(const std::string& key) {
-  std::erase_if(listeners_, [&](const auto& p) { return p.first == key; });
+void Timer::removeListener(ListenerId id) {
+  listeners_.remove(id);
 }
 
-bool Timer::hasListener(const std::string& key) const {
-  return std::any_of(listeners_.begin(), listeners_.end(),
-                     [&](const auto& p) { return p.first == key; });
+void Timer::removeListener(std::string_view key) {
+  listeners_.remove(key);
+}
+
+bool Timer::hasListener(std::string_view key) const {
+  return listeners_.has(key);
 }
 
 }  // namespace zestrel::platform

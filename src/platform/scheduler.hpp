@@ -9,7 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/listeners.hpp"
 
 namespace zestrel::platform {
 
@@ -67,7 +70,7 @@ class Scheduler {
   /// Time of the latest pending event, or -1 when there is none (a scan of the queue).
   TimeMs latestDue() const;
   /// Number of pending events.
-  std::size_t pending() const { return queue_.size() - head_ - cancelledCount_; }
+  std::size_t pending() const { return queue_.size() - head_; }
 
   /// Total events run since construction (for benchmarks and tests).
   std::uint64_t eventsRun() const { return eventsRun_; }
@@ -88,16 +91,17 @@ class Scheduler {
     std::uint64_t arg = 0;
     Fn fn;
     std::uint32_t gen = 0;
-    bool queued = false;  ///< In the heap (also while cancelled).
-    bool dead = false;    ///< Cancelled: dropped when it reaches the front.
+    TimeMs t = 0;                ///< When it runs, while queued.
+    bool queued = false;         ///< In the queue.
+    std::uint32_t nextFree = 0;  ///< The next free slot, while free.
   };
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
   EventId push(TimeMs t, std::uint32_t slot);
   bool empty() const { return head_ == queue_.size(); }
   const Event& front() const { return queue_[head_]; }
   void popFront();
   std::uint32_t takeSlot();
   void releaseSlot(std::uint32_t slot);
-  void dropCancelledFront();
 
   TimeMs now_ = 0;
   std::int64_t epochMs_ = 0;
@@ -105,22 +109,21 @@ class Scheduler {
   // Pending events in the order they run: by time, and in the order scheduled within a ms (a new
   // event goes after every other due at its ms). They run from head_ on; most new events are due
   // after all the others (tween completions, tickers) and are appended, the rest are put in place
-  // by moving the shorter side. Cancelled events stay with their function released and their slot
-  // marked dead until they reach the front; cancel() drops them at once when they are there, so
-  // the front is a live event whenever the queue has one.
+  // from the back; a cancelled event is taken out at once by moving the shorter side, so the
+  // queue holds only live events.
   std::vector<Event> queue_;
   std::size_t head_ = 0;
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> freeSlots_;
-  std::size_t cancelledCount_ = 0;
+  std::uint32_t freeHead_ = kNoSlot;  ///< The first free slot, chained through nextFree.
 };
 
 /// A timer in the usual display-engine sense: after start() it ticks every delay ms, repeatCount
 /// times (0 = without end), then stops by itself. stop() keeps the count; start() after stop()
 /// waits a whole delay again; reset() stops and zeroes the count. start() on a finished timer
 /// ticks once more and finishes again (reset() first for a whole new run). Tick listeners are
-/// keyed: adding a key that is present replaces nothing and adds nothing (idempotent), removing an
-/// absent key is a no-op. Destroying a running timer cancels its pending tick.
+/// keyed: adding a key that is present replaces nothing and adds nothing (idempotent, and returns
+/// the present listener's handle), removing an absent key or a stale handle is a no-op.
+/// Destroying a running timer cancels its pending tick.
 class Timer {
  public:
   using Listener = std::function<void()>;
@@ -139,9 +142,10 @@ class Timer {
   void setDelay(TimeMs ms) { delay_ = ms; }
   int repeatCount() const { return repeat_; }
 
-  void addListener(const std::string& key, Listener fn);
-  void removeListener(const std::string& key);
-  bool hasListener(const std::string& key) const;
+  ListenerId addListener(std::string_view key, Listener fn);
+  void removeListener(ListenerId id);
+  void removeListener(std::string_view key);
+  bool hasListener(std::string_view key) const;
 
  private:
   void schedule();
@@ -154,8 +158,7 @@ class Timer {
   int count_ = 0;
   bool running_ = false;
   EventId pending_ = 0;
-  std::vector<std::pair<std::string, Listener>> listeners_;
-  bool* destroyed_ = nullptr;  ///< Set by the destructor while a tick runs the listeners.
+  Listeners<Listener> listeners_;
 };
 
 }  // namespace zestrel::platform

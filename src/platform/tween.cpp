@@ -14,15 +14,6 @@ constexpr int kFieldCount = 5;
 static_assert(kFields[0] == &Element::x && kFields[4] == &Element::alpha, "begin() reads these");
 constexpr unsigned kColorBit = 1u << kFieldCount;
 
-TimeMs toMs(double seconds) {
-  if (!(seconds > 0)) return 0;  // negative and NaN count as 0
-  // Rounded half away from zero, as std::llround does, without its call: v - whole is exact.
-  const double v = seconds * 1000;
-  if (!(v < 9e15)) return static_cast<TimeMs>(std::llround(v));
-  const auto whole = static_cast<TimeMs>(v);
-  return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
-}
-
 Rgb mixColor(Rgb a, Rgb b, double e) {
   Rgb out = 0;
   for (int shift = 16; shift >= 0; shift -= 8) {
@@ -35,6 +26,15 @@ Rgb mixColor(Rgb a, Rgb b, double e) {
 }
 
 }  // namespace
+
+TimeMs secondsToMs(double seconds) {
+  if (!(seconds > 0)) return 0;  // negative and NaN count as 0
+  // Rounded half away from zero, as std::llround does, without its call: v - whole is exact.
+  const double v = seconds * 1000;
+  if (!(v < 9e15)) return static_cast<TimeMs>(std::llround(v));
+  const auto whole = static_cast<TimeMs>(v);
+  return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
 
 struct TweenEngine::Tween {
   std::uint32_t gen = 0;
@@ -66,7 +66,7 @@ TweenEngine::~TweenEngine() {
 }
 
 TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, double seconds,
-                        double delaySeconds, const std::string& easing,
+                        double delaySeconds, std::string_view easing,
                         std::function<void()> onComplete) {
   std::uint32_t slot = 0;
   if (freeSlots_.empty()) {
@@ -101,15 +101,11 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
     }
   }
   const TimeMs now = scheduler_.now();
-  const TimeMs delayMs = toMs(delaySeconds);
+  const TimeMs delayMs = secondsToMs(delaySeconds);
   const double total = (delaySeconds > 0 ? delaySeconds : 0) + (seconds > 0 ? seconds : 0);
   tw.startMs = now + delayMs;
-  tw.endMs = std::max(tw.startMs, now + toMs(total));
-  if (lastEase_ == nullptr || easing != lastEasing_) {
-    lastEasing_ = easing;
-    lastEase_ = easingByName(easing);
-  }
-  tw.ease = lastEase_;
+  tw.endMs = std::max(tw.startMs, now + secondsToMs(total));
+  tw.ease = curve(easing);
   tw.onComplete = std::move(onComplete);
   tw.livePos = static_cast<std::uint32_t>(live_.size());
   live_.push_back(Live{tw.raw, slot});
@@ -121,6 +117,16 @@ TweenId TweenEngine::to(const ElementPtr& target, const TweenProps& props, doubl
   tw.endEvent = scheduler_.at(tw.endMs, &TweenEngine::finishCall, this, id);
   if (tw.hasTarget && !beginsLater) begin(slot);
   return id;
+}
+
+EasingFn TweenEngine::curve(std::string_view name) {
+  for (const NamedCurve& c : curves_)
+    if (c.fn != nullptr && c.name.size() == name.size() && c.name == name) return c.fn;
+  NamedCurve& c = curves_[nextCurve_];
+  nextCurve_ = (nextCurve_ + 1) % curves_.size();
+  c.name.assign(name);
+  c.fn = easingByName(name);
+  return c.fn;
 }
 
 TweenId TweenEngine::delayedCall(double delaySeconds, std::function<void()> fn) {
@@ -281,8 +287,7 @@ bool TweenEngine::isTweening(const Element& e) const {
   });
 }
 
-void TweenEngine::killTweensOf(const Element& e) {
-  if (e.tweens_ == 0) return;
+void TweenEngine::killLiveTweensOf(const Element& e) {
   // From the back: drop() moves the last tween into the freed place, one already looked at.
   for (std::size_t i = live_.size(); i-- > 0;) {
     if (i < live_.size() && live_[i].raw == &e) drop(live_[i].slot);

@@ -11,10 +11,12 @@
 // tweens of the same element (the newer tween wins; a tween left with no property still completes
 // on time). A delay-only tween (no properties, or no element) is a timer whose completion runs the
 // call.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.hpp"
@@ -27,8 +29,12 @@ namespace zestrel::platform {
 /// Elastic and Bounce, plus "easeIn", "easeOut", "easeInOut" (aliases of the Quad family).
 /// An empty or unknown name gives the default curve, "easeOutQuad".
 using EasingFn = double (*)(double);
-EasingFn easingByName(const std::string& name);
-bool isKnownEasing(const std::string& name);
+EasingFn easingByName(std::string_view name);
+bool isKnownEasing(std::string_view name);
+
+/// How the tween engine counts seconds in ms: rounded half away from zero; negative and NaN
+/// count as 0. What times its own motion from the clock in step with tweens uses the same.
+TimeMs secondsToMs(double seconds);
 
 struct TweenProps {
   std::optional<double> x, y, scaleX, scaleY, alpha;
@@ -47,7 +53,7 @@ class TweenEngine {
 
   /// Animates the element's properties to the targets. Returns an id (never 0).
   TweenId to(const ElementPtr& target, const TweenProps& props, double seconds,
-             double delaySeconds = 0, const std::string& easing = "",
+             double delaySeconds = 0, std::string_view easing = "",
              std::function<void()> onComplete = {});
   /// A delay-only animation: runs fn after the delay.
   TweenId delayedCall(double delaySeconds, std::function<void()> fn);
@@ -55,7 +61,9 @@ class TweenEngine {
   /// Whether the element has a tween that is waiting for its delay or running.
   bool isTweening(const Element& e) const;
   /// Cancels every tween of the element: values stay where they are, no completion runs.
-  void killTweensOf(const Element& e);
+  void killTweensOf(const Element& e) {
+    if (e.tweens_ != 0) killLiveTweensOf(e);  // most elements have none: no call for them
+  }
   void kill(TweenId id);
   std::size_t liveCount() const { return live_.size(); }
 
@@ -75,6 +83,7 @@ class TweenEngine {
     return (static_cast<TweenId>(gen) << 32) | (static_cast<TweenId>(slot) + 1);
   }
   Tween* findTween(TweenId id);
+  void killLiveTweensOf(const Element& e);
   void begin(std::uint32_t slot);
   void apply(Tween& tw, double p);
   static double progressAt(const Tween& tw, TimeMs now);
@@ -108,8 +117,15 @@ class TweenEngine {
   std::int64_t stepIndex_ = 0;
   bool stepping_ = true;
   std::size_t running_ = 0;  ///< Tweens past their delay: the ticker runs while this is above 0.
-  std::string lastEasing_;   ///< The last curve asked for by name, and what it gave.
-  EasingFn lastEase_ = nullptr;
+  /// The last few curves asked for by name (effects often take turns between two), and what
+  /// each gave.
+  struct NamedCurve {
+    std::string name;
+    EasingFn fn = nullptr;
+  };
+  std::array<NamedCurve, 4> curves_;
+  std::size_t nextCurve_ = 0;
+  EasingFn curve(std::string_view name);
 };
 
 }  // namespace zestrel::platform

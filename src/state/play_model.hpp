@@ -332,15 +332,17 @@ template <class Mode, class Rng>
   }
   const bool noBonus = !spin.bonusTrigger;
   const bool noFreeLeft = free.total == 0;
+  // (Counted play wins no trophy.)
+  const bool trophy = Mode::kShow && spin.trophyTrigger;
   p_.await = Await::Press;
-  if (noBonus && noFreeLeft && !last && !spin.trophyTrigger) {
+  if (noBonus && noFreeLeft && !last && !trophy) [[likely]] {
     e |= Events::Idle;
   } else if (!noBonus) {
     triggerBonus(false, e);
   } else if (!noFreeLeft) {
     seriesGoesOn(e);
   }
-  if (noBonus && noFreeLeft && !last && spin.trophyTrigger) {
+  if (noBonus && noFreeLeft && !last && trophy) {
     e |= Events::Achievement;
     if constexpr (Mode::kShow) p_.achievementShowing = true;
   }

@@ -76,6 +76,41 @@ TEST_F(Notices, OutcomeIsFixedWhenTheSpinStartsAndShownAtTheStop) {
   }
 }
 
+TEST_F(Notices, ReelsStoppedTogetherBounceTogetherAndAReelStoppedAgainLeavesTheirBounce) {
+  setBetLines(1, 1);
+  spinWith(kThreeOnLine1);
+  wait(100);
+  press("spinBtn");  // STOP: the five reels stop in this ms
+  auto cellsAt = [&](int k, double y) {
+    auto& reel = g().reels().reel(k);
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_DOUBLE_EQ(reel.symbols[i]->y, reel.positions[i + 1] + y) << "reel " << k;
+    EXPECT_DOUBLE_EQ(reel.symbol00->y, reel.positions[0] + y) << "reel " << k;
+  };
+  wait(119);
+  for (int k = 0; k < 5; ++k) cellsAt(k, 0);  // nothing drawn: still where they stopped
+  wait(1);
+  for (int k = 0; k < 5; ++k) cellsAt(k, 20);
+  // Reel 2 turns again and stops 10 ms later, at the bottom of its bounce: a bounce of its own
+  // starts there, and the others' end does not touch it.
+  g().reels().spinReel(1, 1000, {4, 5, 6}, false, false);
+  wait(10);
+  g().reels().reel(1).pullReel();
+  wait(50);
+  hp().stage().prepare();
+  cellsAt(0, 10);
+  cellsAt(1, 20);
+  wait(60);
+  for (int k : {0, 2, 3, 4}) cellsAt(k, 0);
+  cellsAt(1, 20);
+  wait(10);  // the bottom of its own bounce
+  cellsAt(1, 20);
+  wait(119);
+  cellsAt(1, 20);
+  wait(1);
+  cellsAt(1, 0);
+}
+
 TEST_F(Notices, FreeSpinStreamNeverShowsTheBonusSymbol) {
   setBetLines(1, 1);
   st().freeSpins.total = 3;

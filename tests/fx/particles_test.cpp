@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/headless/headless_platform.hpp"
 
@@ -56,6 +58,18 @@ TEST_F(Particles, AnExplosionPlaysAtThePointAndRemovesItself) {
   EXPECT_EQ(centred->x, 200);
   EXPECT_EQ(centred->y, 140);
   EXPECT_EQ(centred->children()[1]->tint, 0xFF0000u);
+  // The ended burst's clip may be shown again: it looks as a new one does, whatever its tweens
+  // had left on it.
+  for (const auto& part : centred->children()) {
+    EXPECT_FALSE(part->visible) << part->name;
+    EXPECT_EQ(part->alpha, 1) << part->name;
+    EXPECT_EQ(part->scaleX, 1) << part->name;
+  }
+  EXPECT_EQ(centred->children()[0]->x, -18);
+  EXPECT_EQ(centred->children()[0]->y, -14);
+  EXPECT_EQ(centred->children()[3]->x, 0);
+  EXPECT_EQ(centred->children()[3]->children()[0]->tint, 0xFF0000u);
+  EXPECT_EQ(centred->scaleX, 1);
 }
 
 TEST_F(Particles, BurstsNeverTakeAPress) {
@@ -111,6 +125,71 @@ TEST_F(Particles, AFlurrySpreadsItsBurstsOverTheAreaOneAfterAnother) {
     EXPECT_LE(longGaps, 3);
     hp.advance(3000);
     EXPECT_TRUE(bursts("FlurryParticles").empty());
+  }
+}
+
+// Coins are placed from the clock; whenever the tree is read they stand where two tweens (the
+// rise easing out, then the fall and fade easing in, as its delay) would have put them, with the
+// tween engine stepping at 60 Hz (as a screen sees them) or not (values brought up to date at
+// each read). The twin platform draws the same cosmetic numbers and tweens a stand-in coin.
+TEST(ParticleCoins, StandWhereTheirRiseAndFallTweensWouldPutThem) {
+  for (const bool steps : {true, false}) {
+    SCOPED_TRACE(steps ? "tweens stepped" : "tweens not stepped");
+    platform::headless::HeadlessOptions o;
+    o.tweenSteps = steps;
+    platform::headless::HeadlessPlatform hp(o), twin(o);
+    GlobalFunctions_Particles particles(hp.platform());
+    hp.advance(37);
+    twin.advance(37);
+    particles.addCoinBurst(400, 300, 3);
+    std::vector<platform::Element*> coins;
+    for (const auto& c : hp.stage().root().children())
+      if (c->name == "coin") coins.push_back(c.get());
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_EQ(particles.liveCoins(), 3u);
+    std::vector<platform::ElementPtr> stand;
+    auto r = [&] { return twin.platform().random.cosmetic().next(); };
+    for (int i = 0; i < 3; ++i) {
+      auto e = twin.stage().make("coin", 400 - 14, 300 - 14, 28, 28, "coin");
+      e->scaleX = e->scaleY = 0.6 + r() * 0.7;
+      twin.stage().addOnTop(e);
+      const double angle = std::numbers::pi * (1.05 + r() * 0.9);
+      const double reach = 120 + r() * 200;
+      const double out = 0.35 + r() * 0.25, fall = 0.6 + r() * 0.5;
+      platform::TweenProps up, down;
+      up.x = e->x + std::cos(angle) * reach;
+      up.y = e->y + std::sin(angle) * reach * 0.8;
+      down.y = *up.y + 140 + r() * 120;
+      down.alpha = 0;
+      twin.tweens().to(e, up, out, 0, "easeOut");
+      twin.tweens().to(e, down, fall, out, "easeIn", [e] { e->removeFromParent(); });
+      stand.push_back(e);
+    }
+    for (int step = 0; step < 120; ++step) {
+      hp.advance(step % 3 == 0 ? 7 : 17);
+      twin.advance(step % 3 == 0 ? 7 : 17);
+      hp.stage().prepare();
+      twin.stage().prepare();
+      for (std::size_t i = 0; i < 3; ++i) {
+        const bool flying = stand[i]->parent() != nullptr;
+        ASSERT_EQ(coins[i]->parent() != nullptr, flying) << "coin " << i << " at step " << step;
+        if (!flying) continue;
+        EXPECT_EQ(coins[i]->x, stand[i]->x) << i << " at " << step;
+        EXPECT_EQ(coins[i]->y, stand[i]->y) << i << " at " << step;
+        EXPECT_EQ(coins[i]->alpha, stand[i]->alpha) << i << " at " << step;
+        EXPECT_EQ(coins[i]->scaleX, stand[i]->scaleX) << i;
+      }
+    }
+    EXPECT_EQ(particles.liveCoins(), 0u);
+    // A new burst takes a coin that ended, looking new.
+    particles.addCoinBurst(100, 100, 1);
+    const auto again = std::find_if(coins.begin(), coins.end(), [](const platform::Element* c) {
+      return c->parent() != nullptr;
+    });
+    ASSERT_NE(again, coins.end());
+    EXPECT_EQ((*again)->alpha, 1);
+    EXPECT_EQ((*again)->x, 100 - 14);
+    EXPECT_EQ((*again)->y, 100 - 14);
   }
 }
 
