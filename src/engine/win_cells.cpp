@@ -12,15 +12,21 @@ constexpr double kSwell = 0.05;  // of a frame's size at the top of a pulse
 }  // namespace
 
 WinCells::WinCells(const machine::MachineView::WinCells& view, const bool& reducedMotion)
-    : view_(view), reducedMotion_(reducedMotion) {}
-
-WinCells::~WinCells() {
-  unhook();
+    : view_(view), reducedMotion_(reducedMotion) {
+  if (!view_.root) return;
+  auto& stage = view_.root->stage();
+  hook_ = stage.addPrepareHook(kHook, [this](platform::TimeMs now) { pulse(now); });
+  stage.setPrepareHookOn(hook_, false);
 }
 
-void WinCells::unhook() {
-  if (hooked_ && view_.root) view_.root->stage().removePrepareHook(kHook);
-  hooked_ = false;
+WinCells::~WinCells() {
+  if (view_.root) view_.root->stage().removePrepareHook(hook_);
+}
+
+void WinCells::hook(bool on) {
+  if (on == hooked_ || !view_.root) return;
+  view_.root->stage().setPrepareHookOn(hook_, on);
+  hooked_ = on;
 }
 
 void WinCells::show(rules::CellSet cells) {
@@ -43,16 +49,9 @@ void WinCells::show(rules::CellSet cells) {
   constexpr unsigned kAll = (1u << 15) - 1;
   const unsigned dims = cells != 0 ? ~cells & kAll : 0, dimsWere = was != 0 ? ~was & kAll : 0;
   each(dims ^ dimsWere, [&](std::size_t i) { view_.dims[i]->visible = (dims >> i) & 1; });
-  if (cells == 0 || reducedMotion_) {
-    unhook();
-    return;
-  }
-  auto& stage = view_.root->stage();
-  since_ = stage.scheduler().now();
-  if (!hooked_) {
-    stage.addPrepareHook(kHook, [this](platform::TimeMs now) { pulse(now); });
-    hooked_ = true;
-  }
+  if (cells == 0 || reducedMotion_) return hook(false);
+  since_ = view_.root->stage().scheduler().now();
+  hook(true);
 }
 
 void WinCells::pulse(platform::TimeMs now) {

@@ -25,12 +25,14 @@ class WinCells {
 
  private:
   void pulse(platform::TimeMs now);
-  void unhook();
+  void hook(bool on);
 
   machine::MachineView::WinCells view_;
   const bool& reducedMotion_;
   rules::CellSet shown_ = 0;
   platform::TimeMs since_ = 0;
+  /// The pulse's prepare hook: added once, on only while frames pulse.
+  platform::ListenerId hook_{};
   bool hooked_ = false;
 };
 

@@ -21,6 +21,11 @@ Celebration::Celebration(platform::Scheduler& scheduler, platform::TweenEngine& 
       sounds_(sounds),
       reducedMotion_(reducedMotion) {
   clips_.root->visible = false;
+  // The count and the veil are worked out from the clock whenever the screen is drawn or read:
+  // the hook is on while the celebration shows.
+  auto& stage = clips_.root->stage();
+  hook_ = stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { update(now); });
+  stage.setPrepareHookOn(hook_, false);
   clips_.banner->addPressListener("skipBigWin", [this](const platform::PressEvent&) {
     if (phase_ == Phase::Counting)
       skip();
@@ -32,7 +37,7 @@ Celebration::Celebration(platform::Scheduler& scheduler, platform::TweenEngine& 
 Celebration::~Celebration() {
   for (auto* id : {&endEvent_, &hideEvent_, &burstEvent_}) drop(*id);
   clips_.banner->removePressListener("skipBigWin");
-  clips_.root->stage().removePrepareHook(hookKey_);
+  clips_.root->stage().removePrepareHook(hook_);
   tweens_.killTweensOf(*clips_.banner);
   if (tick_) tick_->stop();
 }
@@ -82,8 +87,7 @@ void Celebration::start() {
   showAmount(0);
   clips_.root->visible = true;
   update(startedAt_);
-  // The count and the veil are worked out from the clock whenever the screen is drawn or read.
-  clips_.root->stage().addPrepareHook(hookKey_, [this](platform::TimeMs now) { update(now); });
+  clips_.root->stage().setPrepareHookOn(hook_, true);
   tick_ = sounds_.playBigWinCount(static_cast<double>(ms));
   auto& banner = *clips_.banner;
   tweens_.killTweensOf(banner);
@@ -147,7 +151,7 @@ void Celebration::hide() {
   phase_ = Phase::Idle;
   tier_ = rules::BigWinTier::None;
   clips_.root->visible = false;
-  clips_.root->stage().removePrepareHook(hookKey_);
+  clips_.root->stage().setPrepareHookOn(hook_, false);
   clips_.veil->alpha = 1;
   if (auto* h = clips_.banner->child("highlight")) clips_.banner->removeChild(*h);
 }

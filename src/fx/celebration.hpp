@@ -91,6 +91,7 @@ class Celebration {
   platform::EventId endEvent_ = 0, hideEvent_ = 0, burstEvent_ = 0;
   platform::PlaybackPtr tick_;
   std::string hookKey_ = "bigWinCount";
+  platform::ListenerId hook_{};
 };
 
 }  // namespace zestrel::fx
