@@ -1,6 +1,6 @@
-// The page's side of the web backend (joined to zestrel.js before the runtime): the letterboxed
-// canvas and its rasters (our SVG art and DejaVu Sans text, rasterised by the browser at the size
-// they are shown at, and ahead of need in idle time), Web Audio, the browser's storage, the
+// The page's side of the web backend (joined to zestrel.js before the runtime): the canvas over
+// the window and its rasters (our SVG art and DejaVu Sans text, rasterised by the browser at the
+// size they are shown at, and ahead of need in idle time), Web Audio, the browser's storage, the
 // gestures browsers want before sound, full screen and motion, the phone's motor and screen lock,
 // the portrait hint, the ended screen, offline play (sw.js), and window.zestrel for the page's
 // scripts and tests.
@@ -15,11 +15,12 @@ var ZP = (function () {
   var ctx = canvas.getContext('2d', { alpha: false });
   ZP.canvas = canvas;
 
-  // --- layout: the 16:9 canvas letterboxed in the window inside its safe area (clear of a
-  // phone's notch and home-indicator strip), backed by device pixels ---
+  // --- layout: the canvas over the whole window, backed by device pixels; the 16:9 play area
+  // fitted in the middle of the window's safe area (clear of a phone's notch and home-indicator
+  // strip), and the scenes running on beside it under the notch and to the edges ---
   // A backing side is at most MAX_BACKING pixels (browsers refuse larger canvases, and the
   // rasters would not fit in memory): a larger screen's canvas is backed by fewer pixels than it
-  // shows, in the same 16:9, so that the picture and the input keep to it exactly.
+  // shows, in the window's shape, so that the picture and the input keep to it exactly.
   var MAX_BACKING = 4096;
   var safeProbe = document.getElementById('safe');
   function insets() {
@@ -32,19 +33,40 @@ var ZP = (function () {
   ZP.backingScale = function (cw, ch, dpr) {
     return Math.min(dpr, MAX_BACKING / cw, MAX_BACKING / ch);
   };
+  var safeBacking = [0, 0, 0, 0];
+  /// The safe area's insets in backing pixels (top, right, bottom, left): the module fits the
+  /// play area inside what they leave.
+  ZP.safeInsets = function () { return safeBacking; };
+  /// Where the 960 x 540 play area lies in the window, in CSS pixels, as the module fits it.
+  ZP.playArea = function () {
+    var r = canvas.getBoundingClientRect();
+    var kx = canvas.width > 0 ? r.width / canvas.width : 1;
+    var ky = canvas.height > 0 ? r.height / canvas.height : 1;
+    var sw = canvas.width - safeBacking[1] - safeBacking[3];
+    var sh = canvas.height - safeBacking[0] - safeBacking[2];
+    var s = Math.max(0, Math.min(sw / W, sh / H));
+    var x = Math.round(safeBacking[3] + (sw - Math.round(W * s)) / 2);
+    var y = Math.round(safeBacking[0] + (sh - Math.round(H * s)) / 2);
+    return { x: r.left + x * kx, y: r.top + y * ky, w: Math.round(W * s) * kx, h: Math.round(H * s) * ky };
+  };
   function layout() {
-    var inset = insets();
-    var vw = Math.max(1, window.innerWidth - inset[1] - inset[3]);
-    var vh = Math.max(1, window.innerHeight - inset[0] - inset[2]);
-    var s = Math.min(vw / W, vh / H);
-    var cw = Math.max(1, Math.floor(W * s)), ch = Math.max(1, Math.floor(H * s));
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var cw = Math.max(1, Math.floor(vw)), ch = Math.max(1, Math.floor(vh));
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
-    canvas.style.left = inset[3] + Math.floor((vw - cw) / 2) + 'px';
-    canvas.style.top = inset[0] + Math.floor((vh - ch) / 2) + 'px';
+    canvas.style.left = '0px';
+    canvas.style.top = '0px';
     var k = ZP.backingScale(cw, ch, window.devicePixelRatio || 1);
     var bw = Math.max(1, Math.round(cw * k)), bh = Math.max(1, Math.round(ch * k));
     rasterBudget = budgetFor(bw * bh);
+    var inset = insets();
+    // The safe area in backing pixels (top, right, bottom, left), each inset at most a third of
+    // its side, so that a strange reading never leaves the play area nothing.
+    var safe = [bh, bw, bh, bw].map(function (side, i) {
+      return Math.round(Math.min(side / 3, inset[i] * k));
+    });
+    var moved = safe.some(function (v, i) { return v !== safeBacking[i]; });
+    safeBacking = safe;
     if (canvas.width !== bw || canvas.height !== bh) {
       canvas.width = bw;
       canvas.height = bh;
@@ -54,6 +76,8 @@ var ZP = (function () {
       textRasters.forEach(function (t) { drop(t.img); });
       textRasters.clear();
       textPixels = 0;
+      invalidate();
+    } else if (moved) {
       invalidate();
     }
   }
@@ -454,6 +478,10 @@ var ZP = (function () {
       } else if (op === 4) {
         it.len = 1;
         it.box = clip;
+      } else if (op === 6) {
+        it.len = 7;
+        it.box = [Math.floor(F[at + 1]), Math.floor(F[at + 2]), Math.ceil(F[at + 1] + F[at + 3]),
+          Math.ceil(F[at + 2] + F[at + 4])];
       } else {
         break;
       }
@@ -567,6 +595,11 @@ var ZP = (function () {
         g.globalAlpha = 1;
         g.fillStyle = '#000';
         g.fillRect(0, 0, canvas.width, canvas.height);
+      } else if (it.op === 6) {
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.globalAlpha = F[at + 6];
+        g.fillStyle = '#' + (0x1000000 + F[at + 5]).toString(16).slice(1);
+        g.fillRect(F[at + 1], F[at + 2], F[at + 3], F[at + 4]);
       }
     }
     if (inner) g.restore();
@@ -922,6 +955,8 @@ var ZP = (function () {
       });
     },
     /// Runs a reading command (show, tree, store) on the page's game; returns its output.
+    /// Where the 960 x 540 play area lies in the window, in CSS pixels: {x, y, w, h}.
+    playArea: function () { return ZP.playArea(); },
     query: function (line) {
       if (!ZP.running) throw new Error('zestrel: not ready yet (await zestrel.ready)');
       return withString(String(line), function (l) { return UTF8ToString(Module._zestrel_query(l)); });

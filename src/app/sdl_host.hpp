@@ -23,8 +23,9 @@ class SdlHost : public Host {
     sp_.pump();
     sp_.scheduler().advance(ms);
   }
+  /// The whole window as the player sees it, the bars beside the canvas included.
   bool screenshot(const std::string& path, std::string& error) override {
-    if (sp_.screenshot(path)) return true;
+    if (sp_.screenshotWindow(path)) return true;
     error = "could not write " + path;
     return false;
   }

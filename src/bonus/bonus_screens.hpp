@@ -1,7 +1,8 @@
 #pragma once
 // The bonus screens as display elements: each builds its game's elements under the screen's
 // hidden container (made by the machine layout), with the names the games look up and the art of
-// assets/art (layouts in docs/ART.md). Called once, when the game's screens are made.
+// assets/art (layouts in docs/ART.md), and on top of them all its hidden press guard (guard).
+// Called once, when the game's screens are made.
 #include "platform/display.hpp"
 
 namespace zestrel::bonus {

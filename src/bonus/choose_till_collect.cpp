@@ -4,12 +4,15 @@ namespace zestrel::bonus {
 
 namespace {
 constexpr const char* kListener = "chooseItem";
-constexpr int kClosed = 1, kOpen = 2;
+/// Closed; opened by the player; opened at the end of the game to show what it held (dimmed).
+constexpr int kClosed = 1, kOpen = 2, kRevealed = 3;
+/// After the COLLECT that ended the game, the crates left closed open to show what they held.
+constexpr platform::TimeMs kRevealMs = 450;
 
-/// The closed look hides what the item holds; the open look shows it.
+/// The closed look hides what the item holds; the open looks show it.
 void showLook(platform::Element& item, int look) {
   item.gotoAndStop(look);
-  if (auto* t = item.child("textBox")) t->visible = look == kOpen;
+  if (auto* t = item.child("textBox")) t->visible = look != kClosed;
 }
 }  // namespace
 
@@ -67,6 +70,15 @@ void Bonus_ChooseTillCollect::activateEndBonus() {
   endBonusTimer_->addListener("endBonus", [this] { endBonus(); });
   endBonusTimer_->start();
   removeItemListeners();
+  revealTimer_ = std::make_unique<platform::Timer>(pf_.scheduler, kRevealMs, 1);
+  revealTimer_->addListener("reveal", [this] { revealRest(); });
+  revealTimer_->start();
+}
+
+void Bonus_ChooseTillCollect::revealRest() {
+  revealTimer_->stop();
+  for (int i = 0; i < rules::kPickItems; ++i)
+    if (!game().crateOpen(i)) showLook(*a_.elements.items[static_cast<std::size_t>(i)], kRevealed);
 }
 
 void Bonus_ChooseTillCollect::endBonus() {

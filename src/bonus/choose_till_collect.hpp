@@ -36,7 +36,8 @@ class Bonus_ChooseTillCollect final : public BonusGame {
 
   /// A press on item `index` (0..14): opens it and applies its content.
   void chooseItem(int index, const platform::PressEvent& e);
-  /// The first COLLECT: every item stops listening, the end delay starts.
+  /// The first COLLECT: every item stops listening, the end delay starts, and a moment later the
+  /// crates left closed open (dimmed) to show what they held.
   void activateEndBonus() override;
   /// The end delay's tick: the screen hides and the end callback runs.
   void endBonus();
@@ -48,11 +49,12 @@ class Bonus_ChooseTillCollect final : public BonusGame {
 
  private:
   void removeItemListeners();
+  void revealRest();
 
   platform::Platform& pf_;
   BonusArgs a_;
   platform::Element* winningsBox_ = nullptr;
-  std::unique_ptr<platform::Timer> endBonusTimer_;
+  std::unique_ptr<platform::Timer> endBonusTimer_, revealTimer_;
 };
 
 }  // namespace zestrel::bonus

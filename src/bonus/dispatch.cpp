@@ -46,9 +46,45 @@ BonusDispatch::~BonusDispatch() {
 }
 
 void BonusDispatch::dropGame() {
+  lowerGuard();
   roller_.release();
   bonusGame_.reset();
   paid_ = false;
+}
+
+const ElementPtr& BonusDispatch::screenOfGame() const {
+  const auto& s = view_.screens;
+  switch (play_.bonus().kind) {
+    case BonusKind::WheelSpin:
+      return s.spinWheel;
+    case BonusKind::LetItRide:
+      return s.letItRide;
+    case BonusKind::GameBoard:
+      return s.gameBoard;
+    case BonusKind::ChooseTillCollect:
+      break;
+  }
+  return s.chooseTillCollect;
+}
+
+void BonusDispatch::raiseGuard(platform::Element& screen) {
+  lowerGuard();
+  auto* guard = screen.child("guard");
+  if (guard == nullptr) return;
+  guard_ = guard->shared_from_this();
+  screen.addChild(guard_);  // over everything the game has put on its screen
+  guard_->visible = true;
+  guardEvent_ = pf_.scheduler.after(kGuardMs, [this] {
+    guardEvent_ = 0;
+    lowerGuard();
+  });
+}
+
+void BonusDispatch::lowerGuard() {
+  if (guardEvent_ != 0) pf_.scheduler.cancel(guardEvent_);
+  guardEvent_ = 0;
+  if (guard_) guard_->visible = false;
+  guard_.reset();
 }
 
 void BonusDispatch::triggerBonus() {
@@ -118,6 +154,7 @@ void BonusDispatch::resume() {
       h_.notices.showResultNotice(
           2, "YOU WON " + h_.global.addCommas(static_cast<double>(play_.bonus().total)) + "!",
           "removeBonusNotifier", [this] { removeBonusNotifier(); });
+      h_.celebration.celebrate(play_.bonus().total, play_.state().bank.totalBet());
       return;
     default:
       return;
@@ -128,14 +165,19 @@ void BonusDispatch::openGame(Callback end) {
   ++gamesStarted_;
   switch (play_.bonus().kind) {
     case BonusKind::ChooseTillCollect:
-      return playChooseTillCollect(std::move(end));
+      playChooseTillCollect(std::move(end));
+      break;
     case BonusKind::WheelSpin:
-      return playWheelSpin(std::move(end));
+      playWheelSpin(std::move(end));
+      break;
     case BonusKind::LetItRide:
-      return playLetItRide(std::move(end));
+      playLetItRide(std::move(end));
+      break;
     case BonusKind::GameBoard:
-      return playGameBoard(std::move(end));
+      playGameBoard(std::move(end));
+      break;
   }
+  if (const auto& screen = screenOfGame()) raiseGuard(*screen);
 }
 
 void BonusDispatch::initiateBonus_ChooseTillCollect() {
@@ -291,6 +333,7 @@ void BonusDispatch::endBonusNotifier(rules::Credits total) {
   flow_.addBonusToWin(total);
   h_.notices.showResultNotice(2, "YOU WON " + h_.global.addCommas(static_cast<double>(total)) + "!",
                               "removeBonusNotifier", [this] { removeBonusNotifier(); });
+  h_.celebration.celebrate(total, play_.state().bank.totalBet());
   // The record on storage gets the paid total now: a game that is lost before its next save
   // still has its bonus.
   flow_.flush();

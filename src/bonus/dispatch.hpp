@@ -4,11 +4,16 @@
 // total paid with the "YOU WON" notice, and control handed back to the achievement notice, the
 // free spins or the idle machine. It owns the screen of the game now playing (bonusGame) and the
 // one die roller.
+//
+// A bonus screen takes no press in its first kGuardMs: a guard over it takes them. A player who
+// kept tapping SPIN through the pause meant the machine, not the game that has just opened (and
+// nothing that plays or ends a game lies under SPIN on any bonus screen either).
 #include <memory>
 
 #include "bonus/bonus_game.hpp"
 #include "bonus/rolling_dice.hpp"
 #include "fx/animation.hpp"
+#include "fx/celebration.hpp"
 #include "fx/global_functions.hpp"
 #include "fx/notices.hpp"
 #include "fx/particles.hpp"
@@ -24,6 +29,7 @@ namespace zestrel::bonus {
 
 class BonusDispatch {
  public:
+  static constexpr platform::TimeMs kGuardMs = 600;
   /// The helpers the games are handed in their records.
   struct Helpers {
     fx::GlobalFunctions& global;
@@ -31,6 +37,7 @@ class BonusDispatch {
     fx::GlobalFunctions_Particles& particles;
     fx::Sounds& sounds;
     fx::Notices& notices;
+    fx::Celebration& celebration;
   };
   BonusDispatch(platform::Platform& pf, machine::Play& play, const machine::MachineView& view,
                 Helpers helpers, machine::MachineFlow& flow);
@@ -60,7 +67,8 @@ class BonusDispatch {
   /// initiators pass their end callbacks; a benchmark may play games on their own).
   void openGame(Callback end);
 
-  /// Shows the paid total (credits) with the result notice.
+  /// Shows the paid total (credits) with the result notice, celebrated over it when it reaches a
+  /// big-win tier of the total bet.
   void endBonusNotifier(rules::Credits total);
   void removeBonusNotifier();
 
@@ -89,6 +97,11 @@ class BonusDispatch {
   /// The game that goes: its die is unbound and it is destroyed before the next is made (they
   /// share the screen's elements and listener keys).
   void dropGame();
+  /// The screen of the model's game in play.
+  const ElementPtr& screenOfGame() const;
+  /// The guard over a screen just opened, for kGuardMs; lowered early when the game goes.
+  void raiseGuard(platform::Element& screen);
+  void lowerGuard();
 
   platform::Platform& pf_;
   machine::Play& play_;
@@ -99,6 +112,8 @@ class BonusDispatch {
   RollingDice roller_;
   std::unique_ptr<BonusGame> bonusGame_;
   bool paid_ = false;  ///< bonusGame has been paid
+  platform::ElementPtr guard_;  ///< on the screen it guards (each screen has one, "guard")
+  platform::EventId guardEvent_ = 0;
   std::uint64_t gamesStarted_ = 0, gamesEnded_ = 0;
 };
 

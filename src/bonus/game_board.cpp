@@ -16,7 +16,12 @@ Bonus_GameBoard::Bonus_GameBoard(platform::Platform& pf, machine::Play& play, Bo
   for (int i = 0; i < rules::kBoardSpaces; ++i) {
     auto& s = *a_.elements.spaces[static_cast<std::size_t>(i)];
     spacePos[static_cast<std::size_t>(i)] = {s.x, s.y};
-    s.gotoAndStop(i == 0 ? kStartLook : i == rules::kBoardSpaces - 1 ? kFinishLook : kSpaceLook);
+    const SpaceKind kind = game().board[static_cast<std::size_t>(i)].kind;
+    s.gotoAndStop(i == 0                          ? kStartLook
+                  : i == rules::kBoardSpaces - 1  ? kFinishLook
+                  : kind == SpaceKind::Collect    ? kCollectLook
+                  : kind == SpaceKind::Multiplier ? kMultiplierLook
+                                                  : kSpaceLook);
   }
   part(*a_.elements.spaces[0], "textBox").setText("");
   token.x = spacePos[static_cast<std::size_t>(game().at)][0];

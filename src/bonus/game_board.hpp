@@ -30,7 +30,10 @@ class Bonus_GameBoard final : public BonusGame {
     } callbacks;
   };
 
-  static constexpr int kStartLook = 1, kSpaceLook = 2, kFinishLook = 3;
+  /// A space's look shows what it does: the start, a prize, the finish, COLLECT (it ends the
+  /// game), "x1" (it raises the multiplier).
+  static constexpr int kStartLook = 1, kSpaceLook = 2, kFinishLook = 3, kCollectLook = 4,
+                       kMultiplierLook = 5;
   /// One step of the token: after 0.2 s, over 0.5 s.
   static constexpr double kStepDelay = 0.2, kStepSeconds = 0.5;
 

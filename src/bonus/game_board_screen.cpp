@@ -22,7 +22,7 @@ void buildGameBoardScreen(platform::Stage& stage, platform::Element& screen) {
   for (int i = 0; i < 19; ++i) {
     const std::string n = std::to_string(i + 1);
     auto sp = add(stage, screen, i + 1 < 10 ? "sp0" + n : "sp" + n, kSpaces[i][0], kSpaces[i][1],
-                  112, 84, "board_space", 3);
+                  112, 84, "board_space", 5);
     sp->gotoAndStop(i == 0 ? 1 : i == 18 ? 3 : 2);
     sp->ignoresPresses = true;
     label(stage, *sp, "textBox", 9, 44, 94, 30, 18, kValue, "");
@@ -38,6 +38,7 @@ void buildGameBoardScreen(platform::Stage& stage, platform::Element& screen) {
   tip(stage, screen, 400, 356, "TAP THE DIE OR SHAKE THE PHONE TO ROLL");
   auto token = add(stage, screen, "gameToken", kSpaces[0][0], kSpaces[0][1], 0, 0);
   decor(stage, *token, "piece", 36, -12, 40, 56, "game_token");
+  guard(stage, screen);
 }
 
 }  // namespace zestrel::bonus

@@ -53,9 +53,15 @@ inline ElementPtr label(platform::Stage& stage, platform::Element& parent, const
   return e;
 }
 
-/// The scene behind a screen.
+/// The scene behind a screen, running on mirrored beside the canvas in a wider window.
 inline void scene(platform::Stage& stage, platform::Element& screen, const std::string& art) {
-  decor(stage, screen, "background", 0, 0, 960, 540, art);
+  decor(stage, screen, "background", 0, 0, 960, 540, art)->bleed = platform::Bleed::Mirror;
+}
+
+/// The screen's guard (guard), over the whole canvas, hidden: shown, it takes every press on the
+/// screen (the dispatch shows it over a screen just opened).
+inline void guard(platform::Stage& stage, platform::Element& screen) {
+  add(stage, screen, "guard", 0, 0, 960, 540)->visible = false;
 }
 
 /// The red title plaque with its text.

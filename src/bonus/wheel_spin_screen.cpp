@@ -21,10 +21,13 @@ constexpr SegmentBox kSegments[9] = {
 
 void buildWheelSpinScreen(platform::Stage& stage, platform::Element& screen) {
   scene(stage, screen, "bonus_wheel_bg");
-  title(stage, screen, 88, 84, "WHEEL SPIN");
-  valueBox(stage, screen, "winningsPanel", "caption", "WINNINGS", "winningsBox", 138, 186);
-  tip(stage, screen, 88, 316, "TAP THE WHEEL OR SWIPE TO SPIN");
-  auto wheel = add(stage, screen, "wheel", 404, 62, 440, 440, "wheel_rim");
+  // The wheel on the stage's left, the plaques on its right: where the machine's SPIN is (776,
+  // 428, 168 x 100) only the scene lies, so that a tap there that went on after the pause before
+  // the game spins nothing.
+  title(stage, screen, 572, 84, "WHEEL SPIN");
+  valueBox(stage, screen, "winningsPanel", "caption", "WINNINGS", "winningsBox", 622, 186);
+  tip(stage, screen, 572, 316, "TAP THE WHEEL OR SWIPE TO SPIN");
+  auto wheel = add(stage, screen, "wheel", 116, 62, 440, 440, "wheel_rim");
   for (int i = 0; i < 9; ++i) {
     const auto& b = kSegments[i];
     const std::string n = std::to_string(i + 1);
@@ -33,6 +36,7 @@ void buildWheelSpinScreen(platform::Stage& stage, platform::Element& screen) {
     label(stage, *s, "textBox", b.tx, b.ty, 60, 40, 22, kWhite, "");
   }
   decor(stage, *wheel, "hub", 164, 164, 112, 112, "wheel_hub");
+  guard(stage, screen);
 }
 
 }  // namespace zestrel::bonus

@@ -36,9 +36,14 @@ void FreeSpinSeries::activateFreeSpins(bool summary) {
       sounds_.playApplause();
     else
       sounds_.playAww();
+    showLook();
+    // The series' total, celebrated as it shows (over its notice, which waits for COLLECT).
+    celebration_.celebrate(free_.winHold, bank_.totalBet());
     return;
   }
   if (await == state::Await::SeriesStart) {
+    played_ = 0;
+    countKnown_ = true;
     flow_.releaseInput();
     sounds_.playZing();
     notices_.showResultNotice(1, "FREE SPINS x" + std::to_string(free_.total), "startFreeSpins",
@@ -49,12 +54,15 @@ void FreeSpinSeries::activateFreeSpins(bool summary) {
     freeSpinDelay_->start();
   }
   view_.controls.freeSpinBtn->find("textBox")->setText(std::to_string(free_.total));
+  showLook();
 }
 
 void FreeSpinSeries::startFreeSpins() {
   notices_.closeResultNotice("startFreeSpins");
   const Events e = play_.startFreeSpin();
   if (e.has(Events::Refused)) return;
+  ++played_;
+  showLook(e.freeSpins);
   flow_.showSpinStart(machine::SpinKind::Free, e);
 }
 
@@ -73,7 +81,33 @@ void FreeSpinSeries::endFreeSpins() {
     flow_.showAchievement();
   else
     flow_.takeInput();
-  celebration_.celebrate(e.paid, bank_.totalBet());
+  // (The series' total was celebrated as its summary showed: e's Celebrate is had already.)
+  showLook();
+}
+
+void FreeSpinSeries::resumeSeries() {
+  countKnown_ = false;
+  showLook();
+}
+
+void FreeSpinSeries::showLook(int awardedNow) {
+  const auto await = play_.inPlay().await;
+  const bool on = free_.inPlay() || await == state::Await::SeriesStart ||
+                  await == state::Await::SeriesCollect;
+  const auto& look = view_.freeSpinLook;
+  look.panel->visible = on;
+  for (const auto& e : look.looks) e->gotoAndStop(on ? 2 : 1);
+  if (!on) return;
+  std::string count;
+  if (countKnown_ && played_ > 0) {
+    count = "FREE SPIN " + std::to_string(played_) + " OF " +
+            std::to_string(played_ + free_.total - awardedNow);
+  } else {
+    count = std::to_string(free_.total) + (countKnown_ ? " FREE SPINS" : " FREE SPINS LEFT");
+  }
+  look.counter->setText(std::move(count));
+  global_.addCommas(static_cast<double>(free_.winHold));
+  look.seriesWin->setText("SERIES WIN " + global_.commaString);
 }
 
 }  // namespace zestrel::engine

@@ -1,7 +1,11 @@
 #pragma once
 // The free-spin series as the player sees it: the "FREE SPINS x" announcement, the spins that
 // follow each other by themselves (2000 ms after a spin without a win, 4000 ms after a win; 800
-// and 1600 ms with quick spin), and the summary. The model keeps the series; this shows it.
+// and 1600 ms with quick spin), and the summary. The model keeps the series; this shows it, in
+// the series' own look: the machine's look 2 and a panel over the bet controls with the counter
+// ("FREE SPIN 3 OF 8", the series' length so far: its spins played and left, a spin's own award
+// counted from its end) and the series' running total. A series resumed after a restart does not
+// know the spins it played before: its counter shows the spins left instead.
 #include <memory>
 
 #include "fx/celebration.hpp"
@@ -33,9 +37,13 @@ class FreeSpinSeries {
   void startFreeSpins();
   /// The pause is over: the next free spin.
   void nextSpin();
-  /// The summary's COLLECT: back to the machine, or to the achievement notice; a series that won
-  /// 15 times its total bet or more is celebrated once the notices have gone.
+  /// The summary's COLLECT: back to the machine, or to the achievement notice. (A series that
+  /// won 15 times its total bet or more is celebrated as its summary shows.)
   void endFreeSpins();
+  /// After a start from storage with a series under way: its look, the spins it played unknown.
+  void resumeSeries();
+  /// Spins of the series started so far (0 before its first, or after a resume).
+  int played() const { return played_; }
 
  private:
   platform::Scheduler& scheduler_;
@@ -50,7 +58,13 @@ class FreeSpinSeries {
   fx::Notices& notices_;
   fx::Celebration& celebration_;
   machine::MachineFlow& flow_;
+  /// The series' look on or off as the model stands, and its panel's texts; awardedNow: free spins
+  /// the spin under way has won (shown from its end).
+  void showLook(int awardedNow = 0);
+
   std::unique_ptr<platform::Timer> freeSpinDelay_;
+  int played_ = 0;
+  bool countKnown_ = true;
 };
 
 }  // namespace zestrel::engine

@@ -5,11 +5,19 @@ namespace zestrel::engine {
 ReelControl::ReelControl(platform::Platform& pf, const machine::MachineView& view,
                          const state::FreeSpins& freeSpins, const state::Preferences& prefs,
                          fx::Sounds& sounds, machine::MachineFlow& flow)
-    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow), bounces_(pf.scheduler) {
+    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow), wildReel_(view.wildReel),
+      bounces_(pf.scheduler) {
   for (std::size_t k = 0; k < reels_.size(); ++k) {
     reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion,
                                         bounces_);
-    reels_[k]->onStop([this](const std::string& name) { pullSingleReel(name); });
+    reels_[k]->onStop([this, k](const std::string& name) {
+      if (static_cast<int>(k) == wildAt_ && wildReel_) {
+        // Its three wilds stand as one, over the reel's window.
+        wildReel_->x = reels_[k]->clip->x;
+        wildReel_->visible = true;
+      }
+      pullSingleReel(name);
+    });
   }
 }
 
@@ -27,6 +35,10 @@ rules::Grid ReelControl::shownGrid() const {
 
 void ReelControl::spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild,
                            bool freeSpin) {
+  if (reel == 0 || wild) {
+    if (wildReel_) wildReel_->visible = false;
+    wildAt_ = wild ? reel : -1;
+  }
   reels_[static_cast<std::size_t>(reel)]->spinReel(delayMs, cells, wild, freeSpin);
 }
 

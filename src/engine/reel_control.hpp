@@ -23,6 +23,7 @@ class ReelControl {
   void shuffleSymbols();
   /// The codes the reels' three cells show now.
   rules::Grid shownGrid() const;
+  /// Starts a reel; a wild reel shows as one tall wild from its stop until the next spin starts.
   void spinReel(int reel, int delayMs, const std::array<int, 3>& cells, bool wild, bool freeSpin);
   /// A reel has stopped: its stop sound.
   void pullSingleReel(const std::string& reelName);
@@ -39,6 +40,8 @@ class ReelControl {
   const state::FreeSpins& freeSpins_;
   fx::Sounds& sounds_;
   machine::MachineFlow& flow_;
+  platform::ElementPtr wildReel_;  ///< The tall wild.
+  int wildAt_ = -1;                ///< the wild reel of the spin under way, or -1
   ReelBounces bounces_;
   std::array<std::unique_ptr<Reels>, 5> reels_;
 };

@@ -84,7 +84,7 @@ void SpinCycle::turnReels(SpinKind kind) {
   reelTimer_->start();
   // The spin's messages, known before any reel stops.
   for (const rules::LineWin& w : spin.result.wins)
-    entries.push_back({winText(w, st.bank.bet), w.line});
+    entries.push_back({winText(w, st.bank.bet), w.line, rules::lineWinCells(w, spin.grid)});
 }
 
 void SpinCycle::resumeSpin() {

@@ -12,7 +12,8 @@ WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineVie
       bank_(bank),
       prefs_(prefs),
       tabs_(view),
-      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)) {
+      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)),
+      cells_(view.winCells, prefs.reducedMotion) {
   // The timer runs only while the messages cycle; its one listener stays.
   displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
 }
@@ -27,6 +28,8 @@ void WinDisplay::message(const std::string& text) {
 void WinDisplay::stop() {
   displayWinDelay_->stop();
   lightTabs({});
+  cells_.clear();
+  lastCells_ = 0;
 }
 
 void WinDisplay::clear() {
@@ -62,6 +65,7 @@ void WinDisplay::displayWin() {
     }
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
     lightTabs(spin_.result.lineWon);
+    lastCells_ = rules::winCells(spin_.result, spin_.grid);
   } else {
     for (auto& l : lines) l->visible = false;
     const auto& e = displayWinArray_[displayWinPosition_];
@@ -72,7 +76,9 @@ void WinDisplay::displayWin() {
       glow[static_cast<std::size_t>(e.line)] = true;
     }
     lightTabs(glow);
+    lastCells_ = e.cells;
   }
+  cells_.show(lastCells_);
   displayWinPosition_ =
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
   displayWinDelay_->reset();
@@ -85,6 +91,8 @@ void WinDisplay::lightTabs(const std::array<bool, 15>& glow) {
 }
 
 void WinDisplay::pauseDisplayWin(bool pause) {
+  // The marks rest while a bonus screen covers them.
+  cells_.show(pause ? 0 : lastCells_);
   if (displayWinArray_.size() <= 1) return;
   if (pause) {
     displayWinDelay_->stop();

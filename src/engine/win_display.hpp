@@ -1,13 +1,15 @@
 #pragma once
 // The win display: after a spin the winner box cycles through the paid total and the win
 // messages, one every 2000 ms (1000 ms with quick spin), lighting the line of each message and
-// making its tabs glow (all winning lines with the total). The word "Reverse" shows in green.
+// making its tabs glow (all winning lines with the total), and marking the cells of its win (all
+// winning cells with the total; engine/win_cells.hpp). The word "Reverse" shows in green.
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/line_tabs.hpp"
+#include "engine/win_cells.hpp"
 #include "fx/global_functions.hpp"
 #include "machine/machine_view.hpp"
 #include "platform/scheduler.hpp"
@@ -24,6 +26,7 @@ using machine::kWinnerTextColor;
 struct WinEntry {
   std::string text;
   int line = -1;
+  rules::CellSet cells = 0;  ///< The cells its win covers (none for the paid text).
 };
 
 class WinDisplay {
@@ -61,6 +64,8 @@ class WinDisplay {
   const state::Preferences& prefs_;
   LineTabs tabs_;
   std::unique_ptr<platform::Timer> displayWinDelay_;
+  WinCells cells_;
+  rules::CellSet lastCells_ = 0;  ///< Of the message showing (kept over a pause).
   std::vector<WinEntry> displayWinArray_;
   std::size_t displayWinPosition_ = 0;
 };

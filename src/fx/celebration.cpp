@@ -13,22 +13,31 @@ constexpr int kCoinsPerBurst = 10;
 
 Celebration::Celebration(platform::Scheduler& scheduler, platform::TweenEngine& tweens,
                          Clips clips, GlobalFunctions_Particles& particles, Sounds& sounds,
-                         const Notices& notices, const bool& reducedMotion)
+                         const bool& reducedMotion)
     : scheduler_(scheduler),
       tweens_(tweens),
       clips_(std::move(clips)),
       particles_(particles),
       sounds_(sounds),
-      notices_(notices),
       reducedMotion_(reducedMotion) {
   clips_.root->visible = false;
-  clips_.root->addPressListener("skipBigWin", [this](const platform::PressEvent&) { skip(); });
+  // The count and the veil are worked out from the clock whenever the screen is drawn or read:
+  // the hook is on while the celebration shows.
+  auto& stage = clips_.root->stage();
+  hook_ = stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) { update(now); });
+  stage.setPrepareHookOn(hook_, false);
+  clips_.banner->addPressListener("skipBigWin", [this](const platform::PressEvent&) {
+    if (phase_ == Phase::Counting)
+      skip();
+    else if (phase_ == Phase::Holding)
+      cancel();
+  });
 }
 
 Celebration::~Celebration() {
-  for (auto* id : {&waitEvent_, &endEvent_, &hideEvent_, &burstEvent_}) drop(*id);
-  clips_.root->removePressListener("skipBigWin");
-  clips_.root->stage().removePrepareHook(hookKey_);
+  for (auto* id : {&endEvent_, &hideEvent_, &burstEvent_}) drop(*id);
+  clips_.banner->removePressListener("skipBigWin");
+  clips_.root->stage().removePrepareHook(hook_);
   tweens_.killTweensOf(*clips_.banner);
   if (tick_) tick_->stop();
 }
@@ -44,16 +53,8 @@ rules::BigWinTier Celebration::celebrate(rules::Credits win, rules::Credits tota
   cancel();
   tier_ = t;
   win_ = win;
-  phase_ = Phase::Waiting;
-  waitForNotices();
+  start();
   return t;
-}
-
-void Celebration::waitForNotices() {
-  waitEvent_ = 0;
-  if (phase_ != Phase::Waiting) return;
-  if (!notices_.anyShowing()) return start();
-  waitEvent_ = scheduler_.after(kWaitStepMs, [this] { waitForNotices(); });
 }
 
 rules::Credits Celebration::shownAt(platform::TimeMs now) const {
@@ -70,6 +71,13 @@ void Celebration::showAmount(rules::Credits credits) {
   clips_.amount->setText(GlobalFunctions::format(static_cast<double>(credits), false, false));
 }
 
+void Celebration::update(platform::TimeMs now) {
+  if (phase_ == Phase::Counting) showAmount(shownAt(now));
+  clips_.veil->alpha =
+      reducedMotion_ ? 1
+                     : std::clamp(static_cast<double>(now - startedAt_) / kVeilInMs, 0.0, 1.0);
+}
+
 void Celebration::start() {
   phase_ = Phase::Counting;
   startedAt_ = scheduler_.now();
@@ -78,28 +86,26 @@ void Celebration::start() {
   clips_.title->setText(rules::bigWinTitle(tier_));
   showAmount(0);
   clips_.root->visible = true;
-  // The count is worked out from the clock whenever the screen is drawn or read.
-  clips_.root->stage().addPrepareHook(hookKey_, [this](platform::TimeMs now) {
-    if (phase_ == Phase::Counting) showAmount(shownAt(now));
-  });
+  update(startedAt_);
+  clips_.root->stage().setPrepareHookOn(hook_, true);
   tick_ = sounds_.playBigWinCount(static_cast<double>(ms));
   auto& banner = *clips_.banner;
   tweens_.killTweensOf(banner);
   if (reducedMotion_) {
     banner.scaleX = banner.scaleY = 1;
-    banner.x = 70;
-    banner.y = 50;
+    banner.x = kBannerX;
+    banner.y = kBannerY;
     stillHighlight(banner, ms + kHoldMs);
   } else {
     // A pop about the banner's middle.
     constexpr double kFrom = 0.55;
     banner.scaleX = banner.scaleY = kFrom;
-    banner.x = 70 + banner.width * (1 - kFrom) / 2;
-    banner.y = 50 + banner.height * (1 - kFrom) / 2;
+    banner.x = kBannerX + banner.width * (1 - kFrom) / 2;
+    banner.y = kBannerY + banner.height * (1 - kFrom) / 2;
     platform::TweenProps pop;
     pop.scaleX = pop.scaleY = 1;
-    pop.x = 70;
-    pop.y = 50;
+    pop.x = kBannerX;
+    pop.y = kBannerY;
     tweens_.to(clips_.banner, pop, 0.35, 0, "easeOutBack");
     burst();
   }
@@ -112,10 +118,11 @@ void Celebration::start() {
 void Celebration::burst() {
   burstEvent_ = 0;
   if (phase_ != Phase::Counting || reducedMotion_) return;
-  double x = 0, y = 0;
+  // From behind the title, where the banner rests (not where its pop has it now).
   const auto& b = *clips_.banner;
-  b.localToStage(b.width / 2, b.height * 0.3, x, y);
-  particles_.addCoinBurst(x, y, kCoinsPerBurst);
+  double x = 0, y = 0;
+  clips_.root->localToStage(kBannerX + b.width / 2, kBannerY + b.height * 0.3, x, y);
+  particles_.addCoinBurst(x, y, kCoinsPerBurst, clips_.coins.get());
   burstEvent_ = scheduler_.after(kBurstEveryMs, [this] { burst(); });
 }
 
@@ -124,7 +131,6 @@ void Celebration::endCount() {
   phase_ = Phase::Holding;
   drop(endEvent_);
   drop(burstEvent_);
-  clips_.root->stage().removePrepareHook(hookKey_);
   if (tick_) {
     tick_->stop();
     tick_.reset();
@@ -145,13 +151,14 @@ void Celebration::hide() {
   phase_ = Phase::Idle;
   tier_ = rules::BigWinTier::None;
   clips_.root->visible = false;
+  clips_.root->stage().setPrepareHookOn(hook_, false);
+  clips_.veil->alpha = 1;
   if (auto* h = clips_.banner->child("highlight")) clips_.banner->removeChild(*h);
 }
 
 void Celebration::cancel() {
   if (phase_ == Phase::Idle) return;
-  for (auto* id : {&waitEvent_, &endEvent_, &hideEvent_, &burstEvent_}) drop(*id);
-  clips_.root->stage().removePrepareHook(hookKey_);
+  for (auto* id : {&endEvent_, &hideEvent_, &burstEvent_}) drop(*id);
   if (tick_) {
     tick_->stop();
     tick_.reset();

@@ -191,7 +191,8 @@ void GlobalFunctions_Particles::addFlurryParticles(const std::vector<std::string
   made.clear();
 }
 
-void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
+void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count,
+                                             platform::Element* layer) {
   if (count <= 0 || reduced()) return;
   constexpr double kCoin = 28;
   const platform::TimeMs now = pf_.scheduler.now();
@@ -207,7 +208,10 @@ void GlobalFunctions_Particles::addCoinBurst(double x, double y, int count) {
     }
     const double s = 0.6 + r() * 0.7;
     coin->scaleX = coin->scaleY = s;
-    pf_.stage.addOnTop(coin);
+    if (layer != nullptr)
+      layer->addChild(coin);
+    else
+      pf_.stage.addOnTop(coin);
     // Out along an angle of the upper half, then down as it fades.
     const double angle = std::numbers::pi * (1.05 + r() * 0.9);
     const double reach = 120 + r() * 200;

@@ -34,8 +34,9 @@ class GlobalFunctions_Particles {
                           std::array<double, 2> area);
   /// count coins (art `coin`) thrown out from a point of the canvas, falling as they fade (their
   /// motion is worked out from the clock when the screen is drawn or read, with one event for
-  /// each coin's end).
-  void addCoinBurst(double x, double y, int count);
+  /// each coin's end): on top of the top-level display, or in `layer` (an element at the canvas's
+  /// origin, unscaled).
+  void addCoinBurst(double x, double y, int count, platform::Element* layer = nullptr);
   /// Coins in the air now.
   std::size_t liveCoins() const { return flying_; }
 

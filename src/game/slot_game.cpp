@@ -24,6 +24,7 @@
 #include "screens/links.hpp"
 #include "screens/machine_layout.hpp"
 #include "screens/menu_window.hpp"
+#include "screens/opening.hpp"
 #include "screens/more_apps_window.hpp"
 #include "screens/options_window.hpp"
 #include "screens/pays_window.hpp"
@@ -36,7 +37,7 @@
 namespace zestrel::game {
 
 namespace {
-constexpr int kOpeningFrames = 119;  // the opening sequence; the start-up routine runs at 120
+constexpr int kOpeningFrames = screens::Opening::kFrames;  // the start-up routine runs at 120
 /// The area over which the feature notice spreads its particle flurry.
 constexpr std::array<double, 2> kFlurryArea = {500, 300};
 }  // namespace
@@ -74,11 +75,22 @@ class SlotGame::Flow final : public machine::MachineFlow {
   }
   void triggerBonus() override {
     g_.autoplay_->bonusAhead();
+    g_.celebration_->cancel();  // (a random bonus pressed for over the last spin's)
     g_.bonus_->triggerBonus();
   }
   void showAchievement() override {
+    // Not under an interstitial (the one after a bonus): it plays once the ad has closed.
+    if (g_.ads_->interstitialShowing()) {
+      achievementAfterAd_ = true;
+      return;
+    }
     g_.sounds_->playAchievement();
     g_.notices_->showAchievement();
+  }
+  void interstitialClosed() {
+    if (!achievementAfterAd_) return;
+    achievementAfterAd_ = false;
+    showAchievement();
   }
   void interstitialDue() override { g_.ads_->showPendingInterstitial(); }
   void pushCashCredits() override { g_.bets_->pushCashCredits(); }
@@ -104,6 +116,7 @@ class SlotGame::Flow final : public machine::MachineFlow {
 
  private:
   SlotGame& g_;
+  bool achievementAfterAd_ = false;
 };
 
 SlotGame::SlotGame(platform::Platform& platform)
@@ -137,8 +150,9 @@ SlotGame::SlotGame(platform::Platform& platform)
       *particles_, view.freeSpins, kFlurryArea, still);
   const auto& bw = view_.bigWin;
   celebration_ = std::make_unique<fx::Celebration>(
-      pf.scheduler, pf.tweens, fx::Celebration::Clips{bw.root, bw.banner, bw.title, bw.amount},
-      *particles_, *sounds_, *notices_, view.prefs.reducedMotion);
+      pf.scheduler, pf.tweens,
+      fx::Celebration::Clips{bw.root, bw.veil, bw.coins, bw.banner, bw.title, bw.amount},
+      *particles_, *sounds_, view.prefs.reducedMotion);
   notices_->setInputHooks([this] { removeMainListeners(); },
                           [this] {
                             play_->achievementShown();
@@ -163,17 +177,22 @@ SlotGame::SlotGame(platform::Platform& platform)
         return windows_->openWindow() == nullptr && !ads_->interstitialShowing();
       });
   ads_->onInterstitialShown([this] { flow_->windowOpening(); });
+  ads_->onInterstitialClosed([this] { flow_->interstitialClosed(); });
   bonus_ = std::make_unique<bonus::BonusDispatch>(
       pf, play, view_,
-      bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_}, flow);
+      bonus::BonusDispatch::Helpers{*global_, *tween_, *particles_, *sounds_, *notices_,
+                                    *celebration_},
+      flow);
   audio_ = std::make_unique<screens::Audio>(model_.audio(), *sounds_, pf.input, view_, flow);
   links_ = std::make_unique<screens::Links>(pf.links, pf.maker.apps);
   buildWindows();
 
-  // The opening sequence: no logic; at frame 120 the start-up routine runs and the clip stays
-  // there.
+  // The opening sequence: no logic but its motion; at frame 120 the start-up routine runs and the
+  // clip stays there.
   auto& root = *view_.root;
   root.setTotalFrames(kOpeningFrames + 1);
+  opening_ = std::make_unique<screens::Opening>(root, *root.child("opening"), *still);
+  opening_->wire();
   root.setFrameAction(kOpeningFrames + 1, [this] {
     if (!started_) startUp();
   });
@@ -247,9 +266,9 @@ void SlotGame::startUp() {
   savedGame_->open();
   // 4, 5. trophy and shop tables are the rules' own; 6. the daily reward
   st.daily.currentDate = pf.scheduler.date();
-  // 8. the outermost clip stays at this frame; the splash gives way to the machine
+  // 8. the outermost clip stays at this frame; the splash fades into the machine
   view_.root->stop();
-  if (auto* splash = view_.root->child("opening")) splash->visible = false;
+  opening_->fadeOut();
   // 10. money and bets
   st.bank = state::Bank{};
   // 13. spin, free spins and the pending bonus
@@ -303,6 +322,7 @@ void SlotGame::resumePlay() {
   bets_->showLines();
   view_.controls.freeSpinBtn->find("textBox")->setText(std::to_string(st.freeSpins.total));
   if (st.freeSpins.total > 0) view_.controls.spinBox->setText("FREE");
+  if (st.freeSpins.inPlay() || p.await == Await::SeriesCollect) freeSpins_->resumeSeries();
   switch (p.await) {
     case Await::SpinEnd:
       spinCycle_->resumeSpin();

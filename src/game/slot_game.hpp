@@ -52,6 +52,7 @@ class MoreAppsWindow;
 class HistoryWindow;
 class PaysWindow;
 class RewardWindow;
+class Opening;
 }  // namespace zestrel::screens
 namespace zestrel::bonus {
 class BonusDispatch;
@@ -170,6 +171,7 @@ class SlotGame {
   std::unique_ptr<screens::Audio> audio_;
   std::unique_ptr<screens::Links> links_;
   std::unique_ptr<screens::WindowHost> windows_;
+  std::unique_ptr<screens::Opening> opening_;
   WindowSet windowSet_;
   /// The machine's controls while it takes input: SPIN, AUTO, QUICK, MENU, BET, LINES, the
   /// credit button, PAYS; and the swipes (the machine's, or the stop swipe while it plays).

@@ -29,6 +29,14 @@ struct MachineView {
     ElementPtr autoLeftBox;
   } controls;
 
+  /// A free-spin series' own look: its panel over the bet controls (freeSpinPanel) with the
+  /// counter ("FREE SPIN 3 OF 8") and the series' running total, and the machine's pieces that
+  /// show their look 2 while it plays (the background, the message bar).
+  struct FreeSpinLook {
+    ElementPtr panel, counter, seriesWin;
+    std::array<ElementPtr, 2> looks;
+  } freeSpinLook;
+
   /// The boxes that show money, bets and the spin's result.
   struct Meters {
     ElementPtr cashBox, creditsBox, betBox, linesBox, totalBetBox, paidBox, winnerBox;
@@ -40,6 +48,16 @@ struct MachineView {
   /// in each tab's textBox.
   std::array<std::array<ElementPtr, 15>, 2> lineTabs;
   std::array<ElementPtr, 5> reels;   ///< Reel clips reel01 .. reel05.
+  /// The wild reel as one tall wild over its three cells (wildReel), shown from its stop to the
+  /// next spin.
+  ElementPtr wildReel;
+  /// Over the reels, under the line marks (winCells): for each cell, [reel x 3 + row], a veil that
+  /// dims it (dimKR, reel K and row R from 1) and a glowing frame that marks it (markKR); hidden
+  /// but while the win display shows a win's cells.
+  struct WinCells {
+    ElementPtr root;
+    std::array<ElementPtr, 15> dims, marks;
+  } winCells;
 
   struct Notices {
     ElementPtr feature, result, achievement;  ///< featureNotifier, bonusNotifier, achievementNotifier
@@ -56,10 +74,10 @@ struct MachineView {
     ElementPtr startBtn, closeBtn;
   } autoplay;
 
-  /// The big-win celebration over the reels (bigWin): its banner (look 1 BIG, 2 SUPER, 3 MEGA)
-  /// with the tier's title and the counted amount.
+  /// The big-win celebration over the machine (bigWin): the veil that dims it, the coins' layer,
+  /// the banner (look 1 BIG, 2 SUPER, 3 MEGA) with the tier's title and the counted amount.
   struct BigWin {
-    ElementPtr root, banner, title, amount;
+    ElementPtr root, veil, coins, banner, title, amount;
   } bigWin;
 
   /// Windows and bonus screens (hidden frames their own screens fill).

@@ -31,6 +31,13 @@ using ElementPtr = std::shared_ptr<Element>;
 /// 24-bit colour, 0xRRGGBB.
 using Rgb = std::uint32_t;
 
+/// What a renderer draws of an element beyond the canvas, where the window has another shape than
+/// the canvas and shows more than it (the play area stays where it is, scaled to fit): nothing;
+/// its art mirrored across each edge of its box (Element::bleedArt in its place when set), so
+/// that a scene runs on seamlessly; or Element::bleedColor at bleedAlpha (a veil). Meant for the
+/// unrotated scenes and veils that fill the canvas.
+enum class Bleed : std::uint8_t { None, Mirror, Fill };
+
 struct PressEvent {
   Element* target = nullptr;         ///< The element that was hit (top-most taking presses).
   Element* currentTarget = nullptr;  ///< The element whose listener runs (target or an ancestor).
@@ -92,6 +99,11 @@ class Element : public std::enable_shared_from_this<Element> {
   std::optional<Box> hit;
   /// The box presses hit: `hit`, else (0, 0, width, height).
   Box hitBox() const { return hit ? *hit : Box{0, 0, width, height}; }
+  /// Beyond the canvas (see Bleed): never hit-tested. bleedArt: its current frame is mirrored.
+  Bleed bleed = Bleed::None;
+  std::string bleedArt;
+  Rgb bleedColor = 0;
+  double bleedAlpha = 1;
 
   Stage& stage() const { return *stage_; }
 

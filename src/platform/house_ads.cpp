@@ -68,6 +68,10 @@ void HouseAds::build() {
   inter_ = stage_.make("adInterstitial", 0, 0, Stage::kWidth, Stage::kHeight, "ad_interstitial");
   inter_->setTotalFrames(frames);
   inter_->visible = false;
+  // Full screen: nothing of the game shows beside it either.
+  inter_->bleed = Bleed::Fill;
+  inter_->bleedColor = 0x05070F;
+  inter_->bleedAlpha = 0.8;
   ElementPtr label =
       textBox(stage_, "adLabel", 20, 22, 200, 24, 14, true, TextAlign::Left, 0xFFFFFF);
   label->setText("FROM THE MAKERS OF ZESTREL");

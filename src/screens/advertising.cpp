@@ -35,7 +35,10 @@ void Advertising::showPendingInterstitial() {
 
 void Advertising::onEvent(platform::AdService::Event e, platform::AdKind k) {
   using E = platform::AdService::Event;
-  if (k == platform::AdKind::Interstitial && e == E::Dismissed) interstitialShowing_ = false;
+  if (k == platform::AdKind::Interstitial && e == E::Dismissed && interstitialShowing_) {
+    interstitialShowing_ = false;
+    if (closed_) closed_();
+  }
   if (e != E::FailedToLoad && e != E::Dismissed) return;
   lastEventKind_ = k == platform::AdKind::Interstitial ? "Interstitial" : "Banner";
   // A loaded interstitial is always waiting or on its way. The service answers a load on a later

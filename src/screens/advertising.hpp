@@ -29,6 +29,8 @@ class Advertising {
   bool interstitialShowing() const { return interstitialShowing_; }
   /// Called when an interstitial shows.
   void onInterstitialShown(std::function<void()> fn) { shown_ = std::move(fn); }
+  /// Called when a showing interstitial is dismissed.
+  void onInterstitialClosed(std::function<void()> fn) { closed_ = std::move(fn); }
   const std::string& interstitialId() const { return interstitialId_; }
   /// "Banner" or "Interstitial" of the latest failure or dismissal the service reported.
   const std::string& lastEventKind() const { return lastEventKind_; }
@@ -40,7 +42,7 @@ class Advertising {
   std::string interstitialId_;
   std::string lastEventKind_;
   bool interstitialShowing_ = false;
-  std::function<void()> shown_;
+  std::function<void()> shown_, closed_;
 };
 
 }  // namespace zestrel::screens

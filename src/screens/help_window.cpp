@@ -22,11 +22,12 @@ const std::array<HelpPage, 7> HelpWindow::kPages = {{
      "The wild stands in for every symbol but the free-spin and bonus symbols and multiplies "
      "the win by 2 for each wild it uses: two wilds x4. Now and then a whole reel turns wild. "
      "Three or more free-spin symbols anywhere on a line win 5, 8 or 11 free spins, more with "
-     "the shop: tap START and they play by themselves. Once the shop sells respins, a spin that "
-     "wins nothing may earn a free respin."},
+     "the shop: tap START and they play by themselves, counted on their own panel with what the "
+     "series has won so far. Once the shop sells respins, a spin that wins nothing may earn a "
+     "free respin."},
     {"BONUS GAMES",
      "Three or more bonus symbols on a line start a bonus game, more symbols for bigger prizes; "
-     "a spin may also start one at random. CHOOSE TILL COLLECT: open crates until a COLLECT. "
+     "a spin may also start one at random. PICK A CRATE: open crates until a COLLECT. "
      "WHEEL SPIN: tap or swipe the wheel; prizes add up until it stops on X. GAME BOARD: roll "
      "the die round the board for prizes and multipliers. LET IT RIDE: roll to climb the rungs "
      "and COLLECT before a bad roll. Roll with a tap or a shake."},
@@ -44,7 +45,8 @@ const std::array<HelpPage, 7> HelpWindow::kPages = {{
      "together and shortens the win display: the same spins and wins, sooner."},
     {"BIG WINS, OPTIONS AND ODDS",
      "A win of 15 times the total bet is a BIG WIN, 30 times SUPER and 60 times MEGA: the "
-     "amount counts up, coins fly; tap to skip. OPTIONS sets the music and effects volumes, "
+     "amount counts up, coins fly; tap the banner to skip. Bonus games and free-spin series "
+     "count by the same measure. OPTIONS sets the music and effects volumes, "
      "reduced motion (no shakes or bursts) and quick spin. The last page of PAYS shows the "
      "exact odds of your machine: return, hit frequency, chances of free spins and bonus "
      "games, volatility. The shop shows what the next item does to the return."},

@@ -60,6 +60,7 @@ struct Builder {
 };
 
 void buildLineTabs(machine::MachineView& g, Builder& b, platform::Element& machine);
+void buildWinCells(machine::MachineView& g, Builder& b, platform::Element& machine);
 void buildAutoplay(machine::MachineView& g, Builder& b, platform::Element& machine);
 
 void buildReels(machine::MachineView& g, Builder& b, platform::Element& machine) {
@@ -81,13 +82,42 @@ void buildReels(machine::MachineView& g, Builder& b, platform::Element& machine)
   }
 }
 
+/// The tall wild of a wild reel, then the veils and frames of the win display's cells.
+void buildWinCells(machine::MachineView& g, Builder& b, platform::Element& machine) {
+  g.wildReel = b.box(machine, "wildReel", kReelX, kReelY, kCellW, 3 * kCellH, "wild_reel");
+  g.wildReel->ignoresPresses = true;
+  g.wildReel->visible = false;
+  auto& w = g.winCells;
+  w.root = b.box(machine, "winCells", kReelX, kReelY, 5 * kReelStep, 3 * kCellH);
+  w.root->childrenIgnorePresses = true;
+  w.root->ignoresPresses = true;
+  for (const char* kind : {"dim", "mark"}) {
+    const bool dim = kind[0] == 'd';
+    for (std::size_t k = 0; k < 5; ++k) {
+      for (std::size_t r = 0; r < 3; ++r) {
+        const std::string name = kind + std::to_string(k + 1) + std::to_string(r + 1);
+        auto e = b.box(*w.root, name, kReelStep * static_cast<double>(k),
+                       kCellH * static_cast<double>(r), kCellW, kCellH, dim ? "cell_dim" : "win_cell");
+        e->visible = false;
+        (dim ? w.dims : w.marks)[k * 3 + r] = e;
+      }
+    }
+  }
+}
+
 void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent) {
   auto machine = b.box(parent, "machine", 0, 0, 960, 540);
   g.machine = machine;
   auto& m = *machine;
-  b.box(m, "background", 0, 0, 960, 540, "machine_bg")->ignoresPresses = true;
+  auto bg = b.box(m, "background", 0, 0, 960, 540, "machine_bg");
+  bg->ignoresPresses = true;
+  bg->setTotalFrames(2);  // 2: a free-spin series plays
+  // Beside the canvas in a wider (or taller) window: the backdrop without the columns' plates.
+  bg->bleed = platform::Bleed::Mirror;
+  bg->bleedArt = "machine_backdrop";
   b.box(m, "reelWindow", 130, 56, 700, 330, "reel_window")->ignoresPresses = true;
   buildReels(g, b, m);
+  buildWinCells(g, b, m);
   for (int i = 1; i <= 15; ++i) {
     const std::string name = i < 10 ? "line0" + std::to_string(i) : "line" + std::to_string(i);
     auto l = b.box(m, name, kReelX, kReelY, 680, 312, name);
@@ -95,7 +125,10 @@ void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent
     g.lines[static_cast<std::size_t>(i - 1)] = l;
   }
   // Message bar.
-  b.box(m, "winnerBar", 140, 384, 680, 36, "winner_bar")->ignoresPresses = true;
+  auto bar = b.box(m, "winnerBar", 140, 384, 680, 36, "winner_bar");
+  bar->ignoresPresses = true;
+  bar->setTotalFrames(2);
+  g.freeSpinLook.looks = {bg, bar};
   g.meters.winnerBox =
       b.text(m, "winnerBox", 150, 384, 660, 36, 18, machine::kWinnerTextColor, "GOOD LUCK!");
   g.meters.winnerBox->ignoresPresses = true;
@@ -147,18 +180,36 @@ void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent
   g.controls.spinBox = b.text(m, "spinBox", 776, by - 4, 168, 100, 34, 0xFFFFFF, "SPIN");
   g.controls.autoLeftBox = b.text(m, "autoLeftBox", 776, by + 62, 168, 24, 15, kGold, "");
   g.controls.autoLeftBox->ignoresPresses = true;
+  // A free-spin series' panel over CREDIT, LINES and BET (which do nothing while it plays); it
+  // takes the taps there.
+  auto& f = g.freeSpinLook;
+  f.panel = b.box(m, "freeSpinPanel", 16, by, 410, 92, "free_panel");
+  f.panel->visible = false;
+  f.counter = b.text(*f.panel, "counter", 10, 8, 390, 42, 26, kGold, "");
+  f.counter->ignoresPresses = true;
+  f.seriesWin = b.text(*f.panel, "seriesWin", 24, 52, 362, 28, 17, 0xFFFFFF, "");
+  f.seriesWin->ignoresPresses = true;
   buildAutoplay(g, b, m);
 }
 
-/// The big-win celebration: over the reel window, which takes the tap that ends its count at once;
-/// the banner and its texts take no presses.
+/// The big-win celebration, over the whole machine: the veil dims the machine (beside the canvas
+/// too) and lets taps through, the coins fly in their layer under the banner, and the banner takes
+/// the taps that end the count and then the celebration (its texts take none).
 void buildBigWin(machine::MachineView& g, Builder& b, platform::Element& parent) {
   auto& w = g.bigWin;
-  w.root = b.box(parent, "bigWin", 130, 56, 700, 330);
+  w.root = b.box(parent, "bigWin", 0, 0, 960, 540);
   w.root->visible = false;
-  w.banner = b.box(*w.root, "banner", 70, 50, 560, 230, "big_win_banner");
+  w.root->ignoresPresses = true;
+  w.veil = b.box(*w.root, "veil", 0, 0, 960, 540, "big_win_veil");
+  w.veil->ignoresPresses = true;
+  w.veil->bleed = platform::Bleed::Fill;
+  w.veil->bleedColor = 0x02040E;
+  w.veil->bleedAlpha = 0.62;
+  w.coins = b.box(*w.root, "coins", 0, 0, 960, 540);
+  w.coins->ignoresPresses = true;
+  w.coins->childrenIgnorePresses = true;
+  w.banner = b.box(*w.root, "banner", 200, 106, 560, 230, "big_win_banner");
   w.banner->setTotalFrames(3);
-  w.banner->ignoresPresses = true;
   w.title = b.text(*w.banner, "title", 40, 36, 480, 70, 54, 0xFFF3B0, "BIG WIN");
   w.title->ignoresPresses = true;
   w.amount = b.text(*w.banner, "amount", 60, 124, 440, 64, 46, kGold, "0");
@@ -258,13 +309,8 @@ void buildLineTabs(machine::MachineView& g, Builder& b, platform::Element& machi
   }
 }
 
-void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent) {
+void buildResultNotice(machine::MachineView& g, Builder& b, platform::Element& parent) {
   // Each notice's origin is its centre, so that its scale grows it about the middle.
-  g.notices.feature = b.box(parent, "featureNotifier", 480, 220, 0, 0);
-  auto fn = b.box(*g.notices.feature, "notifier", -250, -70, 500, 140, "feature_banner");
-  b.text(*fn, "textBox01", 3, 33, 500, 80, 56, 0x5A1A00);
-  b.text(*fn, "textBox02", 0, 30, 500, 80, 56, 0xFFF3B0);
-
   g.notices.result = b.box(parent, "bonusNotifier", 480, 280, 0, 0);
   auto bn = b.box(*g.notices.result, "notifier", -280, -150, 560, 300, "notice_panel");
   bn->setTotalFrames(2);
@@ -275,6 +321,15 @@ void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent
   btn->setTotalFrames(2);
   ui::touchArea(*btn, 200, 70);
   b.text(*btn, "textBox", 0, 0, 200, 64, 26, 0xFFFFFF, "START")->ignoresPresses = true;
+}
+
+/// The notices that stand above a celebration: the feature banner, and the achievement notice
+/// clear of the big-win banner.
+void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent) {
+  g.notices.feature = b.box(parent, "featureNotifier", 480, 220, 0, 0);
+  auto fn = b.box(*g.notices.feature, "notifier", -250, -70, 500, 140, "feature_banner");
+  b.text(*fn, "textBox01", 3, 33, 500, 80, 56, 0x5A1A00);
+  b.text(*fn, "textBox02", 0, 30, 500, 80, 56, 0xFFF3B0);
 
   // Over the bet controls, which take no presses while it plays: the reels, their win lines, the
   // message bar and the paid box stay in view.
@@ -317,12 +372,25 @@ machine::MachineView buildScreens(platform::Stage& stage) {
   g.root = stage.make("game", 0, 0, 960, 540);
   stage.addOnTop(g.root);
   buildMachine(g, b, *g.root);
-  buildBigWin(g, b, *g.root);
   buildWindows(g, b, *g.root);
+  // A celebration lies over the windows' frames (a window opening ends it) and over the result
+  // notice, which waits for it; the feature and achievement notices keep showing above it.
+  buildResultNotice(g, b, *g.root);
+  buildBigWin(g, b, *g.root);
   buildNotices(g, b, *g.root);
-  // The opening splash covers the machine until the start-up routine has run.
+  // The opening splash covers the machine until the start-up routine has run, then fades into
+  // it (screens/opening.hpp moves it); nothing on it takes presses.
   auto splash = b.box(*g.root, "opening", 0, 0, 960, 540, "machine_bg");
-  b.box(*splash, "logo", 180, 150, 600, 180, "logo");
+  splash->bleed = platform::Bleed::Mirror;
+  splash->bleedArt = "machine_backdrop";
+  splash->ignoresPresses = true;
+  splash->childrenIgnorePresses = true;
+  // The rays turn about the logo's middle: their pivot stands there.
+  auto pivot = b.box(*splash, "rays", 480, 240, 0, 0);
+  b.box(*pivot, "light", -380, -380, 760, 760, "opening_rays");
+  auto logo = b.box(*splash, "logo", 180, 150, 600, 180, "logo");
+  logo->clipsChildren = true;
+  b.box(*logo, "shine", -140, 0, 120, 180, "opening_shine");
   b.text(*splash, "tagline", 180, 350, 600, 40, 22, kGold, "GOOD LUCK!");
   return g;
 }

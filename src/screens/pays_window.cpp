@@ -119,7 +119,9 @@ std::string PaysWindow::payText(int code) {
     const int pay = rules::payTableEntry(code, j);
     if (pay <= 0) continue;
     if (!text.empty()) text += "\n";
-    text += "x" + std::to_string(5 - j) + " - x" +
+    // "5 PAYS 100": five in a row pay 100 per credit bet on the line (as the win messages say
+    // "pays"); never "x5 - x100", which reads as a sum.
+    text += std::to_string(5 - j) + " PAYS " +
             fx::GlobalFunctions::format(static_cast<double>(pay), false, false);
   }
   return text;

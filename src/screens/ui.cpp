@@ -51,7 +51,11 @@ Element& touchArea(Element& e, double w, double h) {
 }
 
 ElementPtr frame(Element& container, const std::string& title) {
-  box(container, "frame", 0, 0, 960, 540, "window_bg");
+  auto veil = box(container, "frame", 0, 0, 960, 540, "window_bg");
+  // The veil darkens the machine beside the canvas as well (window_bg's own veil colour).
+  veil->bleed = platform::Bleed::Fill;
+  veil->bleedColor = 0x02040E;
+  veil->bleedAlpha = 0.72;
   return text(container, "title", 290, 62, 380, 46, 26, kTitle, title);
 }
 

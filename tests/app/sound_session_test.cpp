@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/mix/mixer.hpp"
 #include "support/mix_session.hpp"
 
 namespace zestrel::testing {
@@ -102,14 +103,29 @@ TEST_F(SoundSession, NothingIsCutToSilenceOrStartsOutOfItLoud) {
   EXPECT_GT(e.runs, 10) << "the session has quiet moments to check";
   EXPECT_LE(e.worstIntoDb, -40) << "at " << e.worstIntoAt << " ms";
   EXPECT_LE(e.worstOutOfDb, -40) << "at " << e.worstOutOfAt << " ms";
-  // The big-win count starts on a tick, out of silence: no jump into the middle of its sound.
-  const auto count = plays("BigWinCount").at(0).at;
-  EXPECT_GE(longestQuiet(s().wav, count - 5, count, -60), 4.9) << "silence before the count";
-  const auto& w = s().wav;
-  const std::size_t first = frameAt(w, count);
-  EXPECT_LE(dbfs(w.raw[first * 2]), -40);
-  EXPECT_GT(longestQuiet(w, count, count + 3, -20), 0) << "it rises";
-  EXPECT_LT(longestQuiet(w, count, count + 5, -20), 4) << "and is heard at once";
+  // The big-win count starts on a tick, out of its own silence: no jump into the middle of its
+  // sound. (It starts as the win shows, with the win's own sounds: so its voice is heard alone.)
+  const platform::SoundRecord count = plays("BigWinCount").at(0);
+  platform::mix::SoundBank bank(44100);
+  const int id = bank.indexOf("BigWinCount");
+  ASSERT_GE(id, 0);
+  const auto& pcm = bank.get(id)->samples;
+  const auto from = static_cast<std::size_t>(count.positionMs * 44.1);
+  ASSERT_GT(from, 221u);
+  float before = 0;
+  for (std::size_t i = from - 221; i < from; ++i) before = std::max(before, std::abs(pcm[i]));
+  EXPECT_LE(20 * std::log10(before + 1e-9f), -60) << "silence before the count";
+  platform::mix::Mixer alone(bank);
+  alone.start(1, id, count.positionMs, platform::Repeat::Once);
+  std::vector<float> out(alone.latency() + 441);
+  alone.render(out.data(), out.size());
+  const float* voice = out.data() + alone.latency();
+  EXPECT_LE(20 * std::log10(std::abs(voice[0]) + 1e-9f), -40);
+  // The first sample over -20 dBFS: after the first, within 4 ms.
+  std::size_t loud = 0;
+  while (loud < 441 && std::abs(voice[loud]) < 0.1f) ++loud;
+  EXPECT_GT(loud, 0u) << "it rises";
+  EXPECT_LT(loud, 176u) << "and is heard at once";
 }
 
 TEST_F(SoundSession, MusicLoopsWithoutAGap) {

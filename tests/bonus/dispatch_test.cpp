@@ -228,6 +228,12 @@ TEST_F(BonusDispatch, WhatFollowsTheNotice) {
     playQuickChoose();
     EXPECT_EQ(st().trophies.progress[16], state::kDone);
     press("bonusNotifier.btn");
+    // The interstitial after the bonus first: the notice waits for it to close.
+    ASSERT_TRUE(ads.showing);
+    wait(2000);
+    EXPECT_EQ(v().notices.achievement->currentFrame(), 1);
+    EXPECT_FALSE(idle());
+    ads.dismiss();
     EXPECT_GT(v().notices.achievement->currentFrame(), 1);
     EXPECT_FALSE(idle());
     wait(4000);

@@ -30,7 +30,10 @@ TEST_F(GameBoard, LaysOutTheTrackFromTheDraws) {
   for (int i = 1; i <= 19; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(text(sp(i)), texts[i - 1]);
-    EXPECT_EQ(el(sp(i)).currentFrame(), i == 1 ? 1 : i == 19 ? 3 : 2);
+    // Each space looks like what it does: start, prize, finish, COLLECT, "x1".
+    const std::string t = texts[i - 1];
+    const int look = i == 1 ? 1 : i == 19 ? 3 : t == "COLLECT" ? 4 : t == "x1" ? 5 : 2;
+    EXPECT_EQ(el(sp(i)).currentFrame(), look);
   }
   EXPECT_EQ(text("gameBoard.box01"), "CREDITS");
   EXPECT_EQ(text("gameBoard.box02"), "MULTIPLIER");

@@ -250,29 +250,19 @@ TEST_F(Celebrations, EachTierAtItsThresholdShowsItsBannerCountsUpAndEndsWithinFi
   }
 }
 
-TEST_F(Celebrations, ATapJumpsToTheFullAmountAndItWaitsForTheNotices) {
+TEST_F(Celebrations, ATapOnTheBannerJumpsToTheFullAmountAndAnotherEndsIt) {
   ASSERT_EQ(cel().celebrate(900, 15), BigWinTier::Mega);
   wait(300);
   hp().router().tap(480, 270);
   EXPECT_FALSE(cel().counting());
   EXPECT_EQ(cel().shownAt(hp().scheduler().now()), 900);
   EXPECT_LE(shownFor(), fx::Celebration::kHoldMs);
-  // With a notice up, it waits; it shows once the notice is gone.
-  st().trophies.symbol.fill(state::kNotYet);
-  push({0.999});
-  forceOutcome({{{1, 9, 2}, {4, 9, 6}, {1, 9, 2}, {4, 9, 6}, {1, 9, 3}}});
-  press("betBtn");
-  press("linesBtn");
-  press("spinBtn");
-  bool overNotice = false, celebrated = false;
-  for (int ms = 0; ms < 20000; ms += 20) {
-    const bool notice = g().notices().anyShowing();
-    overNotice = overNotice || (notice && cel().showing());
-    celebrated = celebrated || cel().showing();
-    wait(20);
-  }
-  EXPECT_TRUE(celebrated);
-  EXPECT_FALSE(overNotice);
+  // Held, a tap ends it at once.
+  ASSERT_EQ(cel().celebrate(900, 15), BigWinTier::Mega);
+  hp().router().tap(480, 270);
+  ASSERT_TRUE(cel().showing());
+  hp().router().tap(480, 270);
+  EXPECT_FALSE(cel().showing());
 }
 
 // --- vibration ---

@@ -1,7 +1,10 @@
 // The feature banner, the achievement notice, and what the reels stream while they turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_fixture.hpp"
+#include "screens/opening.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -165,7 +168,46 @@ TEST_F(Notices, ControlsTakeNoInputBeforeStartUp) {
   for (int i = 0; i < 500 && !game.started(); ++i) fresh.advance(10);
   EXPECT_TRUE(game.started());
   EXPECT_TRUE(game.view().controls.spinBtn->hasPressListener("spinReels"));
+  // The splash fades into the machine, taking none of its taps, and is gone.
+  const auto& spin = *game.view().controls.spinBtn;
+  double x = 0, y = 0;
+  spin.localToStage(spin.width / 2, spin.height / 2, x, y);
+  EXPECT_EQ(fresh.stage().hitTest(x, y), &spin);
+  fresh.advance(screens::Opening::kFadeMs);
   EXPECT_FALSE(game.view().root->child("opening")->visible);
+}
+
+// The opening moves (the logo drops in and breathes, the rays turn), then fades into the machine
+// in kFadeMs; under reduced motion it stands still and only fades.
+TEST_F(Notices, TheOpeningMovesThenFadesIntoTheMachine) {
+  for (const bool still : {false, true}) {
+    SCOPED_TRACE(still ? "reduced motion" : "motion");
+    platform::headless::HeadlessPlatform fresh;
+    platform::MemorySettings settings;
+    settings.set("reduced_motion", still ? "on" : "off");
+    fresh.platform().settings = &settings;
+    game::SlotGame game(fresh.platform());
+    auto& splash = *game.view().root->child("opening");
+    auto& logo = *splash.child("logo");
+    auto& rays = *splash.child("rays");
+    std::vector<double> scales, turns;
+    for (int i = 0; i < 30; ++i) {
+      fresh.advance(100);
+      scales.push_back(logo.scaleX);
+      turns.push_back(rays.rotation);
+    }
+    const auto [lo, hi] = std::minmax_element(scales.begin(), scales.end());
+    EXPECT_EQ(*hi - *lo > 0.2, !still);
+    EXPECT_EQ(turns.front() != turns.back(), !still);
+    for (int i = 0; i < 500 && !game.started(); ++i) fresh.advance(10);
+    ASSERT_TRUE(splash.visible);
+    fresh.advance(screens::Opening::kFadeMs / 2);
+    fresh.stage().prepare();
+    EXPECT_GT(splash.alpha, 0.3);
+    EXPECT_LT(splash.alpha, 0.7);
+    fresh.advance(screens::Opening::kFadeMs / 2);
+    EXPECT_FALSE(splash.visible);
+  }
 }
 
 TEST_F(Notices, MainListenersAttachOnce) {

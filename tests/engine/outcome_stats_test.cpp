@@ -177,8 +177,10 @@ TEST(Determinism, ASeedAndAScriptReplayTheSameGame) {
   const std::uint64_t a = playScript(2026);
   EXPECT_EQ(a, playScript(2026));
   EXPECT_NE(a, playScript(2027));
-  // Pinned: a change here means the game no longer replays old bug reports the same way.
-  EXPECT_EQ(a, 16276186337235569291ull) << "hash " << a;
+  // Pinned: a change here means the game no longer replays old bug reports the same way. (Last
+  // changed on purpose when no crate lay under SPIN any more: the script's taps on SPIN during a
+  // crate game had opened crate 15.)
+  EXPECT_EQ(a, 5091069404328867894ull) << "hash " << a;
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
         break;
       default:
         wait(pick(400));
+        // An interstitial closes in the end, as a player closes it.
+        if (ads.showing && pick(4) == 0) ads.dismiss();
     }
     if (host->takeExit()) {
       ++exits;
@@ -102,8 +104,10 @@ TEST_F(Soak, RandomInputNeverBreaksTheMachine) {
     ASSERT_LE(st().bank.bet, st().bank.maxBet);
     ASSERT_LE(st().bank.lines, 15);
   }
-  // Back to idle: come to the foreground, let everything run out, dismiss any notice.
+  // Back to idle: come to the foreground, close the ad, let everything run out, dismiss any
+  // notice.
   hp().input().focusGained();
+  ads.dismiss();
   if (auto* w = g().windows().openWindow()) hp().stage().press(*w->container().child("closeBtn"));
   toIdle(400);
   EXPECT_TRUE(idle());

@@ -177,13 +177,16 @@ TEST_F(Trophies, TheNoticePlaysAfterASpinAfterFreeSpinsAndAfterABonus) {
   wait(4000);
   ASSERT_TRUE(idle());
 
-  // After a bonus: the bonus symbols' trophy plays once the result is dismissed.
+  // After a bonus: the bonus symbols' trophy plays once the result is dismissed and the
+  // interstitial that follows it has closed.
   spinWith({{{1, 12, 3}, {4, 5, 6}, {1, 12, 3}, {4, 5, 6}, {1, 12, 3}}});
   toSpinEnd();
   EXPECT_FALSE(noticePlays());
   playBonusToItsResult();
   EXPECT_FALSE(noticePlays());
   press("bonusNotifier.btn");
+  EXPECT_EQ(noticePlays(), !ads.showing);
+  ads.dismiss();
   EXPECT_TRUE(noticePlays());
 }
 

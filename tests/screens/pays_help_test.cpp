@@ -20,16 +20,16 @@ class Pays : public WindowTest {
 TEST_F(Pays, PageOneShowsEveryPayOfTheLiveTable) {
   toPage(1);
   const char* expected[10] = {
-      "x5 - x100\nx4 - x40\nx3 - x20\nx2 - x3",  // the wild
-      "x5 - x75\nx4 - x30\nx3 - x15\nx2 - x2",   // the seven pays for two as well
-      "x5 - x60\nx4 - x25\nx3 - x12",
-      "x5 - x50\nx4 - x22\nx3 - x10",
-      "x5 - x40\nx4 - x18\nx3 - x8",
-      "x5 - x30\nx4 - x15\nx3 - x6",
-      "x5 - x25\nx4 - x12\nx3 - x5",
-      "x5 - x20\nx4 - x8\nx3 - x3",
-      "x5 - x15\nx4 - x6\nx3 - x2",
-      "x5 - x10\nx4 - x4\nx3 - x1",  // cherries
+      "5 PAYS 100\n4 PAYS 40\n3 PAYS 20\n2 PAYS 3",  // the wild
+      "5 PAYS 75\n4 PAYS 30\n3 PAYS 15\n2 PAYS 2",   // the seven pays for two as well
+      "5 PAYS 60\n4 PAYS 25\n3 PAYS 12",
+      "5 PAYS 50\n4 PAYS 22\n3 PAYS 10",
+      "5 PAYS 40\n4 PAYS 18\n3 PAYS 8",
+      "5 PAYS 30\n4 PAYS 15\n3 PAYS 6",
+      "5 PAYS 25\n4 PAYS 12\n3 PAYS 5",
+      "5 PAYS 20\n4 PAYS 8\n3 PAYS 3",
+      "5 PAYS 15\n4 PAYS 6\n3 PAYS 2",
+      "5 PAYS 10\n4 PAYS 4\n3 PAYS 1",  // cherries
   };
   for (int b = 1; b <= 10; ++b) {
     const std::string box =
@@ -92,7 +92,7 @@ TEST_F(Help, PagesTeachTheWholeGame) {
                             "credit",      "right to left",
                             "wild",        "multiplies",
                             "whole reel",  "respin",
-                            "free spins",  "CHOOSE TILL COLLECT",
+                            "free spins",  "PICK A CRATE",
                             "WHEEL SPIN",  "GAME BOARD",
                             "LET IT RIDE", "shake",
                             "shop",        "consecutive days",
@@ -103,6 +103,13 @@ TEST_F(Help, PagesTeachTheWholeGame) {
                             "MEGA",        "volumes",
                             "reduced motion", "odds"})
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
+  // The bonus games by the names their screens show, and by no other.
+  for (const char* screen : {"chooseTillCollect", "spinWheel", "gameBoard", "letItRide"}) {
+    const std::string title = text(std::string(screen) + ".title.textBox");
+    ASSERT_FALSE(title.empty()) << screen;
+    EXPECT_NE(all.find(title), std::string::npos) << title;
+  }
+  EXPECT_EQ(all.find("CHOOSE TILL COLLECT"), std::string::npos);
 }
 
 }  // namespace

@@ -311,5 +311,72 @@ TEST(SdlLetterbox, ACanvasOfAnotherAspectIsLetterboxedAndCentred) {
   EXPECT_NEAR(sdl.stats().pixelScale, 800.0 / 960.0, 1e-9);
 }
 
+
+// A window of another shape than the canvas: a mirroring scene runs on into the bars beside (or
+// above and below) it, the canvas where it was; a veil darkens the bars over it as well; anything
+// else stays inside the canvas.
+TEST(SdlLetterbox, BleedingScenesAndVeilsFillTheBars) {
+  struct Case {
+    const char* what;
+    int width, height;
+    std::pair<int, int> canvasAt;  // the canvas's top left, output pixels
+  };
+  for (const Case& c : {Case{"19.5:9, bars at the sides", 2340, 1080, {210, 0}},
+                        Case{"1:1, bars above and below", 800, 800, {0, 175}}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    SdlOptions o = testOptions(dir.path());
+    o.width = c.width;
+    o.height = c.height;
+    SdlPlatform sdl(o);
+    Stage& st = sdl.stage();
+    // Red left half, blue right half: mirrored about its edges, red runs on to the left and blue
+    // to the right; above and below it mirrors itself.
+    auto scene = st.make("scene", 0, 0, Stage::kWidth, Stage::kHeight, "sdl_split");
+    scene->bleed = Bleed::Mirror;
+    st.addOnTop(scene);
+    // Drawn after the scene and past its box, but clipped to the canvas.
+    auto spill = st.make("spill", -100, -100, 150, 150, "sdl_block");
+    spill->setTotalFrames(2);
+    spill->gotoAndStop(2);  // blue
+    st.addOnTop(spill);
+    const std::string path = dir.file("mirror.png");
+    ASSERT_TRUE(sdl.screenshotWindow(path));
+    Image img(path);
+    ASSERT_EQ(img.width(), c.width);
+    const auto [cx, cy] = c.canvasAt;
+    const int cw = c.width - 2 * cx, ch = c.height - 2 * cy;
+    if (cx > 0) {
+      EXPECT_TRUE(colourIs(img, 1, c.height / 2, kRed));
+      EXPECT_TRUE(colourIs(img, cx - 2, c.height / 2, kRed));
+      EXPECT_TRUE(colourIs(img, c.width - 2, c.height / 2, kBlue));
+      EXPECT_TRUE(colourIs(img, cx - 2, 10, kRed)) << "the spill stays in the canvas";
+    } else {
+      EXPECT_TRUE(colourIs(img, cw / 4, 1, kRed));
+      EXPECT_TRUE(colourIs(img, 3 * cw / 4, c.height - 2, kBlue));
+      EXPECT_TRUE(colourIs(img, 10, cy - 2, kRed)) << "the spill stays in the canvas";
+    }
+    EXPECT_TRUE(colourIs(img, cx + 2, cy + 2, kBlue)) << "the spill inside the canvas";
+
+    // A veil over it all, green beyond the canvas: the bars are green, the canvas is not.
+    auto veil = st.make("veil", 0, 0, Stage::kWidth, Stage::kHeight);
+    veil->bleed = Bleed::Fill;
+    veil->bleedColor = kGreen;
+    st.addOnTop(veil);
+    ASSERT_TRUE(sdl.screenshotWindow(path));
+    Image veiled(path);
+    EXPECT_TRUE(colourIs(veiled, cx > 0 ? 1 : 10, cx > 0 ? 10 : 1, kGreen));
+    EXPECT_TRUE(colourIs(veiled, c.width - 2, c.height - 2, kGreen));
+    EXPECT_TRUE(colourIs(veiled, cx + cw / 4, cy + ch / 2, kRed));
+    // Half transparent, over the mirrored scene.
+    veil->bleedAlpha = 0.5;
+    ASSERT_TRUE(sdl.screenshotWindow(path));
+    Image half(path);
+    const Rgb mixed = half.at(cx > 0 ? 1 : cw / 4, cx > 0 ? c.height / 2 : 1);
+    EXPECT_NEAR(static_cast<int>(mixed >> 16), 0x80, 12);
+    EXPECT_NEAR(static_cast<int>((mixed >> 8) & 0xFF), 0x60, 12);
+  }
+}
+
 }  // namespace
 }  // namespace zestrel::platform::sdl::testing

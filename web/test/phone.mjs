@@ -39,10 +39,9 @@ export async function key(b, k, code, vk) {
   await b.cdp('Input.dispatchKeyEvent', { type: 'keyUp', key: k, code, windowsVirtualKeyCode: vk });
 }
 
-/// Touch helpers on the canvas as it lies on the page now.
+/// Touch helpers on the play area as it lies on the page now.
 async function canvasAt(b) {
-  const r = await b.run('const r = document.getElementById("canvas").getBoundingClientRect();' +
-    'return {x: r.left, y: r.top, w: r.width, h: r.height};');
+  const r = await b.run('return zestrel.playArea()');
   const at = (x, y) => ({ x: r.x + (x * r.w) / 960, y: r.y + (y * r.h) / 540 });
   return {
     rect: r,
@@ -199,8 +198,8 @@ export async function fingerTargets(b, url, report) {
   await b.cdp('Emulation.setDeviceMetricsOverride', { width: 740, height: 360,
     deviceScaleFactor: 4, mobile: true, screenOrientation: { type: 'landscapePrimary', angle: 90 } });
   await sleep(300);
-  const screen = await b.run(`const r = document.getElementById("canvas").getBoundingClientRect();
-    return {vw: innerWidth, vh: innerHeight, w: r.width, h: r.height}`);
+  const screen = await b.run(`const r = zestrel.playArea();
+    return {vw: innerWidth, vh: innerHeight, w: r.w, h: r.h}`);
   const cssPerUnit = screen.w / 960;
   const rows = [], missing = [];
   for (const t of TARGETS) {
@@ -225,7 +224,7 @@ export async function fingerTargets(b, url, report) {
   report(screen.vw === 740 && screen.vh === 360 && missing.length === 0 && small.length === 0 &&
     rows.length > 0,
   `every finger's target at least ${THUMB} CSS px on a ${screen.vw} x ${screen.vh} screen ` +
-    `(the canvas ${screen.w} x ${screen.h}; ${rows.length} targets on ${TARGETS.length} screens; ` +
+    `(the play area ${screen.w} x ${screen.h}; ${rows.length} targets on ${TARGETS.length} screens; ` +
     `the smallest: ${least ? fmt(least) : 'none'})`,
   [...missing.map((m) => '  not a target: ' + m), ...small.map((r) => '  too small: ' + fmt(r))]
     .join('\n'));
@@ -447,9 +446,11 @@ export async function offline(b, pageDir, report) {
 export async function cappedCanvas(b, url, report) {
   await freshGame(b, url, 7);
   const box = await b.run(`const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-    return {w: r.width, h: r.height, x: r.left, y: r.top, pw: c.width, ph: c.height}`);
+    return {w: r.width, h: r.height, x: r.left, y: r.top, pw: c.width, ph: c.height,
+      area: zestrel.playArea()}`);
   const click = async (x, y) => {
-    const px = box.x + (x * box.w) / 960, py = box.y + (y * box.h) / 540;
+    const a = box.area;
+    const px = a.x + (x * a.w) / 960, py = a.y + (y * a.h) / 540;
     for (const type of ['mousePressed', 'mouseReleased'])
       await b.cdp('Input.dispatchMouseEvent', { type, x: px, y: py, button: 'left', clickCount: 1 });
   };
@@ -471,14 +472,25 @@ export async function cappedCanvas(b, url, report) {
 // --- the safe area ---
 
 export async function safeArea(b, url, report) {
-  await b.goto(`${url}index.html?seed=7`);
-  await ready(b);
+  await freshGame(b, url, 7);
+  await sleep(700); // the opening's fade, when presses wait
   await b.cdp('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, left: 47, right: 47, bottom: 21 } });
   await sleep(300);
-  const r = await b.run(`const r = document.getElementById('canvas').getBoundingClientRect();
-    return {l: r.left, t: r.top, r: r.right, b: r.bottom, vw: innerWidth, vh: innerHeight}`);
+  const r = await b.run(`const c = document.getElementById('canvas').getBoundingClientRect();
+    const a = zestrel.playArea();
+    return {l: a.x, t: a.y, r: a.x + a.w, b: a.y + a.h, vw: innerWidth, vh: innerHeight,
+      canvas: [c.left, c.top, c.width, c.height]}`);
+  // A tap in the middle of the play area's MENU button opens the menu there.
+  const menuAt = { x: r.l + (60 * (r.r - r.l)) / 960, y: r.t + (92 * (r.b - r.t)) / 540 };
+  await touch(b, [menuAt, menuAt]);
+  await sleep(300);
+  const menu = JSON.parse(await q(b, 'show menu')).menu.visible;
   await b.cdp('Emulation.setSafeAreaInsetsOverride', { insets: {} });
-  report(r.l >= 47 && r.r <= r.vw - 47 && r.b <= r.vh - 21 && r.t >= 0 && Math.abs((r.r - r.l) / (r.b - r.t) - 16 / 9) < 0.01,
-    'the canvas keeps out of a phone\'s safe-area insets (the notch, the home-indicator strip)',
-    '  ' + JSON.stringify(r));
+  const [cl, ct, cw, ch] = r.canvas;
+  report(r.l >= 47 && r.r <= r.vw - 47 && r.b <= r.vh - 21 && r.t >= 0 &&
+    Math.abs((r.r - r.l) / (r.b - r.t) - 16 / 9) < 0.01 &&
+    cl === 0 && ct === 0 && cw === r.vw && ch === r.vh && menu === true,
+    'the play area keeps out of a phone\'s safe-area insets (the notch, the home-indicator strip), ' +
+    'the scenes run on to the screen\'s edges, and a tap lands where it is shown',
+    '  ' + JSON.stringify(r) + ' menu ' + menu);
 }

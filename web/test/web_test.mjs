@@ -122,9 +122,10 @@ function stageBox(tree, name) {
   return found;
 }
 
+/// Where the 960 x 540 play area lies on the page: fitted in the middle of the window's safe
+/// area on the canvas, which covers the window.
 async function canvasRect(b) {
-  return b.run('const r = document.getElementById("canvas").getBoundingClientRect();' +
-    'return {x: r.left, y: r.top, w: r.width, h: r.height};');
+  return b.run('return zestrel.playArea()');
 }
 
 
@@ -335,16 +336,17 @@ async function main() {
       `  asked ${asked}; listens: waiting ${listens(waiting)}, still ${listens(still)}, ` +
       `shaken ${listens(shaken)}; accelerometer ${accel}`);
 
-    // Landscape: the canvas letterboxed at 16:9 in the screen, backed by its device pixels.
+    // Landscape: the canvas over the whole screen, backed by its device pixels (the play area in
+    // its middle, the scenes running on beside it).
     const box = await b.run(`const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
       return { w: r.width, h: r.height, x: r.left, y: r.top, pw: c.width, ph: c.height,
         dpr: devicePixelRatio, vw: innerWidth, vh: innerHeight,
         turn: getComputedStyle(document.getElementById('turn')).display };`);
-    const fits = Math.abs(box.w / box.h - 16 / 9) < 0.01 && box.h === box.vh && box.w <= box.vw &&
-      Math.abs(box.x - (box.vw - box.w) / 2) <= 1 && box.pw === Math.round(box.w * box.dpr) &&
-      box.ph === Math.round(box.h * box.dpr) && box.turn === 'none';
-    report(fits, `landscape: the canvas letterboxed and backed by device pixels ` +
+    const fits = box.w === box.vw && box.h === box.vh && box.x === 0 && box.y === 0 &&
+      box.pw === Math.round(box.w * box.dpr) && box.ph === Math.round(box.h * box.dpr) &&
+      box.turn === 'none';
+    report(fits, `landscape: the canvas over the screen and backed by device pixels ` +
       `(${box.w} x ${box.h} at ${box.dpr}: ${box.pw} x ${box.ph})`, '  ' + JSON.stringify(box));
     // Portrait: the page asks to turn the phone.
     await b.cdp('Emulation.setDeviceMetricsOverride', { width: 390, height: 844,

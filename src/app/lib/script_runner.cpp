@@ -84,6 +84,10 @@ json subtree(const platform::Element& e) {
   if (e.hasText()) j["t"] = e.text();
   if (e.ignoresPresses) j["ip"] = true;
   if (e.childrenIgnorePresses) j["cip"] = true;
+  if (e.bleed == platform::Bleed::Mirror)
+    j["bl"] = e.bleedArt.empty() ? "mirror" : "mirror " + e.bleedArt;
+  else if (e.bleed == platform::Bleed::Fill)
+    j["bl"] = "fill";
   if (e.hasPressListeners()) j["p"] = e.pressListenerKeys();
   if (e.hasDragListeners()) j["d"] = e.dragListenerKeys();
   if (!e.children().empty()) {

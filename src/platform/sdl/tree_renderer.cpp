@@ -80,8 +80,11 @@ void TreeRenderer::findCoverIn(const Element& e, const Xform& parent, const SDL_
   if (alpha == 0) return;
   ++order_;
   const SDL_Rect canvas{vp_.x, vp_.y, vp_.w, vp_.h};
-  if (alpha == 255 && !e.artId.empty() && e.width > 0 && e.height > 0 && xf.rot == 0 && xf.sx > 0 &&
-      xf.sy > 0 && SDL_RectEquals(&clip, &canvas)) {
+  // With bars, something drawn under a cover may still show beside it, unless the cover runs on
+  // into them.
+  const bool coversBars = !vp_.bars() || (e.bleed == Bleed::Mirror && e.bleedArt.empty());
+  if (alpha == 255 && coversBars && !e.artId.empty() && e.width > 0 && e.height > 0 &&
+      xf.rot == 0 && xf.sx > 0 && xf.sy > 0 && SDL_RectEquals(&clip, &canvas)) {
     // As drawQuad places it.
     double cx = 0, cy = 0;
     xf.apply(0, 0, cx, cy);
@@ -265,6 +268,8 @@ void TreeRenderer::collectAheadElement(const Element& e, const Xform& parent, bo
         const int gw = pixels(e.width * vp_.scale * g), gh = pixels(e.height * vp_.scale * g);
         if (gw > 0 && gh > 0) out.push_back({e.artId, f, gw, gh, e.tint});
       }
+      if (e.bleed == Bleed::Mirror && !e.bleedArt.empty() && vp_.bars() && rw > 0 && rh > 0)
+        out.push_back({e.bleedArt, f, rw, rh, e.tint});
     }
   }
   for (const ElementPtr& child : e.children()) collectAheadElement(*child, xf, shown, lists);
@@ -283,6 +288,8 @@ void TreeRenderer::collectElement(const Element& e, const Xform& parent, const S
     const bool standsIn =
         standIns_ && scaled(xf) && art_.canStandIn(e.artId, e.currentFrame(), e.tint);
     if (rw > 0 && rh > 0 && !standsIn) out.push_back({e.artId, e.currentFrame(), rw, rh, e.tint});
+    if (rw > 0 && rh > 0 && e.bleed == Bleed::Mirror && !e.bleedArt.empty() && vp_.bars())
+      out.push_back({e.bleedArt, e.currentFrame(), rw, rh, e.tint});
   }
   if (e.children().empty()) return;
   SDL_Rect inner = clip;
@@ -309,6 +316,7 @@ void TreeRenderer::drawElement(const Element& e, const Xform& parent, const SDL_
     }
   }
   if (drawn && e.hasText()) drawText(e, xf, alpha, clip);
+  if (drawn && e.bleed != Bleed::None && vp_.bars()) drawBleed(e, xf, alpha, clip);
 
   if (e.children().empty()) return;
   SDL_Rect inner = clip;
@@ -318,6 +326,48 @@ void TreeRenderer::drawElement(const Element& e, const Xform& parent, const SDL_
   }
   for (const ElementPtr& child : e.children()) drawElement(*child, xf, inner);
   if (e.clipsChildren) SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void TreeRenderer::drawBleed(const Element& e, const Xform& xf, Uint8 alpha, const SDL_Rect& clip) {
+  if (e.width <= 0 || e.height <= 0 || xf.rot != 0) return;
+  const SDL_Rect out = vp_.output();
+  const SDL_Rect box = bounds(0, 0, e.width, e.height, xf);
+  SDL_RenderSetClipRect(renderer_, &out);
+  if (e.bleed == Bleed::Fill) {
+    const Uint8 a = alphaByte(alpha / 255.0 * e.bleedAlpha);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(e.bleedColor >> 16),
+                           static_cast<Uint8>(e.bleedColor >> 8), static_cast<Uint8>(e.bleedColor),
+                           a);
+    // Around the box: full-height columns beside it, then the rows above and below it.
+    const int x1 = box.x + box.w, y1 = box.y + box.h;
+    const SDL_Rect parts[4] = {{out.x, out.y, box.x - out.x, out.h},
+                               {x1, out.y, out.x + out.w - x1, out.h},
+                               {box.x, out.y, box.w, box.y - out.y},
+                               {box.x, y1, box.w, out.y + out.h - y1}};
+    for (const SDL_Rect& r : parts)
+      if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+  } else {
+    int rw = 0, rh = 0;
+    rasterSize(e, xf, rw, rh);
+    const std::string& id = e.bleedArt.empty() ? e.artId : e.bleedArt;
+    ArtCache::Art a = art_.get(id, e.currentFrame(), rw, rh, e.tint, alpha, false);
+    if (a.texture != nullptr) {
+      // The box flipped about each of its edges: left, right, above, below.
+      const double w = e.width * xf.sx, h = e.height * xf.sy;
+      const std::pair<double, double> origins[4] = {
+          {xf.ox, xf.oy}, {xf.ox + 2 * w, xf.oy}, {xf.ox, xf.oy}, {xf.ox, xf.oy + 2 * h}};
+      for (int i = 0; i < 4; ++i) {
+        Xform m = xf;
+        m.ox = origins[i].first;
+        m.oy = origins[i].second;
+        if (i < 2) m.sx = -xf.sx;
+        else m.sy = -xf.sy;
+        drawArt(a, e.width, e.height, a.alphaBaked ? 255 : alpha, m, out);
+      }
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 }  // namespace zestrel::platform::sdl

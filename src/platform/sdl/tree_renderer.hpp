@@ -4,8 +4,9 @@
 // text, then its children. Positions, scales and rotations compose down the tree (an element's
 // box is (0, 0)-(width, height) in its own space; rotation turns about its origin), alpha
 // multiplies down the tree. clipsChildren clips the children to the element's box (its
-// axis-aligned bounds when rotated), inside the parent's clip; everything is clipped to the canvas
-// so the letterbox bars stay clear.
+// axis-aligned bounds when rotated), inside the parent's clip; everything is clipped to the canvas,
+// but for what a bleeding element (display.hpp's Bleed) draws into the bars beside it, right after
+// its own art.
 //
 // Raster sizes: art and text are rasterised at the pixel size they are shown at, with one
 // exception: a scale between 0.7 and 1.45 (a press swell, a bounce) reuses the 1:1 raster and is
@@ -27,6 +28,7 @@
 //
 // Covers: the top-most element drawn as opaque art over the whole canvas (a full-screen window,
 // the opening splash) hides everything drawn before it, which is then neither drawn nor collected.
+// With bars, only an element that mirrors its own art into them covers them as well.
 #include <SDL.h>
 
 #include <cstdint>
@@ -88,6 +90,8 @@ class TreeRenderer {
   static Xform rootXform(const Viewport& vp);
   void drawElement(const Element& e, const Xform& parent, const SDL_Rect& clip);
   void drawText(const Element& e, const Xform& xf, Uint8 alpha, const SDL_Rect& clip);
+  /// What e draws beyond the canvas (its Bleed), into the whole output; clip is restored after.
+  void drawBleed(const Element& e, const Xform& xf, Uint8 alpha, const SDL_Rect& clip);
   /// Copies a texture onto the local rect (lx, ly, lw, lh), unless it lies outside the clip.
   void drawQuad(SDL_Texture* tex, const SDL_Rect* src, double lx, double ly, double lw, double lh,
                 const Xform& xf, const SDL_Rect& clip);

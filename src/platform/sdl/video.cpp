@@ -95,6 +95,8 @@ bool Video::updateViewport() {
   vp.h = std::clamp(static_cast<int>(std::lround(Stage::kHeight * scale)), 1, outH_);
   vp.x = (outW_ - vp.w) / 2;
   vp.y = (outH_ - vp.h) / 2;
+  vp.outW = outW_;
+  vp.outH = outH_;
   bool changed = std::abs(vp.scale - viewport_.scale) > 1e-9;
   viewport_ = vp;
   return changed;

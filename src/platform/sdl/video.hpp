@@ -1,7 +1,7 @@
 #pragma once
 // The window and its renderer, and the letterbox: the logical canvas (Stage::kWidth x kHeight) is
 // scaled uniformly to the largest rect that fits the window's pixel output and centred in it; the
-// bars around it stay black. Our own viewport math rather than SDL_RenderSetLogicalSize: art and
+// bars around it show only what bleeding elements draw there (the scenes run on), else black. Our own viewport math rather than SDL_RenderSetLogicalSize: art and
 // text are rasterised at the real pixel scale and drawn 1:1, and pointer coordinates are mapped
 // back to the canvas in one place.
 //
@@ -16,10 +16,15 @@
 
 namespace zestrel::platform::sdl {
 
-/// The canvas rect in output pixels and its scale (output pixels per canvas unit).
+/// The canvas rect in output pixels and its scale (output pixels per canvas unit), and the size
+/// of the whole output (0: the canvas rect's own), whose bars only bleeding elements draw into.
 struct Viewport {
   int x = 0, y = 0, w = 0, h = 0;
   double scale = 1;
+  int outW = 0, outH = 0;
+  SDL_Rect output() const { return {0, 0, outW > 0 ? outW : x + w, outH > 0 ? outH : y + h}; }
+  /// Whether the output shows more than the canvas.
+  bool bars() const { return (outW > 0 && w != outW) || (outH > 0 && h != outH); }
 };
 
 class Video {

@@ -14,10 +14,17 @@ EM_JS(void, zp_canvas_pixels, (int* w, int* h), {
   HEAP32[w >> 2] = ZP.canvas.width;
   HEAP32[h >> 2] = ZP.canvas.height;
 });
+EM_JS(void, zp_safe_insets, (int* out), {
+  var v = ZP.safeInsets();
+  for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = v[i] | 0;
+});
+// The page's canvas covers the window; the 960 x 540 lies where Viewport::fit puts it (the page's
+// ZP.playArea works it out alike).
 EM_JS(void, zp_client_to_canvas, (double cx, double cy, double* x, double* y), {
-  var r = ZP.canvas.getBoundingClientRect();
-  HEAPF64[x >> 3] = r.width > 0 ? (cx - r.left) * 960 / r.width : 0;
-  HEAPF64[y >> 3] = r.height > 0 ? (cy - r.top) * 540 / r.height : 0;
+  var a = ZP.playArea();
+  if (!(a.w > 0 && a.h > 0)) { HEAPF64[x >> 3] = 0; HEAPF64[y >> 3] = 0; return; }
+  HEAPF64[x >> 3] = (cx - a.x) * 960 / a.w;
+  HEAPF64[y >> 3] = (cy - a.y) * 540 / a.h;
 });
 EM_JS(void, zp_name_art, (int slot, const char* name), { ZP.nameArt(slot, UTF8ToString(name)); });
 EM_JS(void, zp_name_text, (int slot, const char* text, int bytes), {
@@ -72,6 +79,15 @@ std::int64_t wallClockMs() {
 
 void canvasPixels(int& w, int& h) {
   zp_canvas_pixels(&w, &h);
+}
+
+void safeInsets(int& top, int& right, int& bottom, int& left) {
+  int v[4] = {0, 0, 0, 0};
+  zp_safe_insets(v);
+  top = v[0];
+  right = v[1];
+  bottom = v[2];
+  left = v[3];
 }
 
 void canvasCssSize(double& w, double& h) {

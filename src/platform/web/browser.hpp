@@ -16,7 +16,9 @@ std::int64_t wallClockMs();
 // --- canvas ---
 /// The canvas's backing size in device pixels.
 void canvasPixels(int& w, int& h);
-/// The canvas's size on the page, CSS pixels (the letterboxed 16:9 box).
+/// The page's safe area as insets from the canvas's edges, in its backing pixels.
+void safeInsets(int& top, int& right, int& bottom, int& left);
+/// The canvas's size on the page, CSS pixels (the whole window).
 void canvasCssSize(double& w, double& h);
 /// A point of the page (client CSS pixels) on the 960 x 540 canvas.
 void clientToCanvas(double clientX, double clientY, double& x, double& y);

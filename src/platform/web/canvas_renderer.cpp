@@ -21,14 +21,17 @@ double pixels(double v) {
 
 }  // namespace
 
-Viewport Viewport::fit(int pixelsW, int pixelsH) {
+Viewport Viewport::fit(int pixelsW, int pixelsH, const Insets& safe) {
   Viewport vp;
-  vp.scale = std::min(pixelsW / Stage::kWidth, pixelsH / Stage::kHeight);
+  const double areaW = pixelsW - safe.left - safe.right, areaH = pixelsH - safe.top - safe.bottom;
+  vp.scale = std::min(areaW / Stage::kWidth, areaH / Stage::kHeight);
   if (!(vp.scale > 0)) vp.scale = 1;
   vp.w = std::round(Stage::kWidth * vp.scale);
   vp.h = std::round(Stage::kHeight * vp.scale);
-  vp.x = std::round((pixelsW - vp.w) / 2);
-  vp.y = std::round((pixelsH - vp.h) / 2);
+  vp.x = std::round(safe.left + (areaW - vp.w) / 2);
+  vp.y = std::round(safe.top + (areaH - vp.h) / 2);
+  vp.pageW = pixelsW;
+  vp.pageH = pixelsH;
   return vp;
 }
 
@@ -107,7 +110,7 @@ void CanvasRenderer::rasterSize(const Element& e, const Xform& xf, double& rw, d
   rh = pixels(e.height * vp_.scale * rasterScale(xf.sy / vp_.scale));
 }
 
-void CanvasRenderer::art(const Element& e, const Xform& xf, double alpha) {
+void CanvasRenderer::art(const Element& e, const Xform& xf, double alpha, const std::string* id) {
   double rw = 0, rh = 0;
   rasterSize(e, xf, rw, rh);
   if (rw <= 0 || rh <= 0) return;
@@ -132,15 +135,17 @@ void CanvasRenderer::art(const Element& e, const Xform& xf, double alpha) {
   // nothing needs clearing first; anything else is drawn over black.
   Op op = kArt;
   if (draws_++ == 0) {
-    const bool covers = xf.rot == 0 && m[1] == 0 && alpha == 255 && !e.tint && m[4] <= vp_.x &&
-                        m[5] <= vp_.y && m[4] + m[0] * rw >= vp_.x + vp_.w &&
-                        m[5] + m[3] * rh >= vp_.y + vp_.h;
+    // (With bars, the page's canvas beyond the 960 x 540 must be covered too.)
+    const bool covers = xf.rot == 0 && m[1] == 0 && alpha == 255 && !e.tint && m[4] <= 0 &&
+                        m[5] <= 0 && m[4] + m[0] * rw >= vp_.pageW &&
+                        m[5] + m[3] * rh >= vp_.pageH;
     if (covers)
       op = kCover;
     else
       cmds_.push_back(kClear);
   }
-  cmds_.insert(cmds_.end(), {static_cast<double>(op), static_cast<double>(artSlot(e.artId)),
+  cmds_.insert(cmds_.end(), {static_cast<double>(op),
+                             static_cast<double>(artSlot(id != nullptr ? *id : e.artId)),
                              static_cast<double>(e.currentFrame()),
                              e.tint ? static_cast<double>(*e.tint & 0xFFFFFFu) : -1.0,
                              alpha / 255.0, rw, rh, m[0], m[1], m[2], m[3], m[4], m[5]});
@@ -180,6 +185,7 @@ void CanvasRenderer::element(const Element& e, const Xform& parent, const Rect& 
     setClip(clip);
     text(e, xf, alpha);
   }
+  if (e.bleed != Bleed::None && vp_.bars()) bleed(e, xf, alpha, clip);
   if (e.children().empty()) return;
   Rect inner = clip;
   if (e.clipsChildren) {
@@ -187,6 +193,42 @@ void CanvasRenderer::element(const Element& e, const Xform& parent, const Rect& 
     if (inner.empty()) return;
   }
   for (const ElementPtr& child : e.children()) element(*child, xf, inner);
+}
+
+void CanvasRenderer::bleed(const Element& e, const Xform& xf, double alpha, const Rect& clip) {
+  if (e.width <= 0 || e.height <= 0 || xf.rot != 0) return;
+  const Rect page{0, 0, vp_.pageW, vp_.pageH};
+  setClip(page);
+  if (e.bleed == Bleed::Fill) {
+    const Rect b = bounds(e.width, e.height, xf);
+    // Around the box: full-height columns beside it, then the rows above and below it.
+    const Rect parts[4] = {{0, 0, b.x0, vp_.pageH},
+                           {b.x1, 0, vp_.pageW, vp_.pageH},
+                           {b.x0, 0, b.x1, b.y0},
+                           {b.x0, b.y1, b.x1, vp_.pageH}};
+    for (const Rect& r : parts) {
+      if (r.empty()) continue;
+      if (draws_++ == 0) cmds_.push_back(kClear);
+      cmds_.insert(cmds_.end(), {static_cast<double>(kFill), r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0,
+                                 static_cast<double>(e.bleedColor & 0xFFFFFFu),
+                                 alpha / 255.0 * e.bleedAlpha});
+    }
+  } else {
+    const std::string& id = e.bleedArt.empty() ? e.artId : e.bleedArt;
+    // The box flipped about each of its edges: left, right, above, below.
+    const double w = e.width * xf.sx, h = e.height * xf.sy;
+    for (int i = 0; i < 4; ++i) {
+      Xform m = xf;
+      if (i == 1) m.ox += 2 * w;
+      if (i == 3) m.oy += 2 * h;
+      if (i < 2)
+        m.sx = -xf.sx;
+      else
+        m.sy = -xf.sy;
+      art(e, m, alpha, &id);
+    }
+  }
+  setClip(clip);
 }
 
 // --- ahead ---
@@ -238,6 +280,13 @@ void CanvasRenderer::aheadElement(const Element& e, const Xform& parent, bool sh
       for (double g : growing)
         a.add(out, slot, f, pixels(e.width * vp_.scale * g), pixels(e.height * vp_.scale * g), tint,
               0);
+    }
+    // The art mirrored beside the play area in its place, when the page shows beyond it.
+    if (e.bleed == Bleed::Mirror && !e.bleedArt.empty() && vp_.bars()) {
+      const int mirrored = artSlot(e.bleedArt);
+      if (a.slots.size() <= static_cast<std::size_t>(mirrored)) a.slots.resize(mirrored + 1);
+      a.slots[static_cast<std::size_t>(mirrored)] = true;
+      a.add(out, mirrored, current, rw, rh, tint, 0);
     }
   }
   for (const ElementPtr& child : e.children()) aheadElement(*child, xf, shown, a);

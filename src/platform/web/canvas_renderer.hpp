@@ -6,7 +6,8 @@
 // first, as its art for its current frame, then its text, then its children; positions, scales
 // and rotations compose down the tree, alpha multiplies; clipsChildren clips the children to the
 // element's box (its axis-aligned bounds when rotated) inside the parent's clip, and everything is
-// clipped to the canvas. A scale between 0.7 and 1.45 reuses the 1:1 raster, other scales snap
+// clipped to the 960 x 540 canvas, but for what a bleeding element (display.hpp's Bleed) draws
+// into the rest of the page's canvas, right after its own art. A scale between 0.7 and 1.45 reuses the 1:1 raster, other scales snap
 // to eighths; unrotated art lands on whole pixels, so 1:1 rasters stay sharp.
 //
 // Commands, as doubles (m = a b c d e f, the canvas transform from raster pixels to canvas
@@ -19,6 +20,7 @@
 //   4 CLEAR                                                (the clip to black)
 //   5 COVER as ART, for art over the whole canvas at the bottom of the frame: rasterised over
 //           black into an opaque canvas, it is drawn as a plain copy, with nothing cleared first
+//   6 FILL  x y w h colour alpha                           (canvas pixels; a bleeding veil)
 // A frame begins with CLEAR or COVER.
 #include <map>
 #include <string>
@@ -29,11 +31,21 @@
 
 namespace zestrel::platform::web {
 
-/// Where the 960 x 540 canvas lies on the page's canvas, in its pixels.
+/// The page's safe area as insets from its canvas's edges, in its pixels (a phone's notch, its
+/// home-indicator strip).
+struct Insets {
+  int top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const Insets&) const = default;
+};
+
+/// Where the 960 x 540 canvas lies on the page's canvas, in its pixels, and the page canvas's size.
 struct Viewport {
   double x = 0, y = 0, w = Stage::kWidth, h = Stage::kHeight;
   double scale = 1;  ///< Canvas pixels per canvas unit.
-  static Viewport fit(int pixelsW, int pixelsH);
+  double pageW = Stage::kWidth, pageH = Stage::kHeight;
+  bool bars() const { return w < pageW || h < pageH; }
+  /// The 960 x 540 as large as fits in the middle of what the insets leave of the page.
+  static Viewport fit(int pixelsW, int pixelsH, const Insets& safe = {});
 };
 
 /// The raster scale for an element shown at scale s (see above).
@@ -41,7 +53,7 @@ double rasterScale(double s);
 
 class CanvasRenderer {
  public:
-  enum Op { kArt = 1, kText = 2, kClip = 3, kClear = 4, kCover = 5 };
+  enum Op { kArt = 1, kText = 2, kClip = 3, kClear = 4, kCover = 5, kFill = 6 };
   static constexpr std::size_t kMaxTexts = 4096;  ///< Named texts kept before starting afresh.
 
   /// Starts a frame for a viewport.
@@ -77,8 +89,10 @@ class CanvasRenderer {
   Rect bounds(double lw, double lh, const Xform& xf) const;
   static Rect intersect(const Rect& a, const Rect& b);
   void element(const Element& e, const Xform& parent, const Rect& clip);
-  void art(const Element& e, const Xform& xf, double alpha);
+  void art(const Element& e, const Xform& xf, double alpha, const std::string* id = nullptr);
   void text(const Element& e, const Xform& xf, double alpha);
+  /// What e draws beyond the canvas (its Bleed), clipped to the page's canvas.
+  void bleed(const Element& e, const Xform& xf, double alpha, const Rect& clip);
   void setClip(const Rect& r);
   int artSlot(const std::string& id);
   int textSlot(const std::string& text);

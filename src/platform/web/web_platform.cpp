@@ -93,6 +93,7 @@ struct WebPlatform::Impl {
   std::uint64_t lastEventsRun = ~std::uint64_t{0};
   bool changed = true;  ///< The last frame changed the canvas.
   int lastW = 0, lastH = 0;
+  Insets lastSafe;
   double lastRetry = 0;
   double lastAhead = -WebPlatform::kAheadEveryMs;
   std::uint64_t aheadEvents = ~std::uint64_t{0};
@@ -183,6 +184,8 @@ bool WebPlatform::frame(bool force) {
   }
   int w = 0, h = 0;
   browser::canvasPixels(w, h);
+  Insets safe;
+  browser::safeInsets(safe.top, safe.right, safe.bottom, safe.left);
   // What may show next, once the game has changed and the canvas stands still again (the page
   // rasterises it in idle time; while the reels turn the list would only be made for nothing).
   if (!m.opts.virtualClock && m.frames > 0 && !m.changed && now - m.lastAhead >= kAheadEveryMs &&
@@ -192,11 +195,12 @@ bool WebPlatform::frame(bool force) {
     m.aheadW = w;
     m.aheadH = h;
     m.stage.prepare();
-    m.renderer.collectAhead({&m.stage.root(), &m.ads.stage().root()}, Viewport::fit(w, h),
+    m.renderer.collectAhead({&m.stage.root(), &m.ads.stage().root()}, Viewport::fit(w, h, safe),
                             m.aheadList);
     browser::aheadArt(m.aheadList.data(), m.aheadList.size());
   }
-  if (w != m.lastW || h != m.lastH) {
+  if (w != m.lastW || h != m.lastH || !(safe == m.lastSafe)) {
+    m.lastSafe = safe;
     m.lastW = w;
     m.lastH = h;
     dirty_ = true;
@@ -209,7 +213,7 @@ bool WebPlatform::frame(bool force) {
   const double t0 = browser::monotonicMs();
   m.stage.prepare();
   m.ads.stage().prepare();
-  m.renderer.begin(Viewport::fit(w, h));
+  m.renderer.begin(Viewport::fit(w, h, safe));
   m.renderer.add(m.stage.root());
   m.renderer.add(m.ads.stage().root());
   m.changed = m.renderer.finish(browser::monotonicMs() - t0);
