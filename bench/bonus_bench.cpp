@@ -1,8 +1,8 @@
 // Whole bonus games on the headless backend, each played from its start to its end callback by a
 // scripted player (the crates in order, the wheel, the die by taps, never COLLECT): the model's
-// deal and moves, the layout on the screen, every draw, timer, tween and text, on the virtual clock with tween values
-// moving only at completions (nobody watches). Target: over 50,000 games per second on one core
-// for each kind.
+// deal and moves, the layout on the screen, every draw, timer, tween and text, on the virtual clock
+// with tween values moving only at completions (nobody watches). Target: over 50,000 games per
+// second on one core for each kind.
 #include <benchmark/benchmark.h>
 
 #include "app/lib/host.hpp"

@@ -42,8 +42,8 @@ void BM_MillionSpins(benchmark::State& s) {
     }
     benchmark::DoNotOptimize(won);
   }
-  s.counters["spins/s"] = benchmark::Counter(static_cast<double>(s.iterations()) * 1e6,
-                                             benchmark::Counter::kIsRate);
+  s.counters["spins/s"] =
+      benchmark::Counter(static_cast<double>(s.iterations()) * 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MillionSpins)->Unit(benchmark::kMillisecond);
 

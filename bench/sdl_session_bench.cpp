@@ -34,10 +34,10 @@
 #include "app/lib/script_runner.hpp"
 #include "app/sdl_host.hpp"
 #include "engine/reel_control.hpp"
-#include "rules/bonus_prizes.hpp"
-#include "rules/outcome.hpp"
 #include "platform/sdl/frame_recorder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "rules/bonus_prizes.hpp"
+#include "rules/outcome.hpp"
 
 using namespace zestrel;
 using platform::TimeMs;
@@ -97,6 +97,7 @@ class SessionHost : public app::SdlHost {
       if (realTime) sp_.waitForArt(static_cast<double>(step) - ms);
     }
   }
+
  private:
   /// Draws a frame when something happened since the last; returns the time it took.
   double frame() {
@@ -290,7 +291,8 @@ int main(int argc, char** argv) {
   s.spin(outcomeDraws(kFreeSpins));
   for (auto kind : {rules::BonusKind::ChooseTillCollect, rules::BonusKind::WheelSpin,
                     rules::BonusKind::LetItRide, rules::BonusKind::GameBoard}) {
-    if (!s.bonus(kind)) std::fprintf(stderr, "bonus game %d never opened\n", static_cast<int>(kind));
+    if (!s.bonus(kind))
+      std::fprintf(stderr, "bonus game %d never opened\n", static_cast<int>(kind));
   }
   s.spin("draws 0");  // a random bonus
   s.settle();
@@ -301,8 +303,8 @@ int main(int argc, char** argv) {
   s.presses({"menuBtn", "menu.btn02", "options.closeBtn"});
   s.presses({"menuBtn", "menu.btn03", "help.nextBtn", "help.nextBtn", "help.nextBtn",
              "help.nextBtn", "help.closeBtn"});
-  s.presses({"menuBtn", "menu.btn04", "statistics.nextBtn", "statistics.nextBtn",
-             "statistics.closeBtn"});
+  s.presses(
+      {"menuBtn", "menu.btn04", "statistics.nextBtn", "statistics.nextBtn", "statistics.closeBtn"});
   s.presses({"menuBtn", "menu.btn05", "shop.nextBtn", "shop.nextBtn", "shop.nextBtn",
              "shop.nextBtn", "shop.nextBtn", "shop.nextBtn", "shop.closeBtn"});
   s.presses({"menuBtn", "menu.btn06", "moreApps.closeBtn"});

@@ -76,8 +76,9 @@ double statusMb(const std::string& key) {
 int main(int argc, char** argv) {
   // Starts to time (default 5; 1 for a cold start alone, e.g. under valgrind).
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const bool display = std::getenv("SDL_VIDEODRIVER") == nullptr &&
-                       (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
+  const bool display =
+      std::getenv("SDL_VIDEODRIVER") == nullptr &&
+      (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr);
   if (!display) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::vector<double> totals;
@@ -104,13 +105,13 @@ int main(int argc, char** argv) {
           "(target < 500 ms)\n",
           total, constructed, st.soundSynthMs, st.audioDevice ? "" : ", no audio device",
           firstFrame, static_cast<unsigned long long>(st.artRasters));
-      std::printf("sdl start-up, cold: video driver %s, %s renderer%s; resident %.0f MB (peak %.0f MB)\n",
-                  SDL_GetCurrentVideoDriver(), st.softwareRenderer ? "software" : "accelerated",
-                  std::getenv("ZESTREL_RENDERER") && *std::getenv("ZESTREL_RENDERER")
-                      ? " (ZESTREL_RENDERER)"
-                      : "",
-                  statusMb("VmRSS"),
-                  statusMb("VmHWM"));
+      std::printf(
+          "sdl start-up, cold: video driver %s, %s renderer%s; resident %.0f MB (peak %.0f MB)\n",
+          SDL_GetCurrentVideoDriver(), st.softwareRenderer ? "software" : "accelerated",
+          std::getenv("ZESTREL_RENDERER") && *std::getenv("ZESTREL_RENDERER")
+              ? " (ZESTREL_RENDERER)"
+              : "",
+          statusMb("VmRSS"), statusMb("VmHWM"));
     }
   }
   std::sort(totals.begin(), totals.end());

@@ -72,7 +72,8 @@ int runScript(app::Host& host, const std::string& script, const std::string& aud
 bool lockFolder(std::optional<app::FolderLock>& lock, const std::string& folder) {
   lock.emplace(folder);
   if (lock->state() != app::FolderLock::State::busy) return true;
-  std::cerr << "zestrel: " << lock->message() << "; close it, or give this one another --data-dir\n";
+  std::cerr << "zestrel: " << lock->message()
+            << "; close it, or give this one another --data-dir\n";
   return false;
 }
 
@@ -99,23 +100,23 @@ namespace {
 int run(int argc, char** argv) {
   // Before any thread starts: every thread then leaves these signals to the handler.
   app::StopSignals stops;
-  CLI::App cli{
-      "zestrel " + platform::versionText() +
-      ": a five-reel, three-row video slot played with game cash.\n"
-      "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
-      "A autoplay, Q quick spin, Esc close window, Enter notice button, S shake the die,\n"
-      "F11 full screen."};
+  CLI::App cli{"zestrel " + platform::versionText() +
+               ": a five-reel, three-row video slot played with game cash.\n"
+               "Keys: Space spin, Up max bet, Left/Right credit value, B bet, L lines, C credit,\n"
+               "A autoplay, Q quick spin, Esc close window, Enter notice button, S shake the die,\n"
+               "F11 full screen."};
   std::uint64_t seed = 0;
   std::string seedText, dataDir, assetDir, size = "960x540", screenshot, script, bannerUnit,
-      interstitialUnit, audioOut;
+                                           interstitialUnit, audioOut;
   std::string afterText = "5000";
   bool windowed = false, fullscreen = false, mute = false, headless = false;
-  auto* seedOpt = cli.add_option("--seed", seedText,
-                                 "Seed of the random streams (reproducible play), 0 to " +
-                                     std::to_string(UINT64_MAX));
-  cli.add_option("--data-dir", dataDir,
-                 "Folder of the saved game and the settings file (default: the saved game in "
-                 "$XDG_DATA_HOME/Orvalin/Zestrel, the settings in $XDG_CONFIG_HOME/Orvalin/Zestrel)");
+  auto* seedOpt = cli.add_option(
+      "--seed", seedText,
+      "Seed of the random streams (reproducible play), 0 to " + std::to_string(UINT64_MAX));
+  cli.add_option(
+      "--data-dir", dataDir,
+      "Folder of the saved game and the settings file (default: the saved game in "
+      "$XDG_DATA_HOME/Orvalin/Zestrel, the settings in $XDG_CONFIG_HOME/Orvalin/Zestrel)");
   cli.add_option("--asset-dir", assetDir,
                  "Folder of the game's art and maker.json (default: $ZESTREL_ASSET_DIR, else "
                  "beside the program)");
@@ -141,8 +142,8 @@ int run(int argc, char** argv) {
 
   int w = 960, h = 540;
   char rest = 0;
-  if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 160 || h < 90 ||
-      w > 16384 || h > 16384) {
+  if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 160 || h < 90 || w > 16384 ||
+      h > 16384) {
     std::cerr << "zestrel: --size takes WxH with W from 160 to 16384 and H from 90 to 16384, "
                  "e.g. 1280x720 (got \""
               << size << "\")\n";
@@ -150,7 +151,8 @@ int run(int argc, char** argv) {
   }
   if (seedOpt->count() > 0) {
     // Digits only: a minus sign or a number past 64 bits is an error, never a wrapped seed.
-    const auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+    const auto [end, ec] =
+        std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
     if (seedText.empty() || ec != std::errc() || end != seedText.data() + seedText.size() ||
         seedText[0] == '+' || seedText[0] == '-') {
       std::cerr << "zestrel: --seed takes a whole number from 0 to " << UINT64_MAX << " (got \""

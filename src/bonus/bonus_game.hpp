@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.hpp"
 #include "machine/play.hpp"
+#include "platform/display.hpp"
 #include "platform/platform.hpp"
 #include "rules/money.hpp"
 

@@ -275,7 +275,8 @@ void BonusDispatch::playLetItRide(Callback end) {
   auto game = std::make_unique<Bonus_LetItRide>(pf_, play_, std::move(a));
   auto* g = game.get();
   bonusGame_ = std::move(game);
-  bindDie(*screen, [g](int face) { g->tweenToken(face); }, screen->child("textBox"));
+  bindDie(
+      *screen, [g](int face) { g->tweenToken(face); }, screen->child("textBox"));
   // A game reopened with its token on the move or its die rolling keeps the die shut meanwhile.
   const auto& b = play_.bonus();
   if (b.moving || b.die.rolling || b.ended) roller_.diceListeners(false);

@@ -111,7 +111,7 @@ class BonusDispatch {
   std::unique_ptr<platform::Timer> bonusDelay_;
   RollingDice roller_;
   std::unique_ptr<BonusGame> bonusGame_;
-  bool paid_ = false;  ///< bonusGame has been paid
+  bool paid_ = false;           ///< bonusGame has been paid
   platform::ElementPtr guard_;  ///< on the screen it guards (each screen has one, "guard")
   platform::EventId guardEvent_ = 0;
   std::uint64_t gamesStarted_ = 0, gamesEnded_ = 0;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace zestrel::bonus {
 
 namespace {
@@ -78,8 +77,8 @@ void RollingDice::diceListeners(bool on) {
     inner_->addPressListener(kPressKey, [this](const platform::PressEvent&) { rollDice(); });
     if (pf_.input.hasAccelerometer() && accelDirection_.empty()) {
       // Shakes roll once the first reading has told which way the phone is held.
-      pf_.input.addAccelListener(kFirstReadingKey,
-                                 [this](const platform::AccelReading& r) { checkAccelerometer(r); });
+      pf_.input.addAccelListener(
+          kFirstReadingKey, [this](const platform::AccelReading& r) { checkAccelerometer(r); });
     } else {
       pf_.input.addAccelListener(kShakeKey,
                                  [this](const platform::AccelReading& r) { onAccelerometer(r); });

@@ -33,7 +33,7 @@ class RollingDice {
       std::function<void(int face)> result;  ///< the game's tweenToken
       /// The roll itself (the model's): the face and the roll's length, ms; false when refused.
       std::function<bool(int& face, int& ms)> draw;
-      Callback playDiceRoll;                 ///< played as a roll starts
+      Callback playDiceRoll;  ///< played as a roll starts
       /// Let-it-ride: the tip under the die, shown while the die waits for a roll (may be null).
       ElementPtr textBox;
     } calls;

@@ -59,9 +59,7 @@ class Bonus_WheelSpin final : public BonusGame {
   double speed = 0, reduction = 0;
 
  private:
-  bool isX(int i) const {
-    return game().wheel[static_cast<std::size_t>(i)] == rules::kWheelX;
-  }
+  bool isX(int i) const { return game().wheel[static_cast<std::size_t>(i)] == rules::kWheelX; }
   platform::Element& segment(int i) { return *a_.elements.segments[static_cast<std::size_t>(i)]; }
   void cancelPending();
   /// The light's run towards the drawn landing.

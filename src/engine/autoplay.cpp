@@ -9,7 +9,7 @@ namespace {
 using platform::PressEvent;
 
 constexpr int kPlain = 1, kChosen = 2;
-constexpr const char* kAllKeys[] = {"chooseSpins", "chooseWin", "toggleFeature", "cashDown",
+constexpr const char* kAllKeys[] = {"chooseSpins", "chooseWin",     "toggleFeature", "cashDown",
                                     "cashUp",      "startAutoplay", "closeAutoplay"};
 
 bool inside(const platform::Element* e, const platform::Element& root) {
@@ -111,8 +111,8 @@ void Autoplay::wirePanel() {
 
 void Autoplay::unwirePanel() {
   const auto& a = view_.autoplay;
-  std::vector<platform::ElementPtr> all{a.feature, a.cashDown, a.cashUp, a.startBtn, a.closeBtn,
-                                        a.veil};
+  std::vector<platform::ElementPtr> all{a.feature,  a.cashDown, a.cashUp,
+                                        a.startBtn, a.closeBtn, a.veil};
   all.insert(all.end(), a.spins.begin(), a.spins.end());
   all.insert(all.end(), a.win.begin(), a.win.end());
   for (const auto& e : all)
@@ -131,9 +131,9 @@ void Autoplay::showChoices() {
   a.featureNote->setText(rules_.stopOnFeature ? "Stops on any bonus game or free spins"
                                               : "Free spins play on; a bonus game still stops it");
   const auto dollars = kCashBelowDollars[rules_.cashBelow];
-  a.cashBox->setText(dollars == 0 ? "OFF"
-                                  : fx::GlobalFunctions::format(static_cast<double>(dollars), true,
-                                                                false));
+  a.cashBox->setText(dollars == 0
+                         ? "OFF"
+                         : fx::GlobalFunctions::format(static_cast<double>(dollars), true, false));
 }
 
 void Autoplay::showSpinsLeft() {
@@ -194,9 +194,9 @@ void Autoplay::machineIdle() {
   showSpinsLeft();
   const bool won = s_.spin.win > 0;
   const bool quick = s_.prefs.quickSpin;
-  schedule(won ? (quick ? kQuickWinPauseMs : kWinPauseMs)
-               : (quick ? kQuickLossPauseMs : kLossPauseMs),
-           &Autoplay::step);
+  schedule(
+      won ? (quick ? kQuickWinPauseMs : kWinPauseMs) : (quick ? kQuickLossPauseMs : kLossPauseMs),
+      &Autoplay::step);
 }
 
 void Autoplay::step() {

@@ -49,16 +49,16 @@ class Autoplay {
   };
   enum class Stop {
     None,
-    Done,          ///< its spins have all been played
-    Press,         ///< a press on the machine or a swipe
-    Window,        ///< a window or an ad opened
-    Focus,         ///< the app lost its focus
-    CashShort,     ///< the cash is short of the stake
-    CashBelow,     ///< the cash fell below the chosen amount
-    Win,           ///< a win of the chosen size
-    Bonus,         ///< a bonus game comes
-    FreeSpins,     ///< a free-spin series comes (the feature rule)
-    NoBet,         ///< START without a bet or lines
+    Done,       ///< its spins have all been played
+    Press,      ///< a press on the machine or a swipe
+    Window,     ///< a window or an ad opened
+    Focus,      ///< the app lost its focus
+    CashShort,  ///< the cash is short of the stake
+    CashBelow,  ///< the cash fell below the chosen amount
+    Win,        ///< a win of the chosen size
+    Bonus,      ///< a bonus game comes
+    FreeSpins,  ///< a free-spin series comes (the feature rule)
+    NoBet,      ///< START without a bet or lines
   };
 
   struct Parts {

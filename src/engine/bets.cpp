@@ -16,9 +16,8 @@ void Bets::createCreditValueArray() {
 std::string Bets::creditLabel(Cents value) {
   // Appended rather than "lit" + string: GCC 12 misreports that form at -O3 (-Wrestrict).
   if (value >= Cents(100)) {
-    const std::string amount = value.wholeDollars()
-                                   ? std::to_string(value.count() / 100)
-                                   : GlobalFunctions::numberText(value.dollars());
+    const std::string amount = value.wholeDollars() ? std::to_string(value.count() / 100)
+                                                    : GlobalFunctions::numberText(value.dollars());
     return std::string("$").append(amount);
   }
   return std::to_string(value.count()).append("\xC2\xA2");  // ¢

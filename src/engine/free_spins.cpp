@@ -92,8 +92,8 @@ void FreeSpinSeries::resumeSeries() {
 
 void FreeSpinSeries::showLook(int awardedNow) {
   const auto await = play_.inPlay().await;
-  const bool on = free_.inPlay() || await == state::Await::SeriesStart ||
-                  await == state::Await::SeriesCollect;
+  const bool on =
+      free_.inPlay() || await == state::Await::SeriesStart || await == state::Await::SeriesCollect;
   const auto& look = view_.freeSpinLook;
   look.panel->visible = on;
   for (const auto& e : look.looks) e->gotoAndStop(on ? 2 : 1);

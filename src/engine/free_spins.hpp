@@ -23,9 +23,8 @@ namespace zestrel::engine {
 class FreeSpinSeries {
  public:
   FreeSpinSeries(platform::Scheduler& scheduler, machine::Play& play,
-                 const machine::MachineView& view, fx::GlobalFunctions& global,
-                 fx::Sounds& sounds, fx::Notices& notices, fx::Celebration& celebration,
-                 machine::MachineFlow& flow);
+                 const machine::MachineView& view, fx::GlobalFunctions& global, fx::Sounds& sounds,
+                 fx::Notices& notices, fx::Celebration& celebration, machine::MachineFlow& flow);
 
   /// The pause before the next free spin, after a spin that won or did not.
   platform::TimeMs pauseMs(bool won) const;

@@ -5,7 +5,10 @@ namespace zestrel::engine {
 ReelControl::ReelControl(platform::Platform& pf, const machine::MachineView& view,
                          const state::FreeSpins& freeSpins, const state::Preferences& prefs,
                          fx::Sounds& sounds, machine::MachineFlow& flow)
-    : freeSpins_(freeSpins), sounds_(sounds), flow_(flow), wildReel_(view.wildReel),
+    : freeSpins_(freeSpins),
+      sounds_(sounds),
+      flow_(flow),
+      wildReel_(view.wildReel),
       bounces_(pf.scheduler) {
   for (std::size_t k = 0; k < reels_.size(); ++k) {
     reels_[k] = std::make_unique<Reels>(pf, view.reels[k], view.reels[k]->name, prefs.reducedMotion,
@@ -28,8 +31,7 @@ void ReelControl::shuffleSymbols() {
 rules::Grid ReelControl::shownGrid() const {
   rules::Grid g;
   for (std::size_t k = 0; k < reels_.size(); ++k)
-    for (std::size_t r = 0; r < 3; ++r)
-      g.cells[k][r] = reels_[k]->symbols[r]->currentFrame();
+    for (std::size_t r = 0; r < 3; ++r) g.cells[k][r] = reels_[k]->symbols[r]->currentFrame();
   return g;
 }
 

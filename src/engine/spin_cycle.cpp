@@ -18,8 +18,7 @@ SpinCycle::SpinCycle(platform::Platform& pf, machine::Play& play, const machine:
       notices_(notices),
       celebration_(celebration),
       flow_(flow),
-      winDisplay_(pf.scheduler, view, play.state().spin, play.state().bank,
-                  play.state().prefs) {}
+      winDisplay_(pf.scheduler, view, play.state().spin, play.state().bank, play.state().prefs) {}
 
 void SpinCycle::spinReels() {
   const Events e = play_.press();
@@ -121,8 +120,7 @@ void SpinCycle::endSpin() {
   // A spin that ends while the feature notice still shows is not counted for the interstitial. A
   // quick spin ends while the notice of its own wild reel may still show, where a spin of the
   // usual length would have seen it go: there only a respin counts, so that both count the same.
-  const bool featureShowing =
-      !st.prefs.quickSpin && view_.notices.feature->currentFrame() != 1;
+  const bool featureShowing = !st.prefs.quickSpin && view_.notices.feature->currentFrame() != 1;
   const Events e = play_.endSpin(featureShowing);
   if (e.has(Events::Refused)) return;
   const auto& free = st.freeSpins;

@@ -11,8 +11,8 @@ namespace {
 constexpr int kCoinsPerBurst = 10;
 }
 
-Celebration::Celebration(platform::Scheduler& scheduler, platform::TweenEngine& tweens,
-                         Clips clips, GlobalFunctions_Particles& particles, Sounds& sounds,
+Celebration::Celebration(platform::Scheduler& scheduler, platform::TweenEngine& tweens, Clips clips,
+                         GlobalFunctions_Particles& particles, Sounds& sounds,
                          const bool& reducedMotion)
     : scheduler_(scheduler),
       tweens_(tweens),
@@ -60,8 +60,8 @@ rules::BigWinTier Celebration::celebrate(rules::Credits win, rules::Credits tota
 rules::Credits Celebration::shownAt(platform::TimeMs now) const {
   if (phase_ == Phase::Holding) return win_;
   if (phase_ != Phase::Counting) return 0;
-  const double p =
-      std::clamp(static_cast<double>(now - startedAt_) / static_cast<double>(countMs(tier_)), 0.0, 1.0);
+  const double p = std::clamp(
+      static_cast<double>(now - startedAt_) / static_cast<double>(countMs(tier_)), 0.0, 1.0);
   // Quick at first and slowing to the end, as a counter running down its last digits.
   const double eased = 1 - (1 - p) * (1 - p);
   return static_cast<rules::Credits>(static_cast<double>(win_) * eased);
@@ -74,8 +74,7 @@ void Celebration::showAmount(rules::Credits credits) {
 void Celebration::update(platform::TimeMs now) {
   if (phase_ == Phase::Counting) showAmount(shownAt(now));
   clips_.veil->alpha =
-      reducedMotion_ ? 1
-                     : std::clamp(static_cast<double>(now - startedAt_) / kVeilInMs, 0.0, 1.0);
+      reducedMotion_ ? 1 : std::clamp(static_cast<double>(now - startedAt_) / kVeilInMs, 0.0, 1.0);
 }
 
 void Celebration::start() {

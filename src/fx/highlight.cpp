@@ -17,7 +17,8 @@ void stillHighlight(platform::Element& target, platform::TimeMs ms) {
   if (auto* old = target.child("highlight")) target.removeChild(*old);
   auto& stage = target.stage();
   const double m = kHighlightMargin;
-  auto h = stage.make("highlight", -m, -m, target.width + 2 * m, target.height + 2 * m, "highlight");
+  auto h =
+      stage.make("highlight", -m, -m, target.width + 2 * m, target.height + 2 * m, "highlight");
   h->ignoresPresses = true;
   target.addChildAt(h, 0);
   removeLater(stage, h, ms);

@@ -82,8 +82,12 @@ class Sounds {
     platform::PlaybackPtr& channel;
     double& resumePosition;
   };
-  Track track01() { return {"Music01", audio_.music01Active, music01Channel_, audio_.resumePosition01}; }
-  Track track02() { return {"Music02", audio_.music02Active, music02Channel_, audio_.resumePosition02}; }
+  Track track01() {
+    return {"Music01", audio_.music01Active, music01Channel_, audio_.resumePosition01};
+  }
+  Track track02() {
+    return {"Music02", audio_.music02Active, music02Channel_, audio_.resumePosition02};
+  }
   void playTrack(Track t, bool resume);
   void stopTrack(Track t);
   void effect(const char* name);

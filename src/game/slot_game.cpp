@@ -24,8 +24,8 @@
 #include "screens/links.hpp"
 #include "screens/machine_layout.hpp"
 #include "screens/menu_window.hpp"
-#include "screens/opening.hpp"
 #include "screens/more_apps_window.hpp"
+#include "screens/opening.hpp"
 #include "screens/options_window.hpp"
 #include "screens/pays_window.hpp"
 #include "screens/reward_window.hpp"
@@ -165,17 +165,16 @@ SlotGame::SlotGame(platform::Platform& platform)
   shop_ = std::make_unique<progress::Shop>(play);
   daily_ = std::make_unique<progress::DailyReward>(pf.scheduler, play, flow);
   bets_ = std::make_unique<engine::Bets>(play, view_, *sounds_, flow);
-  reels_ = std::make_unique<engine::ReelControl>(pf, view_, view.freeSpins, view.prefs, *sounds_,
-                                                 flow);
+  reels_ =
+      std::make_unique<engine::ReelControl>(pf, view_, view.freeSpins, view.prefs, *sounds_, flow);
   spinCycle_ = std::make_unique<engine::SpinCycle>(pf, play, view_, *global_, *sounds_, *notices_,
                                                    *celebration_, flow);
   freeSpins_ = std::make_unique<engine::FreeSpinSeries>(pf.scheduler, play, view_, *global_,
                                                         *sounds_, *notices_, *celebration_, flow);
   autoplay_ = std::make_unique<engine::Autoplay>(
       pf, engine::Autoplay::Parts{view.bank, view.spin, view.freeSpins, view.prefs}, view_,
-      *spinCycle_, *sounds_, *celebration_, [this] {
-        return windows_->openWindow() == nullptr && !ads_->interstitialShowing();
-      });
+      *spinCycle_, *sounds_, *celebration_,
+      [this] { return windows_->openWindow() == nullptr && !ads_->interstitialShowing(); });
   ads_->onInterstitialShown([this] { flow_->windowOpening(); });
   ads_->onInterstitialClosed([this] { flow_->interstitialClosed(); });
   bonus_ = std::make_unique<bonus::BonusDispatch>(
@@ -379,8 +378,8 @@ void SlotGame::addMainListeners() {
   id[1] = c.autoBtn->addPressListener("pressAuto", [this](const PressEvent& e) {
     if (e.target == e.currentTarget) autoplay_->pressAuto();
   });
-  id[2] = c.quickBtn->addPressListener("toggleQuick",
-                                       [this](const PressEvent&) { toggleQuickSpin(); });
+  id[2] =
+      c.quickBtn->addPressListener("toggleQuick", [this](const PressEvent&) { toggleQuickSpin(); });
   id[3] =
       c.menuBtn->addPressListener("gotoMenu", [this](const PressEvent&) { windows_->gotoMenu(); });
   id[4] = c.betBtn->addPressListener("addBet", [this](const PressEvent&) { bets_->addBet(); });

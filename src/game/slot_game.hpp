@@ -144,7 +144,9 @@ class SlotGame {
  private:
   class Flow;
   void buildWindows();
-  platform::Settings& settings() { return pf.settings != nullptr ? *pf.settings : sessionSettings_; }
+  platform::Settings& settings() {
+    return pf.settings != nullptr ? *pf.settings : sessionSettings_;
+  }
 
   state::PlayModel model_;
   rules::OddsCache odds_;

@@ -47,7 +47,7 @@ struct MachineView {
   /// ..): look 1 out of play, 2 in play, 3 glowing (a win message of the line shows); the number
   /// in each tab's textBox.
   std::array<std::array<ElementPtr, 15>, 2> lineTabs;
-  std::array<ElementPtr, 5> reels;   ///< Reel clips reel01 .. reel05.
+  std::array<ElementPtr, 5> reels;  ///< Reel clips reel01 .. reel05.
   /// The wild reel as one tall wild over its three cells (wildReel), shown from its stop to the
   /// next spin.
   ElementPtr wildReel;
@@ -60,7 +60,8 @@ struct MachineView {
   } winCells;
 
   struct Notices {
-    ElementPtr feature, result, achievement;  ///< featureNotifier, bonusNotifier, achievementNotifier
+    ElementPtr feature, result,
+        achievement;  ///< featureNotifier, bonusNotifier, achievementNotifier
   } notices;
 
   /// The autoplay panel (autoBtn.panel) and the veil under it that closes it (autoBtn.veil).

@@ -25,13 +25,12 @@
 #include <vector>
 
 #include "platform/display.hpp"
-#include "platform/maker_data.hpp"
 #include "platform/input.hpp"
+#include "platform/maker_data.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/services.hpp"
 
 namespace zestrel::platform {
-
 
 /// Whether an ad-unit id switches ads on (not empty, not "off").
 bool adUnitEnabled(const std::string& unitId);

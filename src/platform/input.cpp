@@ -27,7 +27,8 @@ void Input::pointerDown(double x, double y) {
 void Input::pointerMove(double x, double y) {
   // Press and swipe recognition look only at the down and up points; moves go to a drag.
   if (!down_) return;
-  if (const ElementPtr d = dragTarget_.lock()) d->dispatchDrag(DragEvent{DragEvent::Phase::Move, d.get(), x, y});
+  if (const ElementPtr d = dragTarget_.lock())
+    d->dispatchDrag(DragEvent{DragEvent::Phase::Move, d.get(), x, y});
 }
 
 void Input::pointerUp(double x, double y) {

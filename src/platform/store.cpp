@@ -261,7 +261,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
     return number(static_cast<double>(v), true);
   }
   bool number_float(number_float_t v, const string_t&) override { return number(v, false); }
-  bool string(string_t& s) override { return count() && put(Drop{listDropped_ ? foundString(s) : ""}); }
+  bool string(string_t& s) override {
+    return count() && put(Drop{listDropped_ ? foundString(s) : ""});
+  }
   bool binary(binary_t&) override { return count() && put(Drop{"binary data"}); }
 
   bool start_object(std::size_t) override {
@@ -300,7 +302,8 @@ class RecordReader final : public nlohmann::json_sax<json> {
     --objects_;
     if (!f.otherKey && f.date) return put(Date{*f.date});
     const char* what = "an object";
-    if (!f.otherKey && f.sawDate) what = f.dateTooFar ? "a date out of range" : "a date that is not a number";
+    if (!f.otherKey && f.sawDate)
+      what = f.dateTooFar ? "a date out of range" : "a date that is not a number";
     return put(Drop{what});
   }
   bool start_array(std::size_t) override {
@@ -566,7 +569,8 @@ void Store::fitUnclaimed() {
   if (unclaimed.empty()) return;
   const std::size_t size = recordToJson(record_).size();
   if (size <= kMaxRecordBytes) return;
-  for (Entry& e : unclaimed) e.bytes = recordToJson(Record{{*e.key, record_.at(*e.key)}}).size() - 1;
+  for (Entry& e : unclaimed)
+    e.bytes = recordToJson(Record{{*e.key, record_.at(*e.key)}}).size() - 1;
   std::stable_sort(unclaimed.begin(), unclaimed.end(),
                    [](const Entry& a, const Entry& b) { return a.bytes > b.bytes; });
   std::size_t over = size - kMaxRecordBytes;

@@ -1,5 +1,5 @@
-#include <array>
 #include "rules/bonus_prizes.hpp"
+#include <array>
 
 namespace zestrel::rules {
 

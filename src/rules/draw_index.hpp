@@ -17,7 +17,9 @@ concept DrawsIndexes = requires(Rng& rng, int n) {
 
 /// A generator that hands out several draws in one call (fill(out, n): the next n draws).
 template <class Rng>
-concept FillsDraws = requires(Rng& rng, double* out, std::size_t n) { rng.fill(out, n); };
+concept FillsDraws = requires(Rng& rng, double* out, std::size_t n) {
+  rng.fill(out, n);
+};
 
 /// The next n draws into out, in one call where the generator takes one.
 template <class Rng>

@@ -42,7 +42,8 @@ ExactReport exactReturn(const MachineSetup& m) {
   x.seriesLength = x.freeSpinChance > 0 ? x.freeSpinsAwarded / x.freeSpinChance * series : 0;
   x.seriesTotal = x.seriesLength * x.freeLineReturn * stake;
   x.pressFreeSpinChance = (1 - x.randomBonusChance) * x.freeSeries;
-  x.pressBonusChance = x.randomBonusChance + (1 - x.randomBonusChance) * x.baseSpins * bonus.anyChance;
+  x.pressBonusChance =
+      x.randomBonusChance + (1 - x.randomBonusChance) * x.baseSpins * bonus.anyChance;
   x.lineRtp = x.baseSpins * x.lineReturn;
   x.freeRtp = x.freeSpins * x.freeLineReturn;
 

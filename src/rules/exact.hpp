@@ -87,7 +87,7 @@ struct ExactReport {
   std::array<double, 6> reelBonusMultiplier{};  ///< chance of each clamped multiplier (3..5)
   double freeSpinChance = 0;                    ///< free spins awarded
   double freeSpinsAwarded = 0;                  ///< expected free spins awarded per base spin
-  double lineDeviation = 0;  ///< the volatility figure (lineSpread)
+  double lineDeviation = 0;                     ///< the volatility figure (lineSpread)
   // A free spin (strips without bonus symbols).
   double freeLineReturn = 0;  ///< credits per credit of the stake that won the series
   double freeRetrigger = 0;   ///< expected free spins a free spin awards

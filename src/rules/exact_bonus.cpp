@@ -21,7 +21,6 @@
 #include <tuple>
 
 #include "rules/bonus_prizes.hpp"
-#include "rules/bonus_prizes.hpp"
 #include "rules/exact.hpp"
 
 namespace zestrel::rules {

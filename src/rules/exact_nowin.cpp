@@ -20,14 +20,14 @@
 #include <bit>
 #include <cstdint>
 #include <future>
-#include <tuple>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "rules/exact.hpp"
-#include "rules/pay_table.hpp"
 #include "rules/parallel.hpp"
+#include "rules/pay_table.hpp"
 
 namespace zestrel::rules {
 
@@ -368,9 +368,8 @@ double noWinChance(const ReelCounts& r, double wildReel, int lines) {
   const Classes c1 = classesOf(r, 0), c2 = classesOf(r, 1), c3 = classesOf(r, 2),
                 c4 = classesOf(r, 3), c5 = classesOf(r, 4);
   // The two sides and the scatter rule are independent of each other: worked out side by side.
-  auto rightTables = std::async(kParallel, [&] {
-    return std::make_unique<Side>(c5, c4, pairRows(lines, false))->tables();
-  });
+  auto rightTables = std::async(
+      kParallel, [&] { return std::make_unique<Side>(c5, c4, pairRows(lines, false))->tables(); });
   auto scatterWin = std::async(kParallel, [&] { return noScatterWin(r, lines); });
   const SideTables lt = std::make_unique<Side>(c1, c2, pairRows(lines, true))->tables();
   const SideTables rt = rightTables.get();

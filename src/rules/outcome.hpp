@@ -140,8 +140,9 @@ concept DrawsTriples = requires(Rng& rng, int n, int& i) {
 };
 
 template <bool kDigits, class Rng, class Reels>
-[[gnu::always_inline]] inline void OutcomeDraw::drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
-                            int& wildReel, Rng& source) const {
+[[gnu::always_inline]] inline void OutcomeDraw::drawCells(const std::array<int, kReels>& wild,
+                                                          int wildReelPoints, Reels& reels,
+                                                          int& wildReel, Rng& source) const {
   // A generator that is a plain value is drawn from a copy held in registers, so that its state
   // does not wait on the stores of the grid.
   constexpr bool kLocal = std::is_trivially_copyable_v<Rng> && !std::is_polymorphic_v<Rng>;
@@ -202,8 +203,8 @@ const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints,
 }
 
 template <class Rng>
-[[gnu::always_inline]] inline const DigitGrid& OutcomeDraw::drawDigitsWith(const StripLevels& levels, int wildReelPoints,
-                                             bool freeSpins, Rng& rng) {
+[[gnu::always_inline]] inline const DigitGrid& OutcomeDraw::drawDigitsWith(
+    const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng) {
   prepare(levels, freeSpins);
   static constexpr std::array<int, kReels> kWilds = {readingDigit(0, kWild), readingDigit(1, kWild),
                                                      readingDigit(2, kWild), readingDigit(3, kWild),

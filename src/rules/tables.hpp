@@ -32,9 +32,9 @@ inline constexpr Cents kDefaultCash = Cents(5000);
 
 /// What a progress trophy measures.
 enum class Measure {
-  TotalWon,     ///< Lifetime winnings, cents.
-  WinStreak,    ///< Longest run of winning spins.
-  BiggestWin,   ///< Best single result, credits.
+  TotalWon,    ///< Lifetime winnings, cents.
+  WinStreak,   ///< Longest run of winning spins.
+  BiggestWin,  ///< Best single result, credits.
   BonusesPlayed,
   FreeSpinsWon,
 };
@@ -79,17 +79,17 @@ inline constexpr std::array<TrophyRow, kProgressTrophies> kTrophyRows = {{
 inline constexpr int kShopItems = 28;
 /// Cost of shop item 0..27.
 inline constexpr std::array<Cents, kShopItems> kShopCosts = {
-    2500_dollars,   5000_dollars,   15000_dollars,   15000_dollars,   25000_dollars,
-    25000_dollars,  30000_dollars,  40000_dollars,   50000_dollars,   60000_dollars,
-    75000_dollars,  75000_dollars,  80000_dollars,   80000_dollars,   90000_dollars,
-    100000_dollars, 100000_dollars, 125000_dollars,  125000_dollars,  150000_dollars,
-    150000_dollars, 175000_dollars, 250000_dollars,  500000_dollars,  1000000_dollars,
+    2500_dollars,    5000_dollars,    15000_dollars,  15000_dollars,  25000_dollars,
+    25000_dollars,   30000_dollars,   40000_dollars,  50000_dollars,  60000_dollars,
+    75000_dollars,   75000_dollars,   80000_dollars,  80000_dollars,  90000_dollars,
+    100000_dollars,  100000_dollars,  125000_dollars, 125000_dollars, 150000_dollars,
+    150000_dollars,  175000_dollars,  250000_dollars, 500000_dollars, 1000000_dollars,
     1250000_dollars, 1500000_dollars, 2000000_dollars};
 /// Shop items owned from the first start.
 inline constexpr std::array<int, 6> kAlwaysOwned = {0, 3, 4, 9, 14, 21};
 
 /// The daily reward for day 1..5 of a run of consecutive days.
-inline constexpr std::array<Cents, 5> kCashRewards = {5_dollars, 10_dollars, 25_dollars,
-                                                      50_dollars, 100_dollars};
+inline constexpr std::array<Cents, 5> kCashRewards = {5_dollars, 10_dollars, 25_dollars, 50_dollars,
+                                                      100_dollars};
 
 }  // namespace zestrel::rules

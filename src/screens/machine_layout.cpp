@@ -96,8 +96,9 @@ void buildWinCells(machine::MachineView& g, Builder& b, platform::Element& machi
     for (std::size_t k = 0; k < 5; ++k) {
       for (std::size_t r = 0; r < 3; ++r) {
         const std::string name = kind + std::to_string(k + 1) + std::to_string(r + 1);
-        auto e = b.box(*w.root, name, kReelStep * static_cast<double>(k),
-                       kCellH * static_cast<double>(r), kCellW, kCellH, dim ? "cell_dim" : "win_cell");
+        auto e =
+            b.box(*w.root, name, kReelStep * static_cast<double>(k),
+                  kCellH * static_cast<double>(r), kCellW, kCellH, dim ? "cell_dim" : "win_cell");
         e->visible = false;
         (dim ? w.dims : w.marks)[k * 3 + r] = e;
       }
@@ -144,26 +145,31 @@ void buildMachine(machine::MachineView& g, Builder& b, platform::Element& parent
   // Left column: menu and the free-spin counter; right column: pays, autoplay and quick spin.
   g.controls.menuBtn = b.button(m, "menuBtn", kColumnL, 62, kColumnW, 60, "btn_side");
   g.controls.menuBtn->hit = kSideTouch;
-  b.text(*g.controls.menuBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses = true;
+  b.text(*g.controls.menuBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "MENU")->ignoresPresses =
+      true;
   g.controls.freeSpinBtn = b.box(m, "freeSpinBtn", kColumnL, 172, kColumnW, kColumnW, "free_badge");
   auto freeCaption =
       b.text(*g.controls.freeSpinBtn, "caption", 0, -40, kColumnW, 36, 14, 0xFFFFFF, "FREE SPINS");
   freeCaption->textStyle.multiline = true;
   freeCaption->ignoresPresses = true;
-  b.text(*g.controls.freeSpinBtn, "textBox", 0, 22, kColumnW, 44, 32, kGold, "0")->ignoresPresses = true;
+  b.text(*g.controls.freeSpinBtn, "textBox", 0, 22, kColumnW, 44, 32, kGold, "0")->ignoresPresses =
+      true;
   g.controls.paysBtn = b.button(m, "paysBtn", kColumnR, 62, kColumnW, 60, "btn_side");
   g.controls.paysBtn->hit = kSideTouch;
-  b.text(*g.controls.paysBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses = true;
+  b.text(*g.controls.paysBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "PAYS")->ignoresPresses =
+      true;
   g.controls.quickBtn = b.box(m, "quickBtn", kColumnR, 206, kColumnW, 60, "btn_switch_side");
   g.controls.quickBtn->setTotalFrames(2);
   g.controls.quickBtn->hit = kSideTouch;
-  b.text(*g.controls.quickBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "QUICK")->ignoresPresses = true;
+  b.text(*g.controls.quickBtn, "textBox", 0, 0, kColumnW, 60, 20, 0xFFFFFF, "QUICK")
+      ->ignoresPresses = true;
   buildLineTabs(g, b, m);
   // Bottom row.
   const double by = 432;
   g.controls.creditBtn = b.button(m, "creditBtn", 16, by, 130, 92, "btn_value");
   b.caption(*g.controls.creditBtn, 0, 8, 130, "CREDIT");
-  b.text(*g.controls.creditBtn, "textBox", 0, 30, 130, 52, 30, 0xFFFFFF, "1\xC2\xA2")->ignoresPresses = true;
+  b.text(*g.controls.creditBtn, "textBox", 0, 30, 130, 52, 30, 0xFFFFFF, "1\xC2\xA2")
+      ->ignoresPresses = true;
   g.controls.linesBtn = b.button(m, "linesBtn", 156, by, 130, 92, "btn_value");
   b.caption(*g.controls.linesBtn, 0, 8, 130, "LINES");
   g.meters.linesBox = b.text(m, "linesBox", 156, by + 30, 130, 52, 30, 0xFFFFFF, "0");
@@ -297,12 +303,13 @@ void buildLineTabs(machine::MachineView& g, Builder& b, platform::Element& machi
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
       const int line = order[slot];
       const std::string n = (line < 9 ? "0" : "") + std::to_string(line + 1);
-      auto tab = b.box(machine, (side == 0 ? "tabL" : "tabR") + n, x,
-                       kReelY + kTabPitch * static_cast<double>(slot) + 1, kTabW, kTabH,
-                       "line_tab" + n);
+      auto tab =
+          b.box(machine, (side == 0 ? "tabL" : "tabR") + n, x,
+                kReelY + kTabPitch * static_cast<double>(slot) + 1, kTabW, kTabH, "line_tab" + n);
       tab->setTotalFrames(3);
       tab->ignoresPresses = true;
-      auto label = b.text(*tab, "textBox", 0, 0, kTabW, kTabH, 14, kTabDim, std::to_string(line + 1));
+      auto label =
+          b.text(*tab, "textBox", 0, 0, kTabW, kTabH, 14, kTabDim, std::to_string(line + 1));
       label->ignoresPresses = true;
       g.lineTabs[static_cast<std::size_t>(side)][static_cast<std::size_t>(line)] = tab;
     }

@@ -76,7 +76,7 @@ struct OddsRow {
   const char* caption;
 };
 constexpr OddsRow kOddsRows[] = {
-    {"rtp", "Return to player"}, {"hit", "Hit frequency"},   {"freeSpin", "Free spins"},
+    {"rtp", "Return to player"}, {"hit", "Hit frequency"},     {"freeSpin", "Free spins"},
     {"bonus", "Bonus game"},     {"volatility", "Volatility"},
 };
 
@@ -140,7 +140,8 @@ std::string PaysWindow::freeSpinsText(const rules::ShopLevels& levels) {
 std::string PaysWindow::machineText(const state::Bank& bank) {
   const rules::MachineSetup m = rules::oddsSetup({}, bank.bet, bank.lines);
   return "Worked out exactly, with no sampling, for your shop purchases at a bet of " +
-         std::to_string(m.bet) + (m.lines == 1 ? " on 1 line." : " on each of " + std::to_string(m.lines) + " lines.");
+         std::to_string(m.bet) +
+         (m.lines == 1 ? " on 1 line." : " on each of " + std::to_string(m.lines) + " lines.");
 }
 
 void PaysWindow::showOdds(platform::Element& p) {

@@ -93,12 +93,12 @@ void WindowHost::showPaging(Window& window) {
 
 void WindowHost::wire(Window& window, const std::string& toggleKey) {
   using platform::PressEvent;
-  window.container().child("closeBtn")->addPressListener(
-      "closeWindow", [this](const PressEvent&) { closeWindow(); });
+  window.container().child("closeBtn")->addPressListener("closeWindow", [this](const PressEvent&) {
+    closeWindow();
+  });
   if (toggleKey.empty()) return;
   for (auto* b : {window.nextBtn(), window.prevBtn()})
-    b->addPressListener(toggleKey,
-                        [this, &window](const PressEvent& e) { turnPage(window, e); });
+    b->addPressListener(toggleKey, [this, &window](const PressEvent& e) { turnPage(window, e); });
 }
 
 void WindowHost::unwire(Window& window, const std::string& toggleKey) {

@@ -57,7 +57,7 @@ struct Spin {
   rules::Evaluation result;
   Credits win = 0;  ///< Line pays plus a bonus total.
   bool bonusTrigger = false;
-  int bonusMultiplier = 0;  ///< Bonus points of the spin (becomes the bonus game's multiplier).
+  int bonusMultiplier = 0;     ///< Bonus points of the spin (becomes the bonus game's multiplier).
   bool trophyTrigger = false;  ///< A trophy was newly achieved during the spin.
 };
 
@@ -142,8 +142,8 @@ struct Preferences {
 };
 
 struct Ads {
-  std::int64_t games = 0;     ///< Games since the last interstitial.
-  std::int64_t between = 100; ///< Games between interstitials.
+  std::int64_t games = 0;      ///< Games since the last interstitial.
+  std::int64_t between = 100;  ///< Games between interstitials.
 };
 
 struct GameState {

@@ -19,9 +19,10 @@ struct PlayedGame {
   std::array<std::array<std::uint8_t, rules::kRows>, rules::kReels> grid{};
   /// Bit i: payline i + 1 won (either reading, bonus and free-spin symbols included).
   std::uint16_t linesWon = 0;
-  rules::Credits stake = 0;  ///< bet x lines on a paid spin; 0 on respins, free spins, random bonuses
-  rules::Credits win = 0;    ///< line pays plus the total of the bonus game the spin led to
-  bool freeSpin = false;     ///< a spin of a free-spin series
+  rules::Credits stake =
+      0;                   ///< bet x lines on a paid spin; 0 on respins, free spins, random bonuses
+  rules::Credits win = 0;  ///< line pays plus the total of the bonus game the spin led to
+  bool freeSpin = false;   ///< a spin of a free-spin series
   bool respin = false;
   /// The bonus game the entry led to: -1 none, else rules::BonusKind, with its total (credits).
   int bonusGame = -1;

@@ -9,9 +9,9 @@
 // idle) when any is not. Records written before it existed load as always: idle.
 //
 // The history record ("com.orvalin.zestrel.history") holds "games": the last games, each an array
-// of numbers, in any order (each carries its number; a new game changes one of them); and "inForce": the bonus multiplier the last game left in force (a
-// random bonus plays at it), kept beside them so that the saved game's own record stays as it
-// has always been.
+// of numbers, in any order (each carries its number; a new game changes one of them); and
+// "inForce": the bonus multiplier the last game left in force (a random bonus plays at it), kept
+// beside them so that the saved game's own record stays as it has always been.
 #include <string>
 
 #include "platform/store.hpp"

@@ -76,7 +76,9 @@ class PlayModel {
   std::uint64_t steps() const { return steps_; }
   bool idle() const { return p_.await == Await::Press; }
   /// The strips of the last spin drawn of each kind (normal, free spins).
-  const rules::Strips& strips(bool freeSpins) const { return (freeSpins ? free_ : normal_).strips(); }
+  const rules::Strips& strips(bool freeSpins) const {
+    return (freeSpins ? free_ : normal_).strips();
+  }
 
   // --- the spin ---
   /// A press on SPIN (or the down swipe) on the idle machine: the random bonus by chance, else a
@@ -143,7 +145,9 @@ class PlayModel {
   /// The bet maximum and the lines maximum as the shop's levels allow.
   void checkMax();
   /// The credit values the machine offers now.
-  std::vector<rules::Cents> creditValues() const { return rules::creditValuesOffered(s_.shop.levels); }
+  std::vector<rules::Cents> creditValues() const {
+    return rules::creditValuesOffered(s_.shop.levels);
+  }
 
   // --- progress ---
   Purchase purchaseItem(int item);
@@ -457,7 +461,8 @@ Events PlayModel::dealBonus(rules::BonusKind kind, Rng& game) {
     case rules::BonusKind::LetItRide: {
       b.k0 = rules::drawRungStep(b.start.multiplier, game);
       b.goodCount = 6;
-      for (int i = 0; i < 6; ++i) b.good[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i + 1);
+      for (int i = 0; i < 6; ++i)
+        b.good[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i + 1);
       DieList good{b.good, b.goodCount}, bad{b.bad, b.badCount};
       rules::chooseBadRoll(0, good, bad, game);
       b.rungs = rules::ladderValues(b.start.startTotal, b.k0, rules::kRungFactor);
@@ -484,9 +489,7 @@ Events PlayModel::spinWheel(Rng& game) {
     return e |= Events::Refused;
   b.wheelDraw = rules::drawWheelSpin(game);
   b.wheelFrom = b.wheelPos;
-  b.wheelTarget =
-      (b.wheelPos + rules::wheelTicks(b.wheelDraw)) %
-      rules::kWheelSegments;
+  b.wheelTarget = (b.wheelPos + rules::wheelTicks(b.wheelDraw)) % rules::kWheelSegments;
   b.wheelTurning = true;
   return e |= Events::WheelSpun;
 }

@@ -132,11 +132,10 @@ void putNumbers(Value& v, std::initializer_list<Value> items) {
 // The keys by number, as kSavedKeys lists them.
 constexpr std::size_t kCash = 0, kCreditValue = 1, kMusic = 2, kWins = 3, kLosses = 4,
                       kTotalWon = 5, kTotalLost = 6, kStreak = 7, kWinStreak = 8, kLossStreak = 9,
-                      kBonusesPlayed = 10, kFreeSpinsWon = 11, kBestWin = 12,
-                      kBestFreeSpinWin = 24, kBestBonusWin = 25, kBestOverallWin = 26,
-                      kTrophyArray = 27, kShopItems = 28, kUnlock = 29, kUnlockMax = 36,
-                      kRandomBonus = 43, kRespinBonus = 44, kSymbolsBonus = 45,
-                      kFreeSpinBonus = 46, kWildBonus = 47;
+                      kBonusesPlayed = 10, kFreeSpinsWon = 11, kBestWin = 12, kBestFreeSpinWin = 24,
+                      kBestBonusWin = 25, kBestOverallWin = 26, kTrophyArray = 27, kShopItems = 28,
+                      kUnlock = 29, kUnlockMax = 36, kRandomBonus = 43, kRespinBonus = 44,
+                      kSymbolsBonus = 45, kFreeSpinBonus = 46, kWildBonus = 47;
 static_assert(kWildBonus + 1 == kSavedKeyCount);
 
 void putStreak(const GameState& s, Value& v) {
@@ -171,7 +170,8 @@ Decoded decode(const Record& r, GameState& s) {
   SharedArrays& shared = out.shared;
   Reader in(r);
   ShopLevels& l = s.shop.levels;
-  for (std::size_t i = 0; i < 7; ++i) l.creditUnlocks[i] = in.boolean(kSavedKeys[kUnlock + i], false);
+  for (std::size_t i = 0; i < 7; ++i)
+    l.creditUnlocks[i] = in.boolean(kSavedKeys[kUnlock + i], false);
   for (std::size_t i = 0; i < 7; ++i)
     l.maxBetSteps[i] = in.boolean(kSavedKeys[kUnlockMax + i], false);
 
@@ -180,8 +180,8 @@ Decoded decode(const Record& r, GameState& s) {
   // The credit value is one the unlocks offer: the game cannot have saved any other.
   const Cents credit = in.dollars("creditValue", bank.creditValue);
   const int index = rules::creditValueIndex(credit);
-  const bool offered =
-      index >= 0 && (index < 4 || index == 11 || l.creditUnlocks[static_cast<std::size_t>(index - 4)]);
+  const bool offered = index >= 0 && (index < 4 || index == 11 ||
+                                      l.creditUnlocks[static_cast<std::size_t>(index - 4)]);
   bank.creditValue = offered ? credit : in.damage("creditValue", Cents(1));
   s.audio.music = in.boolean("music", true);
   s.audio.musicState = s.audio.music;
@@ -199,7 +199,8 @@ Decoded decode(const Record& r, GameState& s) {
   st.lossStreak = in.count("lossStreak", 0);
   st.bonusesPlayed = in.count("bonusesPlayed", 0);
   st.freeSpinsWon = in.count("freeSpinsWon", 0);
-  for (std::size_t i = 0; i < 12; ++i) st.bestWin[i] = in.dollars(kSavedKeys[kBestWin + i], Cents(0));
+  for (std::size_t i = 0; i < 12; ++i)
+    st.bestWin[i] = in.dollars(kSavedKeys[kBestWin + i], Cents(0));
   st.bestFreeSpinWin = in.count("bestFreeSpinWin", 0);
   st.bestBonusWin = in.count("bestBonusWin", 0);
   st.bestOverallWin = in.count("bestOverallWin", 0);
@@ -275,20 +276,26 @@ Entries::value_type consecutiveEntry(const Daily& daily) {
 }
 
 const std::array<const char*, kSavedKeyCount> kSavedKeys = {
-    "cash",          "creditValue",     "music",        "wins",           "losses",
-    "totalWon",      "totalLost",       "streak",       "winStreak",      "lossStreak",
-    "bonusesPlayed", "freeSpinsWon",    "best1Win",     "best2Win",       "best5Win",
-    "best10Win",     "best25Win",       "best50Win",    "best100Win",     "best200Win",
-    "best300Win",    "best500Win",      "best1000Win",  "best2000Win",    "bestFreeSpinWin",
-    "bestBonusWin",  "bestOverallWin",  "trophyArray",  "shopItems",      "unlock25",
-    "unlock50",      "unlock100",       "unlock200",    "unlock300",      "unlock500",
-    "unlock1000",    "unlockMax1",      "unlockMax2",   "unlockMax3",     "unlockMax4",
-    "unlockMax5",    "unlockMax6",      "unlockMax7",   "randomBonus",    "respinBonus",
-    "symbolsBonus",  "freeSpinBonus",   "wildBonus"};
+    "cash",          "creditValue",    "music",       "wins",        "losses",
+    "totalWon",      "totalLost",      "streak",      "winStreak",   "lossStreak",
+    "bonusesPlayed", "freeSpinsWon",   "best1Win",    "best2Win",    "best5Win",
+    "best10Win",     "best25Win",      "best50Win",   "best100Win",  "best200Win",
+    "best300Win",    "best500Win",     "best1000Win", "best2000Win", "bestFreeSpinWin",
+    "bestBonusWin",  "bestOverallWin", "trophyArray", "shopItems",   "unlock25",
+    "unlock50",      "unlock100",      "unlock200",   "unlock300",   "unlock500",
+    "unlock1000",    "unlockMax1",     "unlockMax2",  "unlockMax3",  "unlockMax4",
+    "unlockMax5",    "unlockMax6",     "unlockMax7",  "randomBonus", "respinBonus",
+    "symbolsBonus",  "freeSpinBonus",  "wildBonus"};
 
 namespace {
 enum MemoKey : std::size_t {
-  kMemoStreak, kMemoTrophies, kMemoItems, kMemoRandom, kMemoRespin, kMemoSymbols, kMemoWild
+  kMemoStreak,
+  kMemoTrophies,
+  kMemoItems,
+  kMemoRandom,
+  kMemoRespin,
+  kMemoSymbols,
+  kMemoWild
 };
 
 /// Whether the array of memo key k must be put: always without a memo; with one, unless its last

@@ -100,7 +100,8 @@ TEST(SettingsFile, ItIsWrittenThroughATempFileMadeAfresh) {
   const Case cases[] = {
       {"a link to a file outside",
        [](const fs::path& n, const fs::path& out) { fs::create_symlink(out, n); }},
-      {"a FIFO", [](const fs::path& n, const fs::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0644), 0); }},
+      {"a FIFO",
+       [](const fs::path& n, const fs::path&) { ASSERT_EQ(::mkfifo(n.c_str(), 0644), 0); }},
       {"a link to nothing",
        [](const fs::path& n, const fs::path&) { fs::create_symlink(n.string() + ".gone", n); }},
   };
@@ -122,8 +123,8 @@ TEST(SettingsFile, ItIsWrittenThroughATempFileMadeAfresh) {
       EXPECT_EQ(slurp(precious), "precious data");
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tmp.path() / "zestrel.cfg")));
       EXPECT_EQ(slurp(tmp.path() / "zestrel.cfg"), "music_volume = 100\n");
-      EXPECT_FALSE(fs::exists(fs::symlink_status(tmp.path() / ("zestrel.cfg.tmp-" +
-                                                               std::to_string(::getpid())))));
+      EXPECT_FALSE(fs::exists(
+          fs::symlink_status(tmp.path() / ("zestrel.cfg.tmp-" + std::to_string(::getpid())))));
     }
   }
 }
@@ -142,7 +143,8 @@ TEST(SettingsFile, AChangeStoppedDeadAtAnyPointLeavesTheOldSettingsOrTheNew) {
       FaultFileOps ops;
       std::vector<std::string> said;
       {
-        ConfigFile config(tmp.path().string(), ops, [&](const std::string& l) { said.push_back(l); });
+        ConfigFile config(tmp.path().string(), ops,
+                          [&](const std::string& l) { said.push_back(l); });
         ops.stopDeadAt(ops.count() + k);
         config.set("music_volume", "31");
         EXPECT_EQ(config.get("music_volume"), "31") << "kept for the session";
@@ -218,9 +220,11 @@ TEST(SettingsFile, UnusableLinesAreSaidOnceAndKept) {
   spit(tmp.path() / "zestrel.cfg", text);
   const Session s = startAndSet(tmp.path(), "effects_volume", "41");
   ASSERT_EQ(s.loadSaid.size(), 3u) << joined(s.loadSaid);
-  EXPECT_EQ(linesWith(s.loadSaid, "zestrel.cfg: line 2: music_volume: found \"loud\", using 100"), 1);
-  EXPECT_EQ(linesWith(s.loadSaid, "line 3 is not \"key = value\" and is left as it is: "
-                                  "\"garbage here\""),
+  EXPECT_EQ(linesWith(s.loadSaid, "zestrel.cfg: line 2: music_volume: found \"loud\", using 100"),
+            1);
+  EXPECT_EQ(linesWith(s.loadSaid,
+                      "line 3 is not \"key = value\" and is left as it is: "
+                      "\"garbage here\""),
             1);
   EXPECT_EQ(linesWith(s.loadSaid, "line 5 is not \"key = value\""), 1);
   EXPECT_TRUE(s.setSaid.empty()) << joined(s.setSaid);

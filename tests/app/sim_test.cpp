@@ -10,8 +10,8 @@
 #include "app/sim/run.hpp"
 #include "app/sim/shop_choice.hpp"
 #include "rules/exact.hpp"
-#include "state/press_player.hpp"
 #include "rules/sim_random.hpp"
+#include "state/press_player.hpp"
 
 namespace zestrel::sim {
 namespace {
@@ -258,8 +258,8 @@ TEST(Simulator, ChunkRangesPlayedApartMergeIntoTheWholeRunFigureForFigure) {
     info.options = {{"spins", o.spins}, {"seed", o.seed}};
     auto json = [&](const sim::Run& run) {
       info.plan = run.plan;
-      info.ranges = {{run.firstChunk,
-                      run.firstChunk + static_cast<std::int64_t>(run.tallies.chunks.size())}};
+      info.ranges = {
+          {run.firstChunk, run.firstChunk + static_cast<std::int64_t>(run.tallies.chunks.size())}};
       const Summary s = summarize(run.tallies);
       info.spins = s.total.paid;
       return jsonReport(info, makeReport(s, &exact), s, &exact);

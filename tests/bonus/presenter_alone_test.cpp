@@ -59,7 +59,10 @@ class WheelAlone : public ::testing::Test {
     return std::make_unique<bonus::Bonus_WheelSpin>(hp->platform(), *play, std::move(a));
   }
   std::string text(int segment) {
-    return screen->child("wheel")->child("s" + std::to_string(segment + 1))->find("textBox")->text();
+    return screen->child("wheel")
+        ->child("s" + std::to_string(segment + 1))
+        ->find("textBox")
+        ->text();
   }
 
   std::unique_ptr<platform::headless::HeadlessPlatform> hp;

@@ -45,8 +45,8 @@ class Autoplay : public GameTest {
   /// Runs the clock until autoplay has started `n` more spins (or stopped), at most `ms`.
   void runSpins(std::uint64_t n, platform::TimeMs ms = 60000) {
     const auto target = g().spinCycle().spinsStarted() + n;
-    for (platform::TimeMs t = 0; t < ms && ap().running() && g().spinCycle().spinsStarted() < target;
-         t += 50)
+    for (platform::TimeMs t = 0;
+         t < ms && ap().running() && g().spinCycle().spinsStarted() < target; t += 50)
       wait(50);
   }
 };

@@ -96,7 +96,8 @@ TEST(Comforts, EachLeavesTheGameItPlaysUnchanged) {
   };
   const Case cases[] = {
       {"quick spin", [](game::SlotGame& g) { g.model().preferences().quickSpin = true; }, false},
-      {"reduced motion", [](game::SlotGame& g) { g.model().preferences().reducedMotion = true; }, true},
+      {"reduced motion", [](game::SlotGame& g) { g.model().preferences().reducedMotion = true; },
+       true},
       {"volumes at 0",
        [](game::SlotGame& g) {
          g.model().preferences().musicVolume = 0;
@@ -113,10 +114,10 @@ TEST(Comforts, EachLeavesTheGameItPlaysUnchanged) {
     EXPECT_EQ(p.cash, plain.cash);
     EXPECT_EQ(p.record, plain.record);
     std::vector<std::string> onlyHere, onlyPlain;
-    std::set_difference(p.sounds.begin(), p.sounds.end(), plain.sounds.begin(),
-                        plain.sounds.end(), std::back_inserter(onlyHere));
-    std::set_difference(plain.sounds.begin(), plain.sounds.end(), p.sounds.begin(),
-                        p.sounds.end(), std::back_inserter(onlyPlain));
+    std::set_difference(p.sounds.begin(), p.sounds.end(), plain.sounds.begin(), plain.sounds.end(),
+                        std::back_inserter(onlyHere));
+    std::set_difference(plain.sounds.begin(), plain.sounds.end(), p.sounds.begin(), p.sounds.end(),
+                        std::back_inserter(onlyPlain));
     EXPECT_EQ(onlyHere, std::vector<std::string>{});
     EXPECT_EQ(onlyPlain, std::vector<std::string>{});
     if (c.sameTimes) {
@@ -151,7 +152,7 @@ TEST_F(QuickSpin, QAndQuickTurnItOnAndOffAndTheFileKeepsIt) {
 
 TEST_F(QuickSpin, ALosingSpinIsOverInUnderASecondWithItsReelsStoppingTogether) {
   press("quickBtn");
-  push({0.999});  // no random bonus
+  push({0.999});                                                     // no random bonus
   forceOutcome(losingGrid(), -1, false, {0.9, 0.9, 0.9, 0.9, 0.9});  // the longest stop delays
   press("spinBtn");
   ASSERT_TRUE(reelsTurning());
@@ -191,10 +192,8 @@ TEST(BigWin, EachTierFromItsThresholdAndNotJustBelow) {
     BigWinTier at, below;
   };
   const Case cases[] = {
-      {15, 15, BigWinTier::Big, BigWinTier::None},
-      {15, 30, BigWinTier::Super, BigWinTier::Big},
-      {15, 60, BigWinTier::Mega, BigWinTier::Super},
-      {1, 15, BigWinTier::Big, BigWinTier::None},
+      {15, 15, BigWinTier::Big, BigWinTier::None},    {15, 30, BigWinTier::Super, BigWinTier::Big},
+      {15, 60, BigWinTier::Mega, BigWinTier::Super},  {1, 15, BigWinTier::Big, BigWinTier::None},
       {375, 60, BigWinTier::Mega, BigWinTier::Super},
   };
   for (const auto& c : cases) {
@@ -231,8 +230,9 @@ TEST_F(Celebrations, EachTierAtItsThresholdShowsItsBannerCountsUpAndEndsWithinFi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     // Just below: nothing.
-    EXPECT_EQ(cel().celebrate(c.times * totalBet - 1, totalBet),
-              c.times == 15 ? BigWinTier::None : rules::bigWinTier(c.times * totalBet - 1, totalBet));
+    EXPECT_EQ(
+        cel().celebrate(c.times * totalBet - 1, totalBet),
+        c.times == 15 ? BigWinTier::None : rules::bigWinTier(c.times * totalBet - 1, totalBet));
     cel().cancel();
     const rules::Credits win = c.times * totalBet;
     ASSERT_NE(cel().celebrate(win, totalBet), BigWinTier::None);

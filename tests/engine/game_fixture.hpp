@@ -12,8 +12,8 @@
 #include "engine/reel_control.hpp"
 #include "engine/spin_cycle.hpp"
 #include "progress/saved_game.hpp"
-#include "state/play_codec.hpp"
 #include "rules/outcome.hpp"
+#include "state/play_codec.hpp"
 #include "support/fake_ads.hpp"
 
 namespace zestrel::testing {

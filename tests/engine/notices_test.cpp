@@ -53,7 +53,7 @@ TEST_F(Notices, OutcomeIsFixedWhenTheSpinStartsAndShownAtTheStop) {
   spinWith(kThreeOnLine1);
   EXPECT_EQ(g().reels().reel(0).boxes, (std::vector<int>{1, 3, 2}));
   EXPECT_FALSE(g().reels().reel(0).symbols[0]->visible);  // the stream covers the window
-  wait(1000);                                     // reel 1 stops
+  wait(1000);                                             // reel 1 stops
   EXPECT_TRUE(g().reels().reel(0).symbols[0]->visible);
   EXPECT_TRUE(g().reels().reel(0).spinners.empty());
   EXPECT_EQ(g().reels().reel(0).symbols[1]->currentFrame(), 3);

@@ -1,8 +1,8 @@
 // Line evaluation: both readings, wild substitution and multipliers, bonus and free-spin lines.
 #include <gtest/gtest.h>
 
-#include "rules/evaluation.hpp"
 #include "game_fixture.hpp"
+#include "rules/evaluation.hpp"
 
 namespace zestrel::testing {
 namespace {
@@ -39,7 +39,7 @@ constexpr std::array<int, 5> kBottom = {3, 6, 3, 6, 3};
 struct LineCase {
   const char* what;
   std::array<int, 5> middle;  // the forward reading of line 1
-  rules::Credits win;  // credits at bet 2
+  rules::Credits win;         // credits at bet 2
   std::vector<std::string> messages;
   int bonusPoints;
   int freeSpins;

@@ -3,15 +3,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
-#include "game_fixture.hpp"
 #include "fx/sounds.hpp"
+#include "game_fixture.hpp"
 #include "platform/sound_library.hpp"
 #include "progress/saved_game.hpp"
 #include "state/play_codec.hpp"
@@ -201,14 +201,16 @@ TEST_F(SavedGame, EverySaveLeavesTheGamesArraysInTheRecordWhateverHappenedToThem
   } cases[] = {
       {"nothing", [] {}},
       {"a trophy won", [&] { st().trophies.symbol[5] = 2; }},
-      {"a trophy won and lost again", [&] {
+      {"a trophy won and lost again",
+       [&] {
          st().trophies.symbol[6] = 2;
          g().saveGame();
          st().trophies.symbol[6] = 1;
        }},
       {"a level bought", [&] { st().shop.levels.wildReel[0] += 1; }},
       {"an array erased by key", [&] { store.write("shopItems", platform::Null{}); }},
-      {"an array replaced by key", [&] {
+      {"an array replaced by key",
+       [&] {
          store.write("trophyArray", platform::Array::make({1.0}));
          store.write("wildBonus", 7.0);
        }},
@@ -226,7 +228,8 @@ TEST_F(SavedGame, EverySaveLeavesTheGamesArraysInTheRecordWhateverHappenedToThem
     ASSERT_EQ(s["shopItems"].size(), st().shop.items.size());
     for (std::size_t i = 0; i < st().shop.items.size(); ++i)
       EXPECT_EQ(s["shopItems"][i], st().shop.items[i]) << i;
-    EXPECT_EQ(s["wildBonus"], json::array({st().shop.levels.wildReel[0], st().shop.levels.wildReel[1]}));
+    EXPECT_EQ(s["wildBonus"],
+              json::array({st().shop.levels.wildReel[0], st().shop.levels.wildReel[1]}));
   }
 }
 
@@ -384,8 +387,8 @@ int linesWith(const std::string& text, const std::string& part) {
 // starts after it find nothing more to say or to keep.
 TEST(SavedGameOnDisk, EachValueItCannotUseIsToldAtLoadKeptAsideOnceAndRepaired) {
   struct Case {
-    const char* edit;     // members given after the good ones (the last of a key counts)
-    const char* line;     // what the load says; nullptr: nothing
+    const char* edit;               // members given after the good ones (the last of a key counts)
+    const char* line;               // what the load says; nullptr: nothing
     const char* history = nullptr;  // the last games' record instead of the saved game's
   };
   const Case cases[] = {
@@ -416,7 +419,8 @@ TEST(SavedGameOnDisk, EachValueItCannotUseIsToldAtLoadKeptAsideOnceAndRepaired) 
                                R"("savedDate":{"$date":1767268800000})";
     const std::string file =
         dir + "/" + (c.history ? state::kHistoryStore : app::kStoreName) + ".json";
-    const std::string original = c.history ? std::string("{") + c.edit + "}" : record + "," + c.edit + "}";
+    const std::string original =
+        c.history ? std::string("{") + c.edit + "}" : record + "," + c.edit + "}";
     std::ofstream(dir + "/" + app::kStoreName + ".json") << (c.history ? record + "}" : original);
     if (c.history) std::ofstream(file) << original;
     platform::headless::HeadlessOptions o;
@@ -462,16 +466,14 @@ namespace {
 
 TEST_F(GameTest, EveryPlayOperationPlaysALibrarySound) {
   using Op = void (fx::Sounds::*)();
-  const Op ops[] = {&fx::Sounds::playReelStop, &fx::Sounds::playAchievement,
-                    &fx::Sounds::playApplause, &fx::Sounds::playAww,
-                    &fx::Sounds::playCoinIn,   &fx::Sounds::playCoinDrop,
-                    &fx::Sounds::playWin,      &fx::Sounds::playDramaticBonus,
-                    &fx::Sounds::playThump,    &fx::Sounds::playZing,
-                    &fx::Sounds::playRespin,   &fx::Sounds::playDiceRoll,
-                    &fx::Sounds::playBtn,      &fx::Sounds::playEraser,
-                    &fx::Sounds::playRegister, &fx::Sounds::playPoof,
-                    &fx::Sounds::playLine,     &fx::Sounds::playWheelSnds,
-                    &fx::Sounds::playBigWin,   &fx::Sounds::previewEffects};
+  const Op ops[] = {
+      &fx::Sounds::playReelStop, &fx::Sounds::playAchievement,   &fx::Sounds::playApplause,
+      &fx::Sounds::playAww,      &fx::Sounds::playCoinIn,        &fx::Sounds::playCoinDrop,
+      &fx::Sounds::playWin,      &fx::Sounds::playDramaticBonus, &fx::Sounds::playThump,
+      &fx::Sounds::playZing,     &fx::Sounds::playRespin,        &fx::Sounds::playDiceRoll,
+      &fx::Sounds::playBtn,      &fx::Sounds::playEraser,        &fx::Sounds::playRegister,
+      &fx::Sounds::playPoof,     &fx::Sounds::playLine,          &fx::Sounds::playWheelSnds,
+      &fx::Sounds::playBigWin,   &fx::Sounds::previewEffects};
   hp().sound().takeLog();
   std::set<std::string> heard;
   for (int round = 0; round < 40; ++round)  // the random ones pick every variant in time

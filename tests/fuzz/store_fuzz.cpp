@@ -85,11 +85,12 @@ void checkLoadedGame(const Record& record) {
   CHECK(credit < 4 || credit == 11 ||
         g.shop.levels.creditUnlocks[static_cast<std::size_t>(credit - 4)]);
   const auto& st = g.stats;
-  for (std::int64_t n : {st.wins, st.losses, st.streak[0], st.streak[1], st.winStreak,
-                         st.lossStreak, st.bonusesPlayed, st.freeSpinsWon, st.bestFreeSpinWin,
-                         st.bestBonusWin, st.bestOverallWin})
+  for (std::int64_t n :
+       {st.wins, st.losses, st.streak[0], st.streak[1], st.winStreak, st.lossStreak,
+        st.bonusesPlayed, st.freeSpinsWon, st.bestFreeSpinWin, st.bestBonusWin, st.bestOverallWin})
     CHECK(n >= 0);
-  for (rules::Cents c : {st.totalWon, st.totalLost}) CHECK(c >= rules::Cents(0) && c <= rules::kMaxCash);
+  for (rules::Cents c : {st.totalWon, st.totalLost})
+    CHECK(c >= rules::Cents(0) && c <= rules::kMaxCash);
   for (rules::Cents c : st.bestWin) CHECK(c >= rules::Cents(0) && c <= rules::kMaxCash);
   for (auto v : g.trophies.symbol) CHECK(v == 1 || v == 2);
   for (auto v : g.trophies.progress) CHECK(v == 1 || v == 2);
@@ -127,7 +128,9 @@ void checkLoadedGame(const Record& record) {
 // reader sees.
 class NoSyncOps final : public zestrel::platform::FileOps {
  public:
-  int open(const std::string& p, int flags, mode_t mode) override { return real().open(p, flags, mode); }
+  int open(const std::string& p, int flags, mode_t mode) override {
+    return real().open(p, flags, mode);
+  }
   ssize_t read(int fd, void* b, std::size_t n) override { return real().read(fd, b, n); }
   ssize_t write(int fd, const void* b, std::size_t n) override { return real().write(fd, b, n); }
   int fstat(int fd, struct ::stat* st) override { return real().fstat(fd, st); }

@@ -78,7 +78,7 @@ TEST_F(DisplayTest, OnlyTheFramesWithActionsRunThemInALongClip) {
   stage.addOnTop(c);
   std::vector<int> ran;
   for (int f : {2, 63, 64, 65, 128, 150, 7}) c->setFrameAction(f, [&, f] { ran.push_back(f); });
-  c->setFrameAction(7, {});                              // taken off
+  c->setFrameAction(7, {});                             // taken off
   c->setFrameAction(65, [&] { ran.push_back(-65); });   // replaced
   c->setFrameAction(200, [&] { ran.push_back(200); });  // past the last frame: never entered
   c->gotoAndPlay(1);
@@ -235,14 +235,31 @@ TEST_F(DisplayTest, HitTestHonoursZOrderVisibilityPressFlagsAndScale) {
       {"hidden ancestor", [&] { panel->visible = false; }, 110, 110, nullptr},
       {"nothing on the canvas", [] {}, 900, 500, nullptr},
       // inner's hit box (-5, -5, 20 x 20): 10 units more each way, scaled 2 with the panel
-      {"a hit box beyond the box takes the press", [&] { inner->hit = Box{-5, -5, 20, 20}; },
+      {"a hit box beyond the box takes the press",
+       [&] {
+         inner->hit = Box{-5, -5, 20, 20};
+       },
        212, 292, "inner"},
-      {"up to its far edge, scaled", [&] { inner->hit = Box{-5, -5, 20, 20}; }, 249.9, 329.9,
-       "inner"},
-      {"past it, the group", [&] { inner->hit = Box{-5, -5, 20, 20}; }, 251, 302, "group"},
+      {"up to its far edge, scaled",
+       [&] {
+         inner->hit = Box{-5, -5, 20, 20};
+       },
+       249.9, 329.9, "inner"},
+      {"past it, the group",
+       [&] {
+         inner->hit = Box{-5, -5, 20, 20};
+       },
+       251, 302, "group"},
       {"a hit box smaller than the box leaves the rest to what is below",
-       [&] { high->hit = Box{40, 0, 10, 10}; }, 170, 110, "low"},
-      {"an empty hit box is never hit", [&] { inner->hit = Box{0, 0, 0, 10}; }, 222, 302, "group"},
+       [&] {
+         high->hit = Box{40, 0, 10, 10};
+       },
+       170, 110, "low"},
+      {"an empty hit box is never hit",
+       [&] {
+         inner->hit = Box{0, 0, 0, 10};
+       },
+       222, 302, "group"},
       {"a hit box of an element that ignores presses",
        [&] {
          inner->hit = Box{-5, -5, 20, 20};

@@ -137,7 +137,8 @@ class ListSink : public VoiceSink {
  public:
   void startVoice(VoiceId id, const std::string& name, double fromMs, Repeat repeat) override {
     calls.push_back("start " + std::to_string(id) + " " + name + " " +
-                    std::to_string(static_cast<int>(fromMs)) + (repeat == Repeat::Loop ? " loop" : ""));
+                    std::to_string(static_cast<int>(fromMs)) +
+                    (repeat == Repeat::Loop ? " loop" : ""));
   }
   void stopVoice(VoiceId id) override { calls.push_back("stop " + std::to_string(id)); }
   void busVolume(SoundBus bus, double v) override {
@@ -156,9 +157,9 @@ TEST_F(RecordingSoundTest, TheSinkHearsStartsStopsAndVolumesAndCatchesUpWithTheC
   sched.advance(200);
   // A sink set now hears the volumes and what plays, from where the clock has it.
   sound.setSink(&sink);
-  EXPECT_EQ(sink.take(), (std::vector<std::string>{"music 100", "effects 50", "stop 1",
-                                                    "start 1 Coin 300", "stop 2",
-                                                    "start 2 Music01 200 loop"}));
+  EXPECT_EQ(sink.take(),
+            (std::vector<std::string>{"music 100", "effects 50", "stop 1", "start 1 Coin 300",
+                                      "stop 2", "start 2 Music01 200 loop"}));
   sound.play("NoSuchSound");
   sound.play("Coin", 500);  // at its end already: nothing to hear
   sound.setVolume(SoundBus::Music, 0.25);
@@ -171,7 +172,7 @@ TEST_F(RecordingSoundTest, TheSinkHearsStartsStopsAndVolumesAndCatchesUpWithTheC
   sched.advance(30);
   sound.resync();
   EXPECT_EQ(sink.take(), (std::vector<std::string>{"start 4 Music01 0 loop", "stop 4",
-                                                    "start 4 Music01 30 loop"}));
+                                                   "start 4 Music01 30 loop"}));
   sound.setSink(nullptr);
   again->stop();
   EXPECT_TRUE(sink.take().empty());

@@ -69,11 +69,11 @@ std::unique_ptr<std::vector<Rendered>> SoundLibraryTest::rendered_;
 
 TEST_F(SoundLibraryTest, ListsExactlyTheGameSoundsAndFindsThemByName) {
   const std::vector<std::string> expected = {
-      "Music01",     "Music02",   "Applause",      "Aww",         "Thump", "Coin",
-      "CoinDrop",    "CoinDrop2", "DramaticBonus", "Achievement", "Zing",  "Respin",
-      "DiceRolling", "Btn",       "Eraser",        "Register",    "Poof",  "AddLine01",
-      "AddLine02",   "AddLine03", "AddLine04",     "ReelStop",    "Beep",  "BigWinCount",
-      "BigWin"};
+      "Music01",   "Music02",  "Applause",    "Aww",           "Thump",
+      "Coin",      "CoinDrop", "CoinDrop2",   "DramaticBonus", "Achievement",
+      "Zing",      "Respin",   "DiceRolling", "Btn",           "Eraser",
+      "Register",  "Poof",     "AddLine01",   "AddLine02",     "AddLine03",
+      "AddLine04", "ReelStop", "Beep",        "BigWinCount",   "BigWin"};
   std::vector<std::string> names;
   for (const SoundInfo& info : soundLibrary()) {
     names.push_back(info.name);

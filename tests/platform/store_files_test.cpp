@@ -293,13 +293,23 @@ TEST(FileStorageFiles, InspectingChangesNothingTheNextSavesProtect) {
   };
   const std::string good = R"({"cash":1234.56})";
   const Case cases[] = {
-      {"a record with a dropped value", R"({"cash":"x","music":true})", [](FaultFileOps&) {},
-       Record{{"cash", Null{}}, {"music", true}}, true, {"save.json", "save.json.damaged-1"}},
-      {"a record that could not be read", good,
-       [](FaultFileOps& o) { o.failEvery("open", EIO); }, Record{{"cash", 1234.56}}, false,
+      {"a record with a dropped value",
+       R"({"cash":"x","music":true})",
+       [](FaultFileOps&) {},
+       Record{{"cash", Null{}}, {"music", true}},
+       true,
+       {"save.json", "save.json.damaged-1"}},
+      {"a record that could not be read",
+       good,
+       [](FaultFileOps& o) { o.failEvery("open", EIO); },
+       Record{{"cash", 1234.56}},
+       false,
        {"save.json"}},
-      {"a damaged file that could not be moved aside", "{\"cash\":",
-       [](FaultFileOps& o) { o.failEvery("renameNoReplace", EIO); }, Record{}, true,
+      {"a damaged file that could not be moved aside",
+       "{\"cash\":",
+       [](FaultFileOps& o) { o.failEvery("renameNoReplace", EIO); },
+       Record{},
+       true,
        {"save.json", "save.json.damaged-1"}},
   };
   for (const Case& c : cases) {

@@ -88,7 +88,8 @@ struct NotAFile {
 inline const std::vector<NotAFile>& notRegularFiles() {
   static const std::vector<NotAFile> all = {
       {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
-      {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a link to an endless device",
+       [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
       {"a link to a device without end of random bytes",
        [](const fs::path& f) { fs::create_symlink("/dev/urandom", f); }},
       {"a link to a terminal-like device",

@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <nlohmann/json.hpp>
-#include <random>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -87,11 +87,34 @@ TEST(StoreJson, EveryKindRoundTripsExactly) {
 // The writer builds its text directly; saves written by the JSON library before it must look the
 // same, byte for byte, so that nothing reads a save differently after an update.
 TEST(StoreJson, WritesWhatTheJsonLibraryWrites) {
-  const double numbers[] = {0.0, -0.0, 1.0, -1.0, 0.1, 1.0 / 3, 2.5, 100.0, 1234.56, 0.001,
-                            0.0001, 0.00001, 1.5e-7, 1e15, 1e16, 123456789012345.0,
-                            1234567890123456.0, 12345678901234567.0, 9007199254740993.0, 1e21,
-                            -2.5e-8, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
-                            1e100, 1e-100, 999999999999.99, std::numeric_limits<double>::quiet_NaN(),
+  const double numbers[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.1,
+                            1.0 / 3,
+                            2.5,
+                            100.0,
+                            1234.56,
+                            0.001,
+                            0.0001,
+                            0.00001,
+                            1.5e-7,
+                            1e15,
+                            1e16,
+                            123456789012345.0,
+                            1234567890123456.0,
+                            12345678901234567.0,
+                            9007199254740993.0,
+                            1e21,
+                            -2.5e-8,
+                            5e-324,
+                            2.2250738585072014e-308,
+                            1.7976931348623157e308,
+                            1e100,
+                            1e-100,
+                            999999999999.99,
+                            std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity(),
                             -std::numeric_limits<double>::infinity()};
   auto expected = [](const Record& r, bool pretty) {

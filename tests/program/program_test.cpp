@@ -194,7 +194,7 @@ void expectEachStopSignalSavesTheGame(bool window) {
     ASSERT_EQ(::kill(p.pid(), sig), 0);
     const int status = p.wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << describe(status) << "\n"
-                                                                 << p.err;
+                                                                << p.err;
     const json saved = json::parse(fileText(record), nullptr, false);
     ASSERT_TRUE(saved.is_object()) << fileText(record);
     EXPECT_EQ(saved.value("cash", -1.0), 50.0) << "saved at the end";
@@ -254,8 +254,9 @@ TEST(Program, WhatIsNotAScriptIsRefused) {
     std::string says;
   };
   const Case cases[] = {
-      {"/dev/zero", "the script /dev/zero is a device: a script is a regular file, or - for "
-                    "standard input"},
+      {"/dev/zero",
+       "the script /dev/zero is a device: a script is a regular file, or - for "
+       "standard input"},
       {tmp.path().string(), " is a folder: a script is a regular file"},
       {fifo.string(), " is a FIFO: a script is a regular file"},
       {(tmp.path() / "none.txt").string(), "cannot read script "},

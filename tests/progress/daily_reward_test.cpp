@@ -19,16 +19,28 @@ TEST(DailyRule, HoursSinceTheRunStartDecide) {
     std::int64_t consecutive;
     DailyCheck result;
   } cases[] = {
-      {0, 0, DailyCheck::Nothing},   {23.99, 0, DailyCheck::Nothing}, {24, 0, DailyCheck::Offer},
-      {30, 0, DailyCheck::Offer},    {47.99, 0, DailyCheck::Offer},   {48, 0, DailyCheck::Nothing},
-      {48.01, 0, DailyCheck::Reset}, {50, 0, DailyCheck::Reset},      {40, 1, DailyCheck::Nothing},
-      {50, 1, DailyCheck::Offer},    {72, 1, DailyCheck::Nothing},    {100, 3, DailyCheck::Offer},
-      {-30, 0, DailyCheck::Nothing}, {-500, 4, DailyCheck::Nothing},
+      {0, 0, DailyCheck::Nothing},
+      {23.99, 0, DailyCheck::Nothing},
+      {24, 0, DailyCheck::Offer},
+      {30, 0, DailyCheck::Offer},
+      {47.99, 0, DailyCheck::Offer},
+      {48, 0, DailyCheck::Nothing},
+      {48.01, 0, DailyCheck::Reset},
+      {50, 0, DailyCheck::Reset},
+      {40, 1, DailyCheck::Nothing},
+      {50, 1, DailyCheck::Offer},
+      {72, 1, DailyCheck::Nothing},
+      {100, 3, DailyCheck::Offer},
+      {-30, 0, DailyCheck::Nothing},
+      {-500, 4, DailyCheck::Nothing},
       // The run counts hours that passed, not calendar days: a night with a daylight-saving
       // change is 23 or 25 hours like any other span, and a clock set forward by years breaks
       // the run like any long absence.
-      {23, 0, DailyCheck::Nothing},  {25, 0, DailyCheck::Offer},      {47, 0, DailyCheck::Offer},
-      {49, 0, DailyCheck::Reset},    {24.0 * 365 * 40, 0, DailyCheck::Reset},
+      {23, 0, DailyCheck::Nothing},
+      {25, 0, DailyCheck::Offer},
+      {47, 0, DailyCheck::Offer},
+      {49, 0, DailyCheck::Reset},
+      {24.0 * 365 * 40, 0, DailyCheck::Reset},
       {24.0 * 365 * 40, 5, DailyCheck::Reset},
   };
   for (const auto& c : cases) {

@@ -122,8 +122,8 @@ TEST(PlayKills, KilledWhilePlayingNoRecordHoldsAStakeWithoutItsSpin) {
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself, status "
-                                     << WEXITSTATUS(status);
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "round " << round << ": the child ended by itself, status " << WEXITSTATUS(status);
 
     const Found f = readFolder(dir);
     SCOPED_TRACE("round " + std::to_string(round));
@@ -155,9 +155,10 @@ TEST(PlayKills, KilledWhilePlayingNoRecordHoldsAStakeWithoutItsSpin) {
       ++inBonus;
     }
   }
-  std::printf("  %ld kills: %d with a paid spin in flight, %d at rest, %d in a bonus game, %d in "
-              "a free-spin series\n",
-              rounds, inFlight, atRest, inBonus, inSeries);
+  std::printf(
+      "  %ld kills: %d with a paid spin in flight, %d at rest, %d in a bonus game, %d in "
+      "a free-spin series\n",
+      rounds, inFlight, atRest, inBonus, inSeries);
   EXPECT_GT(inFlight, 0);
   EXPECT_GT(atRest, 0);
 }

@@ -1,9 +1,10 @@
 // Random play: a seeded stream of random events drives the headless game — presses on any element
-// (hidden, covered and inactive ones too), taps anywhere, swipes, shakes, keys, focus lost and back,
-// exits and kills followed by a start from the store, and time jumps from a millisecond to days.
-// After every event the game's invariants are checked; after each session the random input stops
-// and a player pressing what is on screen must bring the idle machine back within a bounded time.
-// A failing session is shrunk to the shortest run of events that still fails, printed as a log.
+// (hidden, covered and inactive ones too), taps anywhere, swipes, shakes, keys, focus lost and
+// back, exits and kills followed by a start from the store, and time jumps from a millisecond to
+// days. After every event the game's invariants are checked; after each session the random input
+// stops and a player pressing what is on screen must bring the idle machine back within a bounded
+// time. A failing session is shrunk to the shortest run of events that still fails, printed as a
+// log.
 //
 // ZESTREL_MONKEY_EVENTS sets the events per seed (CI: a short budget; see tests/RELIABILITY.md for
 // the long run), ZESTREL_MONKEY_SEEDS the number of seeds.
@@ -36,20 +37,38 @@ struct Event {
   std::string describe() const {
     std::ostringstream o;
     switch (kind) {
-      case 'p': o << "press " << target; break;
-      case 't': o << "tap " << x << " " << y; break;
+      case 'p':
+        o << "press " << target;
+        break;
+      case 't':
+        o << "tap " << x << " " << y;
+        break;
       case 's': {
         static const char* const kDirections[4] = {"up", "down", "left", "right"};
         o << "swipe " << kDirections[n % 4];
         break;
       }
-      case 'a': o << "shake " << x << " " << y; break;
-      case 'y': o << "key " << platform::keyBindings()[n % platform::keyBindings().size()].keyName; break;
-      case 'l': o << "focus lost"; break;
-      case 'b': o << "focus back"; break;
-      case 'r': o << "restart"; break;
-      case 'k': o << "kill and start"; break;
-      default: o << "wait " << n; break;
+      case 'a':
+        o << "shake " << x << " " << y;
+        break;
+      case 'y':
+        o << "key " << platform::keyBindings()[n % platform::keyBindings().size()].keyName;
+        break;
+      case 'l':
+        o << "focus lost";
+        break;
+      case 'b':
+        o << "focus back";
+        break;
+      case 'r':
+        o << "restart";
+        break;
+      case 'k':
+        o << "kill and start";
+        break;
+      default:
+        o << "wait " << n;
+        break;
     }
     return o.str();
   }
@@ -93,8 +112,8 @@ Event randomEvent(platform::Xoshiro256& rng) {
     e.kind = 'w';
     const double r = u();
     // Mostly the moments of play; now and then minutes, hours or days at once.
-    e.n = r < 0.75 ? 1 + static_cast<std::uint64_t>(u() * 3000)
-          : r < 0.97 ? 3000 + static_cast<std::uint64_t>(u() * 120000)
+    e.n = r < 0.75    ? 1 + static_cast<std::uint64_t>(u() * 3000)
+          : r < 0.97  ? 3000 + static_cast<std::uint64_t>(u() * 120000)
           : r < 0.995 ? static_cast<std::uint64_t>(u() * 6 * 3600000.0)
                       : static_cast<std::uint64_t>(u() * 4 * 86400000.0);
   }
@@ -136,7 +155,8 @@ class Monkey {
         std::vector<Element*> all;
         flatten(hp.stage().root(), all);
         if (e.n % 2 == 1) {
-          std::erase_if(all, [](Element* x) { return !x->visibleOnStage() || !x->hasPressListeners(); });
+          std::erase_if(all,
+                        [](Element* x) { return !x->visibleOnStage() || !x->hasPressListeners(); });
           if (all.empty()) break;
         }
         Element* pressed = all[(e.n / 2) % all.size()];
@@ -144,22 +164,36 @@ class Monkey {
         hp.stage().press(*pressed);
         break;
       }
-      case 't': hp.router().tap(e.x, e.y); break;
+      case 't':
+        hp.router().tap(e.x, e.y);
+        break;
       case 's': {
         static const int d[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
         hp.router().swipe(d[e.n % 4][0], d[e.n % 4][1]);
         break;
       }
-      case 'a': hp.router().shake({e.x, e.y, 1}); break;
-      case 'y': hp.router().key(platform::keyBindings()[e.n % platform::keyBindings().size()].keyName); break;
-      case 'l': hp.input().focusLost(); break;
-      case 'b': hp.input().focusGained(); break;
-      case 'r': host_->restart(); break;
+      case 'a':
+        hp.router().shake({e.x, e.y, 1});
+        break;
+      case 'y':
+        hp.router().key(platform::keyBindings()[e.n % platform::keyBindings().size()].keyName);
+        break;
+      case 'l':
+        hp.input().focusLost();
+        break;
+      case 'b':
+        hp.input().focusGained();
+        break;
+      case 'r':
+        host_->restart();
+        break;
       case 'k':
         host_->kill();
         host_->startGame();
         break;
-      default: host_->advance(static_cast<platform::TimeMs>(e.n)); break;
+      default:
+        host_->advance(static_cast<platform::TimeMs>(e.n));
+        break;
     }
     hp.scheduler().runDue();
     // The menu's EXIT ends the app; the player starts it again.
@@ -263,12 +297,13 @@ class Monkey {
       << v.controls.spinBtn->hasPressListener("stopReels") << ", turning "
       << g.reels().reelsTurning() << ", result notice frame " << v.notices.result->currentFrame()
       << " (" << v.notices.result->find("textBox01")->text() << "), achievement frame "
-      << v.notices.achievement->currentFrame() << ", bonus screen " << v.screens.bonusScreenVisible()
-      << ", free spins " << s.freeSpins.total << " last " << s.freeSpins.last << ", spins "
-      << g.spinCycle().spinsStarted() << "/" << g.spinCycle().spinsEnded() << ", bonus games "
-      << g.bonus().gamesStarted() << "/" << g.bonus().gamesEnded() << ", covered "
-      << host_->headless().router().covered() << ", bet " << s.bank.bet << " lines "
-      << s.bank.lines << ", pending events " << host_->headless().scheduler().pending();
+      << v.notices.achievement->currentFrame() << ", bonus screen "
+      << v.screens.bonusScreenVisible() << ", free spins " << s.freeSpins.total << " last "
+      << s.freeSpins.last << ", spins " << g.spinCycle().spinsStarted() << "/"
+      << g.spinCycle().spinsEnded() << ", bonus games " << g.bonus().gamesStarted() << "/"
+      << g.bonus().gamesEnded() << ", covered " << host_->headless().router().covered() << ", bet "
+      << s.bank.bet << " lines " << s.bank.lines << ", pending events "
+      << host_->headless().scheduler().pending();
     return o.str();
   }
 

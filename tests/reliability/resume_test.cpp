@@ -138,9 +138,9 @@ class Session {
         [this] { buyNextItem(); },
         [this] { spin(kLosing); },
         [this] { spin(kWildWin); },
-        [this] { spin(kLosing, 2); },           // a wild reel on reel 3
-        [this] { spin(kLosing, -1, true); },    // a respin follows
-        [this] { spin(kFreeSpins); },           // the series plays on the seeded stream
+        [this] { spin(kLosing, 2); },                // a wild reel on reel 3
+        [this] { spin(kLosing, -1, true); },         // a respin follows
+        [this] { spin(kFreeSpins); },                // the series plays on the seeded stream
         [this] { spin(kBonusLine, -1, false, 1); },  // the wheel
         [this] { randomBonus(0); },
         [this] { randomBonus(2); },
@@ -234,7 +234,7 @@ class Session {
     ASSERT_FALSE(shows.empty());
     d.insert(d.end(), shows.begin(), shows.end());
     d.insert(d.end(), {0.1, 0.2, 0.3, 0.4, 0.5});  // stop times
-    if (respin) d.push_back(0.0);                 // the respin's chance
+    if (respin) d.push_back(0.0);                  // the respin's chance
     if (bonusGame >= 0) d.push_back(pick(bonusGame, 4));
     push(d);
     press("spinBtn");

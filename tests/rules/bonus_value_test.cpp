@@ -95,7 +95,8 @@ TEST(BonusPlay, TheDieListsDrawBadNumbersAsTheGamesVectors) {
     std::vector<int> good = {1, 2, 3, 4, 5, 6}, bad;
     state::BonusInPlay game;
     game.goodCount = 6;
-    for (int i = 0; i < 6; ++i) game.good[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i + 1);
+    for (int i = 0; i < 6; ++i)
+      game.good[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(i + 1);
     state::DieList fastGood{game.good, game.goodCount}, fastBad{game.bad, game.badCount};
     for (int rung = 0; rung < kLadderRungs; ++rung) {
       ASSERT_EQ(chooseBadRoll(rung, fastGood, fastBad, a), chooseBadRoll(rung, good, bad, b));

@@ -14,9 +14,14 @@ TEST(Cents, DecimalTextAndArithmetic) {
     std::int64_t cents;
     const char* text;
   };
-  const Case cases[] = {{0, "0.00"},     {5, "0.05"},         {1234, "12.34"},
-                        {-7, "-0.07"},   {-1234, "-12.34"},   {100000000, "1000000.00"},
-                        {INT64_MIN, "-92233720368547758.08"}, {INT64_MAX, "92233720368547758.07"}};
+  const Case cases[] = {{0, "0.00"},
+                        {5, "0.05"},
+                        {1234, "12.34"},
+                        {-7, "-0.07"},
+                        {-1234, "-12.34"},
+                        {100000000, "1000000.00"},
+                        {INT64_MIN, "-92233720368547758.08"},
+                        {INT64_MAX, "92233720368547758.07"}};
   for (const auto& c : cases) EXPECT_EQ(Cents(c.cents).decimalText(), c.text) << c.cents;
   EXPECT_EQ(50_dollars - worth(25 * 15, 10_cents), 1250_cents);
   EXPECT_EQ(Cents(4999).dollars(), 49.99);  // the saved form is the nearest double

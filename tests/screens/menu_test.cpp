@@ -34,10 +34,13 @@ TEST_F(Menu, EveryWindowOpensSavingFirstAndClosesBackToTheMachine) {
   const struct {
     const char* caption;
     const char* window;
-  } windows[] = {
-      {"ACHIEVEMENTS", "achievements"}, {"OPTIONS", "options"}, {"HELP", "help"},
-      {"STATISTICS", "statistics"},     {"SHOP", "shop"},       {"MORE APPS", "moreApps"},
-      {"HISTORY", "history"}};
+  } windows[] = {{"ACHIEVEMENTS", "achievements"},
+                 {"OPTIONS", "options"},
+                 {"HELP", "help"},
+                 {"STATISTICS", "statistics"},
+                 {"SHOP", "shop"},
+                 {"MORE APPS", "moreApps"},
+                 {"HISTORY", "history"}};
   int cents = 5000;
   for (const auto& w : windows) {
     SCOPED_TRACE(w.caption);

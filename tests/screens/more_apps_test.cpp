@@ -17,7 +17,8 @@ platform::MakerData nineApps() {
   d.socialPage = "https://social.example/maker";
   for (int i = 0; i < 9; ++i)
     d.apps.push_back({"App " + std::to_string(i), "app_button/" + std::to_string(i % 5 + 1),
-                      "https://store.example/app" + std::to_string(i), "Tagline " + std::to_string(i)});
+                      "https://store.example/app" + std::to_string(i),
+                      "Tagline " + std::to_string(i)});
   return d;
 }
 

@@ -68,8 +68,7 @@ TEST_F(Odds, ThePageAndTheRunnerShowTheExactFiguresOfTheMachine) {
     EXPECT_EQ(text(page + "hitBox"), screens::percentText(x.hitChance()));
     EXPECT_EQ(text(page + "freeSpinBox"), screens::percentText(x.pressFreeSpinChance));
     EXPECT_EQ(text(page + "bonusBox"), screens::percentText(x.pressBonusChance));
-    EXPECT_EQ(text(page + "hitNote"),
-              screens::oneInText(x.hitChance()) + " spins wins something");
+    EXPECT_EQ(text(page + "hitNote"), screens::oneInText(x.hitChance()) + " spins wins something");
     char spread[32];
     std::snprintf(spread, sizeof spread, "%.1f", x.lineDeviation);
     EXPECT_EQ(text(page + "volatilityBox"), spread);

@@ -88,20 +88,13 @@ TEST_F(Help, PagesTeachTheWholeGame) {
   }
   EXPECT_FALSE(shows("help.nextBtn"));
   // Every part of the game is told somewhere.
-  for (const char* topic : {"BET",         "LINES",
-                            "credit",      "right to left",
-                            "wild",        "multiplies",
-                            "whole reel",  "respin",
-                            "free spins",  "PICK A CRATE",
-                            "WHEEL SPIN",  "GAME BOARD",
-                            "LET IT RIDE", "shake",
-                            "shop",        "consecutive days",
-                            "Swipe up",    "Swipe down",
-                            "Space",       "Esc",
-                            "F11",         "trophies",
-                            "AUTO",        "QUICK",
-                            "MEGA",        "volumes",
-                            "reduced motion", "odds"})
+  for (const char* topic : {"BET",         "LINES",        "credit",         "right to left",
+                            "wild",        "multiplies",   "whole reel",     "respin",
+                            "free spins",  "PICK A CRATE", "WHEEL SPIN",     "GAME BOARD",
+                            "LET IT RIDE", "shake",        "shop",           "consecutive days",
+                            "Swipe up",    "Swipe down",   "Space",          "Esc",
+                            "F11",         "trophies",     "AUTO",           "QUICK",
+                            "MEGA",        "volumes",      "reduced motion", "odds"})
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
   // The bonus games by the names their screens show, and by no other.
   for (const char* screen : {"chooseTillCollect", "spinWheel", "gameBoard", "letItRide"}) {

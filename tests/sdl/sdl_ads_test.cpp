@@ -182,7 +182,8 @@ TEST(SdlAdsCatalogue, EveryAppHasArtForItsFrameAndAnOpenableLink) {
     EXPECT_TRUE(isOpenableLink(app.link)) << app.name;
     std::string frame = std::to_string(i + 1) + ".svg";
     for (const char* art : {"ad_banner", "ad_interstitial"}) {
-      EXPECT_TRUE(fs::exists(fs::path(ZESTREL_SOURCE_ASSET_DIR) / "art" / art / frame)) << art << frame;
+      EXPECT_TRUE(fs::exists(fs::path(ZESTREL_SOURCE_ASSET_DIR) / "art" / art / frame))
+          << art << frame;
     }
   }
   EXPECT_TRUE(fs::exists(fs::path(ZESTREL_SOURCE_ASSET_DIR) / "art" / "ad_close" / "1.svg"));

@@ -58,7 +58,8 @@ std::vector<std::string> expand(const std::string& pattern) {
 
 /// The catalogue rows: "| `id` | W x H | N | ... |".
 std::map<std::string, Listed> catalogue() {
-  const std::string doc = readFile(fs::path(ZESTREL_SOURCE_ASSET_DIR).parent_path() / "docs" / "ART.md");
+  const std::string doc =
+      readFile(fs::path(ZESTREL_SOURCE_ASSET_DIR).parent_path() / "docs" / "ART.md");
   const std::regex row(R"(^\| `([^`]+)` \| (\d+) x (\d+) \| (\d+) \|)");
   std::map<std::string, Listed> out;
   std::stringstream lines(doc);

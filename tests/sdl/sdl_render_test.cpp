@@ -311,7 +311,6 @@ TEST(SdlLetterbox, ACanvasOfAnotherAspectIsLetterboxedAndCentred) {
   EXPECT_NEAR(sdl.stats().pixelScale, 800.0 / 960.0, 1e-9);
 }
 
-
 // A window of another shape than the canvas: a mirroring scene runs on into the bars beside (or
 // above and below) it, the canvas where it was; a veil darkens the bars over it as well; anything
 // else stays inside the canvas.

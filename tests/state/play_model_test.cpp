@@ -201,7 +201,7 @@ TEST_F(Model, AReelBonusPlaysAtItsPointsAndAnotherSpinResetsThem) {
   queueSpin(kBonus);
   m.press(rng);
   EXPECT_EQ(m.state().spin.bonusMultiplier, 3);  // three symbols: 3 points
-  rng.add({pick(1, 4), pick(0, 5)});            // the wheel, k 1
+  rng.add({pick(1, 4), pick(0, 5)});             // the wheel, k 1
   EXPECT_TRUE(m.endSpin(rng).has(Events::BonusTriggered));
   m.showBonus(rng);
   EXPECT_EQ(m.inPlay().bonus.start.startTotal, 20 * 3 * 1);
@@ -225,7 +225,8 @@ TEST_F(Model, ARespinFollowsALosingSpinAtItsChance) {
   m.press(rng);
   rng.add({0.0});  // the respin's chance
   queueSpin(kLosing);
-  rng.v.erase(rng.v.begin() + static_cast<std::ptrdiff_t>(rng.at) + 1);  // a respin has no bonus test
+  rng.v.erase(rng.v.begin() + static_cast<std::ptrdiff_t>(rng.at) +
+              1);  // a respin has no bonus test
   const Events e = m.endSpin(rng);
   EXPECT_TRUE(e.has(Events::Respin | Events::Drawn));
   EXPECT_EQ(m.inPlay().kind, SpinKind::Respin);
@@ -248,30 +249,56 @@ TEST(PlayCodec, TheStateOfPlayComesBackFromTheRecordAtEveryStep) {
     const auto& p = m.inPlay();
     const auto& b = p.bonus;
     switch (p.await) {
-      case Await::Press: m.press(rng); break;
-      case Await::SpinEnd: m.endSpin(rng); break;
-      case Await::BonusStart: m.showBonus(rng); break;
-      case Await::BonusEnd: m.bonusOver(); break;
-      case Await::BonusCollect: m.collectBonus(); break;
+      case Await::Press:
+        m.press(rng);
+        break;
+      case Await::SpinEnd:
+        m.endSpin(rng);
+        break;
+      case Await::BonusStart:
+        m.showBonus(rng);
+        break;
+      case Await::BonusEnd:
+        m.bonusOver();
+        break;
+      case Await::BonusCollect:
+        m.collectBonus();
+        break;
       case Await::SeriesStart:
-      case Await::FreeSpin: m.startFreeSpin(rng); break;
-      case Await::SeriesCollect: m.collectSeries(); break;
+      case Await::FreeSpin:
+        m.startFreeSpin(rng);
+        break;
+      case Await::SeriesCollect:
+        m.collectSeries();
+        break;
       case Await::BonusPlay:
         switch (b.kind) {
-          case rules::BonusKind::ChooseTillCollect: m.openCrate(static_cast<int>(player() % 15)); break;
+          case rules::BonusKind::ChooseTillCollect:
+            m.openCrate(static_cast<int>(player() % 15));
+            break;
           case rules::BonusKind::WheelSpin:
-            if (b.wheelTurning) m.wheelLanded(rng); else m.spinWheel(rng);
+            if (b.wheelTurning)
+              m.wheelLanded(rng);
+            else
+              m.spinWheel(rng);
             break;
           case rules::BonusKind::LetItRide:
-            if (b.moving) m.ladderArrived(rng);
-            else if (b.die.rolling) m.rollLanded();
-            else if (player() % 4 == 0) m.collect();
-            else m.roll(rng);
+            if (b.moving)
+              m.ladderArrived(rng);
+            else if (b.die.rolling)
+              m.rollLanded();
+            else if (player() % 4 == 0)
+              m.collect();
+            else
+              m.roll(rng);
             break;
           case rules::BonusKind::GameBoard:
-            if (b.stepsLeft > 0) m.boardStepped();
-            else if (b.die.rolling) m.rollLanded();
-            else m.roll(rng);
+            if (b.stepsLeft > 0)
+              m.boardStepped();
+            else if (b.die.rolling)
+              m.rollLanded();
+            else
+              m.roll(rng);
             break;
         }
         break;
@@ -306,10 +333,14 @@ TEST(PlayCodec, AStateOfPlayTheGameDidNotWriteIsRefusedWhole) {
   const auto& items = std::get<platform::ArrayPtr>(good)->items;
   auto with = [&](std::size_t i, platform::Value x) {
     auto a = platform::Array::make(items);
-    if (i < a->items.size()) a->items[i] = std::move(x); else a->items.push_back(std::move(x));
+    if (i < a->items.size())
+      a->items[i] = std::move(x);
+    else
+      a->items.push_back(std::move(x));
     return platform::Value{a};
   };
-  auto shorter = platform::Array::make(std::vector<platform::Value>(items.begin(), items.end() - 1));
+  auto shorter =
+      platform::Array::make(std::vector<platform::Value>(items.begin(), items.end() - 1));
   const std::pair<const char*, platform::Value> cases[] = {
       {"not a list", platform::Value{3.0}},
       {"another layout", with(0, 2.0)},

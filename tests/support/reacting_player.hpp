@@ -86,7 +86,8 @@ class ReactingPlayer {
         return tryPress(s.letItRide->child("collectBtn"), "collect");
       return tryPress(die, "rollDice");
     }
-    if (s.gameBoard->visible) return tryPress(s.gameBoard->child("dice")->child("dice"), "rollDice");
+    if (s.gameBoard->visible)
+      return tryPress(s.gameBoard->child("dice")->child("dice"), "rollDice");
     return false;
   }
 

@@ -159,8 +159,9 @@ void ConfigFile::load() {
       return;
     case platform::FileText::failed:
       blocked_ = true;
-      report_(path_ + " cannot be read (" + f.why +
-              "); it is left as it is and not written over, the settings start from their defaults");
+      report_(
+          path_ + " cannot be read (" + f.why +
+          "); it is left as it is and not written over, the settings start from their defaults");
       return;
     case platform::FileText::unusable: {
       std::string aside;

@@ -42,11 +42,11 @@ std::string withConfigValue(const std::string& text, const std::string& key,
 /// comment), or the line that sets one of the game's keys (the last one that does) to a value
 /// it cannot read.
 struct UnusableLine {
-  int number = 0;      ///< from 1
-  std::string text;    ///< the line as it is
-  std::string key;     ///< empty when the line is not "key = value"
-  std::string value;   ///< the value the line gives the key
-  std::string used;    ///< the value used instead (the key's default)
+  int number = 0;     ///< from 1
+  std::string text;   ///< the line as it is
+  std::string key;    ///< empty when the line is not "key = value"
+  std::string value;  ///< the value the line gives the key
+  std::string used;   ///< the value used instead (the key's default)
 };
 std::vector<UnusableLine> unusableLines(const std::string& text);
 

@@ -193,8 +193,7 @@ bool GamePlayer::bonusMove() {
     if (ride.kind != rules::BonusKind::LetItRide)
       throw PlayerStuck("the ladder shows but no let-it-ride game plays");
     const rules::RidePlan plan = rules::planRide(setup_.policy, ride.rungs);
-    if (plan.collect[static_cast<std::size_t>(ride.rung)] &&
-        pressIf(parts.collect, "collect"))
+    if (plan.collect[static_cast<std::size_t>(ride.rung)] && pressIf(parts.collect, "collect"))
       return true;
     stage.press(*die);
     return true;

@@ -12,9 +12,9 @@
 #include <stdexcept>
 
 #include "app/lib/host.hpp"
-#include "state/press_player.hpp"
 #include "rules/sim_random.hpp"
 #include "state/game_state.hpp"
+#include "state/press_player.hpp"
 
 namespace zestrel::sim {
 

@@ -1,13 +1,13 @@
 #include "app/sim/report.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <stdexcept>
-#include <type_traits>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
+#include <type_traits>
 
 namespace zestrel::sim {
 
@@ -127,8 +127,9 @@ const std::vector<SectionDef>& reportRows() {
         {"rtp",
          "Return to player, credits per credit staked",
          {ratioRow(
-              "lines", "line wins (paid spins and respins)", [](const Tally& c) { return c.lineWin; },
-              stake, exactIs([](const rules::ExactReport& x) { return x.lineRtp; })),
+              "lines", "line wins (paid spins and respins)",
+              [](const Tally& c) { return c.lineWin; }, stake,
+              exactIs([](const rules::ExactReport& x) { return x.lineRtp; })),
           ratioRow(
               "freeSpins", "free spins", [](const Tally& c) { return c.freeWin; }, stake,
               exactIs([](const rules::ExactReport& x) { return x.freeRtp; })),
@@ -215,23 +216,23 @@ const std::vector<SectionDef>& reportRows() {
           plainRow("lengthMax", "length: maximum",
                    [](const Tally& t) { return d(t.seriesMaxSpins); }),
           ratioRow(
-              "total", "total, credits: mean", [](const Tally& c) { return c.seriesTotal; },
-              series, exactIs([](const rules::ExactReport& x) { return x.seriesTotal; })),
+              "total", "total, credits: mean", [](const Tally& c) { return c.seriesTotal; }, series,
+              exactIs([](const rules::ExactReport& x) { return x.seriesTotal; })),
           plainRow("totalMax", "total: maximum",
                    [](const Tally& t) { return d(t.seriesMaxTotal); })}});
-    out.push_back(
-        {"win",
-         "Win of a paid spin (its respins, bonus game and series in), credits",
-         {ratioRow("mean", "mean", paidWin, paid),
-          plainRow("sd", "standard deviation",
-                   [](const Tally& t) {
-                     const double n = d(t.paid);
-                     if (n <= 1) return 0.0;
-                     const double mean = d(paidWin(t)) / n;
-                     const double sq = static_cast<double>(t.winSquares);
-                     return std::sqrt(std::max(0.0, (sq / n - mean * mean) * n / (n - 1)));
-                   }),
-          plainRow("max", "maximum", [](const Tally& t) { return d(t.maxWin); })}});
+    out.push_back({"win",
+                   "Win of a paid spin (its respins, bonus game and series in), credits",
+                   {ratioRow("mean", "mean", paidWin, paid),
+                    plainRow("sd", "standard deviation",
+                             [](const Tally& t) {
+                               const double n = d(t.paid);
+                               if (n <= 1) return 0.0;
+                               const double mean = d(paidWin(t)) / n;
+                               const double sq = static_cast<double>(t.winSquares);
+                               return std::sqrt(
+                                   std::max(0.0, (sq / n - mean * mean) * n / (n - 1)));
+                             }),
+                    plainRow("max", "maximum", [](const Tally& t) { return d(t.maxWin); })}});
     return out;
   }();
   return sections;
@@ -326,9 +327,8 @@ std::string textReport(const RunInfo& info, const Report& r, const Tally& total)
     << withCommas(static_cast<std::int64_t>(info.seconds > 0 ? d(info.spins) / info.seconds : 0))
     << " paid spins/s)\n";
   o << "machine: " << info.machine << "\n";
-  const bool whole =
-      info.ranges.empty() || (info.ranges.size() == 1 && info.ranges[0].first == 0 &&
-                              info.ranges[0].end == info.plan.chunks);
+  const bool whole = info.ranges.empty() || (info.ranges.size() == 1 && info.ranges[0].first == 0 &&
+                                             info.ranges[0].end == info.plan.chunks);
   if (!whole) {
     // A part of a run (--chunks), or a merge of parts that leaves chunks out.
     o << "chunks:";

@@ -51,8 +51,7 @@ Tally playChunk(const rules::MachineSetup& m, Seeds seeds, std::int64_t spins) {
 }  // namespace
 
 Tally playMathChunk(const rules::MachineSetup& m, Stream stream, Seeds seeds, std::int64_t spins) {
-  if (stream == Stream::Game)
-    return playChunk<rules::GameStream, true>(m, seeds, spins);
+  if (stream == Stream::Game) return playChunk<rules::GameStream, true>(m, seeds, spins);
   return playChunk<rules::WyRand, false>(m, seeds, spins);
 }
 

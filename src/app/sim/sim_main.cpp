@@ -107,8 +107,8 @@ bool setUp(const RunOptions& r, sim::Options& o, std::string& machine, std::stri
     return false;
   }
   if (r.bet > sim::maxBet(o.game.levels)) {
-    error = "the bet is at most " + std::to_string(sim::maxBet(o.game.levels)) +
-            " at this shop level";
+    error =
+        "the bet is at most " + std::to_string(sim::maxBet(o.game.levels)) + " at this shop level";
     return false;
   }
   if (r.stream != "fast" && r.stream != "game") {
@@ -122,9 +122,9 @@ bool setUp(const RunOptions& r, sim::Options& o, std::string& machine, std::stri
   o.seed = r.seed;
   o.mode = r.mathOnly ? sim::Mode::MathOnly : sim::Mode::Game;
   o.stream = r.stream == "game" ? sim::Stream::Game : sim::Stream::Fast;
-  machine += ", bet " + std::to_string(r.bet) + " x " + std::to_string(r.lines) +
-             " lines (stake " + std::to_string(r.bet * r.lines) + " credits), credit value " +
-             centsText(value) + ", let-it-ride: " + o.game.policy.text();
+  machine += ", bet " + std::to_string(r.bet) + " x " + std::to_string(r.lines) + " lines (stake " +
+             std::to_string(r.bet * r.lines) + " credits), credit value " + centsText(value) +
+             ", let-it-ride: " + o.game.policy.text();
   return true;
 }
 
@@ -319,8 +319,8 @@ int main(int argc, char** argv) {
   info.version = platform::versionText();
   info.options = r.json();
   info.plan = run.plan;
-  info.ranges = {{run.firstChunk,
-                  run.firstChunk + static_cast<std::int64_t>(run.tallies.chunks.size())}};
+  info.ranges = {
+      {run.firstChunk, run.firstChunk + static_cast<std::int64_t>(run.tallies.chunks.size())}};
   std::cout << (json ? sim::jsonReport(info, report, summary, &exact)
                      : sim::textReport(info, report, summary.total));
   return 0;

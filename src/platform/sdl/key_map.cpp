@@ -5,10 +5,10 @@ namespace zestrel::platform::sdl {
 namespace {
 
 constexpr SdlKey kKeys[] = {
-    {SDLK_SPACE, "Space"}, {SDLK_UP, "Up"},       {SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"},
-    {SDLK_b, "B"},         {SDLK_l, "L"},         {SDLK_c, "C"},           {SDLK_ESCAPE, "Esc"},
-    {SDLK_a, "A"},         {SDLK_q, "Q"},
-    {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_s, "S"},       {SDLK_F11, "F11"},
+    {SDLK_SPACE, "Space"}, {SDLK_UP, "Up"},   {SDLK_LEFT, "Left"},    {SDLK_RIGHT, "Right"},
+    {SDLK_b, "B"},         {SDLK_l, "L"},     {SDLK_c, "C"},          {SDLK_ESCAPE, "Esc"},
+    {SDLK_a, "A"},         {SDLK_q, "Q"},     {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"},
+    {SDLK_s, "S"},         {SDLK_F11, "F11"},
 };
 
 }  // namespace

@@ -11,12 +11,12 @@
 
 #include "platform/sdl/app_paths.hpp"
 #include "platform/sdl/art_cache.hpp"
+#include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/event_router.hpp"
 #include "platform/sdl/event_wait.hpp"
 #include "platform/sdl/frame_recorder.hpp"
 #include "platform/sdl/game_clock.hpp"
 #include "platform/sdl/links.hpp"
-#include "platform/sdl/audio_device.hpp"
 #include "platform/sdl/sensors.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/tree_renderer.hpp"

@@ -59,7 +59,7 @@ struct SdlOptions {
   /// The window must be seen: SDL's fallback to drawing off screen, when there is no display and
   /// SDL_VIDEODRIVER does not ask for it, throws NoDisplay.
   bool needsDisplay = false;
-  std::string assetDir;       ///< Empty: the asset folder beside the program (asset_folder.hpp).
+  std::string assetDir;  ///< Empty: the asset folder beside the program (asset_folder.hpp).
   std::string bannerAdUnit = "zestrel-house-banner";
   std::string interstitialAdUnit = "zestrel-house-interstitial";
   std::int64_t epochMs = -1;  ///< Calendar date of game time 0; -1: the wall clock.

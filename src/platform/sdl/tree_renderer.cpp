@@ -361,8 +361,10 @@ void TreeRenderer::drawBleed(const Element& e, const Xform& xf, Uint8 alpha, con
         Xform m = xf;
         m.ox = origins[i].first;
         m.oy = origins[i].second;
-        if (i < 2) m.sx = -xf.sx;
-        else m.sy = -xf.sy;
+        if (i < 2)
+          m.sx = -xf.sx;
+        else
+          m.sy = -xf.sy;
         drawArt(a, e.width, e.height, a.alphaBaked ? 255 : alpha, m, out);
       }
     }

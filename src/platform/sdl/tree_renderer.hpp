@@ -34,8 +34,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render_xform.hpp"
 #include "platform/display.hpp"
+#include "platform/render_xform.hpp"
 #include "platform/sdl/art_cache.hpp"
 #include "platform/sdl/text_cache.hpp"
 #include "platform/sdl/video.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 // The window and its renderer, and the letterbox: the logical canvas (Stage::kWidth x kHeight) is
 // scaled uniformly to the largest rect that fits the window's pixel output and centred in it; the
-// bars around it show only what bleeding elements draw there (the scenes run on), else black. Our own viewport math rather than SDL_RenderSetLogicalSize: art and
-// text are rasterised at the real pixel scale and drawn 1:1, and pointer coordinates are mapped
-// back to the canvas in one place.
+// bars around it show only what bleeding elements draw there (the scenes run on), else black. Our
+// own viewport math rather than SDL_RenderSetLogicalSize: art and text are rasterised at the real
+// pixel scale and drawn 1:1, and pointer coordinates are mapped back to the canvas in one place.
 //
 // Renderer choice: the software renderer on the offscreen video driver or for a hidden window
 // (with SDL_HINT_FRAMEBUFFER_ACCELERATION "0": the framebuffer is a plain surface rather than a

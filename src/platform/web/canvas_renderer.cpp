@@ -137,8 +137,7 @@ void CanvasRenderer::art(const Element& e, const Xform& xf, double alpha, const 
   if (draws_++ == 0) {
     // (With bars, the page's canvas beyond the 960 x 540 must be covered too.)
     const bool covers = xf.rot == 0 && m[1] == 0 && alpha == 255 && !e.tint && m[4] <= 0 &&
-                        m[5] <= 0 && m[4] + m[0] * rw >= vp_.pageW &&
-                        m[5] + m[3] * rh >= vp_.pageH;
+                        m[5] <= 0 && m[4] + m[0] * rw >= vp_.pageW && m[5] + m[3] * rh >= vp_.pageH;
     if (covers)
       op = kCover;
     else
@@ -209,9 +208,9 @@ void CanvasRenderer::bleed(const Element& e, const Xform& xf, double alpha, cons
     for (const Rect& r : parts) {
       if (r.empty()) continue;
       if (draws_++ == 0) cmds_.push_back(kClear);
-      cmds_.insert(cmds_.end(), {static_cast<double>(kFill), r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0,
-                                 static_cast<double>(e.bleedColor & 0xFFFFFFu),
-                                 alpha / 255.0 * e.bleedAlpha});
+      cmds_.insert(cmds_.end(),
+                   {static_cast<double>(kFill), r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0,
+                    static_cast<double>(e.bleedColor & 0xFFFFFFu), alpha / 255.0 * e.bleedAlpha});
     }
   } else {
     const std::string& id = e.bleedArt.empty() ? e.artId : e.bleedArt;

@@ -7,8 +7,9 @@
 // and rotations compose down the tree, alpha multiplies; clipsChildren clips the children to the
 // element's box (its axis-aligned bounds when rotated) inside the parent's clip, and everything is
 // clipped to the 960 x 540 canvas, but for what a bleeding element (display.hpp's Bleed) draws
-// into the rest of the page's canvas, right after its own art. A scale between 0.7 and 1.45 reuses the 1:1 raster, other scales snap
-// to eighths; unrotated art lands on whole pixels, so 1:1 rasters stay sharp.
+// into the rest of the page's canvas, right after its own art. A scale between 0.7 and 1.45 reuses
+// the 1:1 raster, other scales snap to eighths; unrotated art lands on whole pixels, so 1:1 rasters
+// stay sharp.
 //
 // Commands, as doubles (m = a b c d e f, the canvas transform from raster pixels to canvas
 // pixels):
@@ -26,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render_xform.hpp"
 #include "platform/display.hpp"
+#include "platform/render_xform.hpp"
 
 namespace zestrel::platform::web {
 
