@@ -42,8 +42,6 @@ void FreeSpinSeries::activateFreeSpins(bool summary) {
     return;
   }
   if (await == state::Await::SeriesStart) {
-    played_ = 0;
-    countKnown_ = true;
     flow_.releaseInput();
     sounds_.playZing();
     notices_.showResultNotice(1, "FREE SPINS x" + std::to_string(free_.total), "startFreeSpins",
@@ -61,7 +59,6 @@ void FreeSpinSeries::startFreeSpins() {
   notices_.closeResultNotice("startFreeSpins");
   const Events e = play_.startFreeSpin();
   if (e.has(Events::Refused)) return;
-  ++played_;
   showLook(e.freeSpins);
   flow_.showSpinStart(machine::SpinKind::Free, e);
 }
@@ -86,7 +83,6 @@ void FreeSpinSeries::endFreeSpins() {
 }
 
 void FreeSpinSeries::resumeSeries() {
-  countKnown_ = false;
   showLook();
 }
 
@@ -99,11 +95,12 @@ void FreeSpinSeries::showLook(int awardedNow) {
   for (const auto& e : look.looks) e->gotoAndStop(on ? 2 : 1);
   if (!on) return;
   std::string count;
-  if (countKnown_ && played_ > 0) {
-    count = "FREE SPIN " + std::to_string(played_) + " OF " +
-            std::to_string(played_ + free_.total - awardedNow);
+  // (Before the series' first spin, on its notice: how many it holds.)
+  if (free_.played > 0) {
+    count = "FREE SPIN " + std::to_string(free_.played) + " OF " +
+            std::to_string(free_.played + free_.total - awardedNow);
   } else {
-    count = std::to_string(free_.total) + (countKnown_ ? " FREE SPINS" : " FREE SPINS LEFT");
+    count = std::to_string(free_.total) + " FREE SPINS";
   }
   look.counter->setText(std::move(count));
   global_.addCommas(static_cast<double>(free_.winHold));

@@ -39,10 +39,8 @@ class FreeSpinSeries {
   /// The summary's COLLECT: back to the machine, or to the achievement notice. (A series that
   /// won 15 times its total bet or more is celebrated as its summary shows.)
   void endFreeSpins();
-  /// After a start from storage with a series under way: its look, the spins it played unknown.
+  /// After a start from storage with a series under way: its look and its count.
   void resumeSeries();
-  /// Spins of the series started so far (0 before its first, or after a resume).
-  int played() const { return played_; }
 
  private:
   platform::Scheduler& scheduler_;
@@ -62,8 +60,6 @@ class FreeSpinSeries {
   void showLook(int awardedNow = 0);
 
   std::unique_ptr<platform::Timer> freeSpinDelay_;
-  int played_ = 0;
-  bool countKnown_ = true;
 };
 
 }  // namespace zestrel::engine

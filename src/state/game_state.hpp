@@ -66,6 +66,7 @@ struct FreeSpins {
   bool trigger = false;  ///< The spin awarded free spins while none were left to play.
   bool last = false;     ///< The spin under way is the last of its series.
   Credits winHold = 0;   ///< Won by the free spins of the series so far.
+  int played = 0;        ///< Free spins of the series started so far.
   bool inPlay() const { return total > 0 || last; }
 };
 

@@ -158,6 +158,7 @@ void fields(IO& io, GameState& s, InPlay& p) {
   io.flag(free.trigger);
   io.flag(free.last);
   io.num(free.winHold, 0, kMaxCredits);
+  io.num(free.played, 0, 1'000'000);
   // The bonus game.
   auto& b = p.bonus;
   io.flag(b.random);

@@ -138,6 +138,7 @@ void PlayModel::seriesGoesOn(Events& e) {
   auto& free = s_.freeSpins;
   if (free.trigger) {
     free.winHold = 0;
+    free.played = 0;
     p_.await = Await::SeriesStart;
     e |= Events::SeriesNotice;
   } else {

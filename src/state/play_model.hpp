@@ -260,9 +260,11 @@ template <class Mode, class Rng>
     }
     spin.bonusTrigger = false;
     spin.bonusMultiplier = 0;
+    if constexpr (Mode::kShow) free.played = 0;  // no series plays (a respin has none either)
   } else {
     free.last = free.total == 1;
     free.total -= 1;
+    if constexpr (Mode::kShow) free.played += 1;
     // A free spin keeps the bonus points the series has (none: its strips hold no bonus symbol).
     spin.bonusTrigger = false;
   }

@@ -269,7 +269,7 @@ TEST_F(WinLook, AFreeSpinSeriesHasItsOwnLookAndCountsItsSpins) {
   EXPECT_EQ(v().freeSpinLook.looks[1]->currentFrame(), 1);
 }
 
-TEST_F(WinLook, ASeriesResumedAfterARestartCountsTheSpinsLeft) {
+TEST_F(WinLook, ASeriesResumedAfterARestartCountsOnWhereItStood) {
   setBetLines(2, 1);
   spinWith(kFreeSpinLine);
   toSpinEnd();
@@ -280,10 +280,10 @@ TEST_F(WinLook, ASeriesResumedAfterARestartCountsTheSpinsLeft) {
   const auto& look = v().freeSpinLook;
   ASSERT_TRUE(look.panel->visibleOnStage());
   EXPECT_EQ(look.looks[0]->currentFrame(), 2);
-  EXPECT_EQ(look.counter->text(), "4 FREE SPINS LEFT");
+  EXPECT_EQ(look.counter->text(), "FREE SPIN 1 OF 5");
   forceOutcome(losingGrid(), -1, true);
   wait(2000);
-  EXPECT_EQ(look.counter->text(), "3 FREE SPINS LEFT");
+  EXPECT_EQ(look.counter->text(), "FREE SPIN 2 OF 5");
 }
 
 }  // namespace

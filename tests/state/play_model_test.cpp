@@ -186,6 +186,7 @@ TEST_F(Model, AFreeSpinSeriesIsAnnouncedPlaysOnAndSumsUp) {
     e = m.startFreeSpin(rng);
     EXPECT_TRUE(e.has(Events::Drawn));
     EXPECT_FALSE(e.has(Events::Staked)) << "a free spin is free";
+    EXPECT_EQ(m.state().freeSpins.played, i + 1) << "the series' count, kept for a resume";
     e = m.endSpin(rng);
     EXPECT_TRUE(e.has(i + 1 < spins ? Events::FreeSpinDue : Events::SeriesSummary)) << i;
   }
@@ -194,6 +195,14 @@ TEST_F(Model, AFreeSpinSeriesIsAnnouncedPlaysOnAndSumsUp) {
   EXPECT_TRUE(e.has(Events::Idle));
   EXPECT_TRUE(m.idle());
   EXPECT_EQ(m.state().freeSpins.total, 0);
+  // The next series counts from its own first spin.
+  queueSpin(kFreeSpins);
+  m.press(rng);
+  EXPECT_EQ(m.state().freeSpins.played, 0);
+  m.endSpin(rng);
+  queueSpin(kLosing, true);
+  m.startFreeSpin(rng);
+  EXPECT_EQ(m.state().freeSpins.played, 1);
 }
 
 TEST_F(Model, AReelBonusPlaysAtItsPointsAndAnotherSpinResetsThem) {
