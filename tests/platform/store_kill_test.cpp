@@ -52,17 +52,6 @@ long whichRecord(const Record& r) {
   return sameRecord(r, recordFor(n)) ? n : -1;
 }
 
-long envOr(const char* name, long fallback) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0' ? std::atol(v) : fallback;
-}
-
-void sleepMicros(long us) {
-  timespec ts{us / 1000000, (us % 1000000) * 1000};
-  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
-}
-
 // What the child shares with the parent: where it is, so that the kill points can be counted.
 struct Shared {
   std::atomic<int> ready;  // the child has loaded and starts saving

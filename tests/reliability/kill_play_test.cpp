@@ -29,20 +29,11 @@
 namespace zestrel::testing {
 namespace {
 
+using platform::testing::envOr;
+using platform::testing::sleepMicros;
 using platform::testing::TempDir;
 
 constexpr rules::Cents kStartCash(100'000'000);  // a million dollars: never refilled here
-
-long envOr(const char* name, long fallback) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0' ? std::atol(v) : fallback;
-}
-
-void sleepMicros(long us) {
-  timespec ts{us / 1000000, (us % 1000000) * 1000};
-  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
-}
 
 /// The child: plays until it is killed (an error of its own ends it with status 3).
 [[noreturn]] void playForever(const std::string& dir, std::uint64_t seed) {
