@@ -16,11 +16,32 @@ export function serve(pageDir, port = 0) {
   return new Promise((resolve, reject) => {
     const p = spawn(process.execPath, [join(here, '..', 'serve.mjs'), pageDir, String(port)],
       { stdio: ['ignore', 'pipe', 'inherit'] });
+    children.add(p);
+    p.once('exit', () => children.delete(p));
     p.once('error', reject);
     p.stdout.on('data', (d) => {
       const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
       if (m) resolve({ proc: p, url: m[0], port: Number(m[1]) });
     });
+  });
+}
+
+// --- what this test started, ended with it ---
+// The servers, and each driver with the browser it starts in a process group of its own: when the
+// test ends, however it ends (an error, ^C, a kill by its caller), none of them is left running.
+const children = new Set();
+function endChild(p) {
+  if (p.exitCode !== null || p.signalCode !== null) return;
+  try {
+    if (p.group) process.kill(-p.pid, 'SIGKILL');
+    else p.kill('SIGKILL');
+  } catch {}
+}
+process.once('exit', () => children.forEach(endChild));
+for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(sig, () => {
+    children.forEach(endChild);
+    process.kill(process.pid, sig);
   });
 }
 
@@ -59,7 +80,11 @@ export class Browser {
     const port = await freePort();
     const driver = spawn(found.driver, [`--port=${port}`, '--allowed-ips=127.0.0.1'], {
       stdio: ['ignore', 'ignore', 'pipe'],
+      detached: true,
     });
+    driver.group = true;
+    children.add(driver);
+    driver.once('exit', () => children.delete(driver));
     const b = new Browser(driver, `http://127.0.0.1:${port}`);
     for (let i = 0; i < 100; ++i) {
       try {
@@ -147,7 +172,7 @@ export class Browser {
     try {
       if (this.session) await this.call('DELETE', this.s(''));
     } catch {}
-    this.driver.kill();
+    endChild(this.driver);
     if (this.profile) rmSync(this.profile, { recursive: true, force: true });
   }
 }
