@@ -99,6 +99,10 @@ class Element : public std::enable_shared_from_this<Element> {
   std::optional<Box> hit;
   /// The box presses hit: `hit`, else (0, 0, width, height).
   Box hitBox() const { return hit ? *hit : Box{0, 0, width, height}; }
+  /// How soon this element's hidden art may show, for renderers that prepare art ahead of need
+  /// (its children's too): 0 with play (a notice, a win's marks), 1 after that (a bonus game's
+  /// screen), 2 only when the player asks (a window of the menu; the opening once played).
+  int aheadLater = 0;
   /// Beyond the canvas (see Bleed): never hit-tested. bleedArt: its current frame is mirrored.
   Bleed bleed = Bleed::None;
   std::string bleedArt;

@@ -369,6 +369,13 @@ void buildWindows(machine::MachineView& g, Builder& b, platform::Element& parent
     *field = b.box(parent, name, 0, 0, 960, 540);
     (*field)->visible = false;
   }
+  // The menu's windows show only when asked for; a bonus game's screen comes with play, after
+  // what a spin shows.
+  for (const auto& [field, name] : windows) {
+    const bool bonus = *field == g.screens.chooseTillCollect || *field == g.screens.gameBoard ||
+                       *field == g.screens.letItRide || *field == g.screens.spinWheel;
+    (*field)->aheadLater = bonus ? 1 : 2;
+  }
 }
 
 }  // namespace
@@ -392,6 +399,7 @@ machine::MachineView buildScreens(platform::Stage& stage) {
   splash->bleedArt = "machine_backdrop";
   splash->ignoresPresses = true;
   splash->childrenIgnorePresses = true;
+  splash->aheadLater = 2;  // shown from the start, hidden for good once played
   // The rays turn about the logo's middle: their pivot stands there.
   auto pivot = b.box(*splash, "rays", 480, 240, 0, 0);
   b.box(*pivot, "light", -380, -380, 760, 760, "opening_rays");

@@ -234,8 +234,10 @@ void CanvasRenderer::bleed(const Element& e, const Xform& xf, double alpha, cons
 
 struct CanvasRenderer::Ahead {
   std::vector<double> shown, hidden;
-  std::vector<bool> slots;  ///< the art slots the tree carries
-  bool firstDrawn = false;  ///< the bottom drawing of the frame is known
+  std::vector<double> hiddenNow;   ///< the hidden elements' current frames (aheadLater 0)
+  std::vector<double> hiddenSoon;  ///< the same under aheadLater 1
+  std::vector<bool> slots;         ///< the art slots the tree carries
+  bool firstDrawn = false;         ///< the bottom drawing of the frame is known
   void add(std::vector<double>& to, int slot, int frame, double w, double h, double tint,
            int opaque) {
     if (w <= 0 || h <= 0) return;
@@ -244,9 +246,11 @@ struct CanvasRenderer::Ahead {
   }
 };
 
-void CanvasRenderer::aheadElement(const Element& e, const Xform& parent, bool shown, Ahead& a) {
+void CanvasRenderer::aheadElement(const Element& e, const Xform& parent, bool shown, int later,
+                                  Ahead& a) {
   const Xform xf = compose(parent, e);
   shown = shown && e.visible && e.alpha > 0;
+  later = std::max(later, e.aheadLater);
   if (!e.artId.empty() && e.width > 0 && e.height > 0) {
     const int slot = artSlot(e.artId);
     if (a.slots.size() <= static_cast<std::size_t>(slot)) a.slots.resize(slot + 1);
@@ -255,13 +259,13 @@ void CanvasRenderer::aheadElement(const Element& e, const Xform& parent, bool sh
     double rw = 0, rh = 0;
     rasterSize(e, xf, rw, rh);
     const double restW = pixels(e.width * vp_.scale), restH = pixels(e.height * vp_.scale);
-    // The bottom drawing, when it covers the canvas, is drawn from an opaque raster (kCover).
+    // The bottom drawing, when it covers the page's canvas, is drawn from an opaque raster
+    // (kCover, as art() decides it).
     int opaque = 0;
     if (shown && !a.firstDrawn) {
       a.firstDrawn = true;
-      opaque = xf.rot == 0 && !e.tint && xf.ox <= vp_.x && xf.oy <= vp_.y &&
-                       xf.ox + e.width * xf.sx >= vp_.x + vp_.w &&
-                       xf.oy + e.height * xf.sy >= vp_.y + vp_.h
+      opaque = xf.rot == 0 && !e.tint && e.alpha >= 1 && xf.ox <= 0 && xf.oy <= 0 &&
+                       xf.ox + e.width * xf.sx >= vp_.pageW && xf.oy + e.height * xf.sy >= vp_.pageH
                    ? 1
                    : 0;
     }
@@ -271,24 +275,36 @@ void CanvasRenderer::aheadElement(const Element& e, const Xform& parent, bool sh
     if (q < 1 && q == rasterScale(xf.sy / vp_.scale))
       for (double g = q + 0.125; g < 0.7; g += 0.125) growing.push_back(g);
     auto& out = shown ? a.shown : a.hidden;
+    // A hidden element shows at rest (its container may be scaled away while it waits): its
+    // current frame at rest comes early, unless it waits for the player's asking.
+    auto& now = shown ? a.shown : later == 0 ? a.hiddenNow : later == 1 ? a.hiddenSoon : a.hidden;
     const int current = e.currentFrame();
     for (int i = 0; i < e.totalFrames(); ++i) {
       const int f = i == 0 ? current : (i < current ? i : i + 1);
-      a.add(out, slot, f, rw, rh, tint, opaque);
-      a.add(out, slot, f, restW, restH, tint, 0);
+      if (shown) {
+        a.add(out, slot, f, rw, rh, tint, opaque);
+        if (opaque != 0 || rw != restW || rh != restH) a.add(out, slot, f, restW, restH, tint, 0);
+      } else {
+        a.add(i == 0 ? now : out, slot, f, restW, restH, tint, 0);
+        a.add(out, slot, f, rw, rh, tint, opaque);
+      }
       for (double g : growing)
         a.add(out, slot, f, pixels(e.width * vp_.scale * g), pixels(e.height * vp_.scale * g), tint,
               0);
     }
-    // The art mirrored beside the play area in its place, when the page shows beyond it.
+    // The art mirrored beside the play area in its place, when the page shows beyond it: the
+    // frame in its place now, then the others (a free-spin series' look) with what comes early.
     if (e.bleed == Bleed::Mirror && !e.bleedArt.empty() && vp_.bars()) {
       const int mirrored = artSlot(e.bleedArt);
       if (a.slots.size() <= static_cast<std::size_t>(mirrored)) a.slots.resize(mirrored + 1);
       a.slots[static_cast<std::size_t>(mirrored)] = true;
-      a.add(out, mirrored, current, rw, rh, tint, 0);
+      a.add(shown ? a.shown : now, mirrored, current, shown ? rw : restW, shown ? rh : restH, tint,
+            0);
+      for (int f = 1; f <= e.totalFrames(); ++f)
+        if (f != current) a.add(later < 2 ? now : a.hidden, mirrored, f, restW, restH, tint, 0);
     }
   }
-  for (const ElementPtr& child : e.children()) aheadElement(*child, xf, shown, a);
+  for (const ElementPtr& child : e.children()) aheadElement(*child, xf, shown, later, a);
 }
 
 const std::vector<CanvasRenderer::FolderArt>& CanvasRenderer::folderArt() {
@@ -323,14 +339,30 @@ void CanvasRenderer::collectAhead(const std::vector<const Element*>& roots, cons
     xf.ox = vp_.x;
     xf.oy = vp_.y;
     xf.sx = xf.sy = vp_.scale;
-    aheadElement(*root, xf, true, a);
+    aheadElement(*root, xf, true, 0, a);
   }
   out = std::move(a.shown);
+  // The folder's art no element carries, smallest first: the small pieces the game swaps in as
+  // it plays (blurred symbols, sparks, coins) before what is hidden now (a win's marks, the
+  // notices, the big win's veil and banner, then the bonus games' screens), then the folder's
+  // large pieces, then the hidden elements' other frames and the menu's windows.
+  const double quarter = vp_.w * vp_.h / 4;
+  bool hiddenAdded = false;
   for (const FolderArt& f : folderArt()) {
     const int slot = artSlot(f.id);
     if (static_cast<std::size_t>(slot) < a.slots.size() && a.slots[static_cast<std::size_t>(slot)])
       continue;
-    a.add(out, slot, f.frame, pixels(f.w * vp_.scale), pixels(f.h * vp_.scale), -1, 0);
+    const double w = pixels(f.w * vp_.scale), h = pixels(f.h * vp_.scale);
+    if (!hiddenAdded && w * h >= quarter) {
+      out.insert(out.end(), a.hiddenNow.begin(), a.hiddenNow.end());
+      out.insert(out.end(), a.hiddenSoon.begin(), a.hiddenSoon.end());
+      hiddenAdded = true;
+    }
+    a.add(out, slot, f.frame, w, h, -1, 0);
+  }
+  if (!hiddenAdded) {
+    out.insert(out.end(), a.hiddenNow.begin(), a.hiddenNow.end());
+    out.insert(out.end(), a.hiddenSoon.begin(), a.hiddenSoon.end());
   }
   out.insert(out.end(), a.hidden.begin(), a.hidden.end());
 }

@@ -75,7 +75,10 @@ class CanvasRenderer {
   /// at the size drawn and at rest, and at the sizes a small element passes through as it grows
   /// to its rest size); then the frames of the art folder that no element of the tree carries,
   /// the art the game swaps in as it plays (blurred symbols, sparks, coins), at their own size,
-  /// smallest first; then the hidden elements' art, in the order of the tree.
+  /// smallest first, with the hidden elements' current frames at rest (in the order of the tree,
+  /// those of Element::aheadLater 1 after the others) before the first of those that covers a
+  /// quarter of the play area; then the hidden elements' other frames and the hidden art of
+  /// aheadLater 2 (the menu's windows).
   void collectAhead(const std::vector<const Element*>& roots, const Viewport& vp,
                     std::vector<double>& out);
 
@@ -100,7 +103,8 @@ class CanvasRenderer {
   /// The raster size art() draws e at.
   void rasterSize(const Element& e, const Xform& xf, double& rw, double& rh) const;
   struct Ahead;
-  void aheadElement(const Element& e, const Xform& parent, bool shown, Ahead& a);
+  /// later: the largest Element::aheadLater above.
+  void aheadElement(const Element& e, const Xform& parent, bool shown, int later, Ahead& a);
   /// The art folder's frames with their own sizes, smallest first (asked of the page once).
   struct FolderArt {
     std::string id;
