@@ -954,7 +954,7 @@ var ZP = (function () {
         })();
       });
     },
-    /// Runs a reading command (show, tree, store) on the page's game; returns its output.
+    /// Runs a reading command (show, tree, store, history) on the page's game; returns its output.
     /// Where the 960 x 540 play area lies in the window, in CSS pixels: {x, y, w, h}.
     playArea: function () { return ZP.playArea(); },
     query: function (line) {

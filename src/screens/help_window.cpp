@@ -46,10 +46,11 @@ const std::array<HelpPage, 7> HelpWindow::kPages = {{
     {"BIG WINS, OPTIONS AND ODDS",
      "A win of 15 times the total bet is a BIG WIN, 30 times SUPER and 60 times MEGA: the "
      "amount counts up, coins fly; tap the banner to skip. Bonus games and free-spin series "
-     "count by the same measure. OPTIONS sets the music and effects volumes, "
-     "reduced motion (no shakes or bursts) and quick spin. The last page of PAYS shows the "
-     "exact odds of your machine: return, hit frequency, chances of free spins and bonus "
-     "games, volatility. The shop shows what the next item does to the return."},
+     "count by the same measure. OPTIONS sets the volumes, reduced motion (no shakes or "
+     "bursts), quick spin and vibration. HISTORY in the menu shows your last ten games. The "
+     "last page of PAYS shows the exact odds of your machine: return, hit frequency, chances "
+     "of free spins and bonus games, volatility; the shop shows what the next item does to the "
+     "return."},
 }};
 
 HelpWindow::HelpWindow(platform::ElementPtr container, WindowHost& host)

@@ -241,6 +241,14 @@ async function main() {
       `(${drawn.partial} of ${drawn.frames})`, '  ' + JSON.stringify(drawn));
     await b.run('ZP.checkDamage = false');
 
+    // The spin, once paid, is the first of the last games, as on the desktop.
+    await until(b, 'return JSON.parse(zestrel.query("history")).history.length > 0',
+      'the spin to be paid', 15000).catch(() => {});
+    const games = await q('history');
+    report(JSON.parse(games).history.length === 1 &&
+      games === deskLive('swipe up\npress betBtn\nkey Left\nswipe down\nwait 9000\nhistory\n'),
+    'the page\'s last games read as on the desktop (history)', '  page: ' + games.slice(0, 300));
+
     // Hidden: the page as a phone leaves it.
     const hidden = await b.run(`
       localStorage.removeItem(arguments[0]);

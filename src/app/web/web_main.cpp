@@ -200,8 +200,8 @@ EMSCRIPTEN_KEEPALIVE const char* zestrel_run_script(const char* text, const char
   return page.output.c_str();
 }
 
-/// Runs one reading command of the script runner (show, tree, store) on the game played in the
-/// page, which goes on as it was; other commands are refused.
+/// Runs one reading command of the script runner (show, tree, store, history) on the game played
+/// in the page, which goes on as it was; other commands are refused.
 EMSCRIPTEN_KEEPALIVE const char* zestrel_query(const char* line) {
   std::ostringstream out;
   std::istringstream words(line != nullptr ? line : "");
@@ -210,8 +210,8 @@ EMSCRIPTEN_KEEPALIVE const char* zestrel_query(const char* line) {
   if (!page.live || !page.live->hasGame()) {
     out << R"({"error":"no game is played in the page"})"
         << "\n";
-  } else if (cmd != "show" && cmd != "tree" && cmd != "store") {
-    out << R"({"error":"only show, tree and store read the page's game"})"
+  } else if (cmd != "show" && cmd != "tree" && cmd != "store" && cmd != "history") {
+    out << R"({"error":"only show, tree, store and history read the page's game"})"
         << "\n";
   } else {
     app::ScriptRunner runner(*page.live, out);
