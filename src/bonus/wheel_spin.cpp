@@ -84,7 +84,11 @@ void Bonus_WheelSpin::spinWheel() {
 }
 
 void Bonus_WheelSpin::run() {
-  spinTimer_ = pf_.scheduler.after(kFirstTickMs, [this] { slowSpin(); });
+  spinTimer_ = pf_.scheduler.at(pf_.scheduler.now() + kFirstTickMs, &Bonus_WheelSpin::tick, this);
+}
+
+void Bonus_WheelSpin::tick(void* self, std::uint64_t) {
+  static_cast<Bonus_WheelSpin*>(self)->slowSpin();
 }
 
 void Bonus_WheelSpin::slowSpin() {
@@ -96,7 +100,8 @@ void Bonus_WheelSpin::slowSpin() {
   segment(wheelPos).gotoAndStop(kLit);
   const int next = rules::wheelTickIntervalMs(speed);
   if (next > 0) {
-    spinTimer_ = pf_.scheduler.after(next, [this] { slowSpin(); });
+    // (A plain call, not a closure: the wheel ticks twenty times or more a spin.)
+    spinTimer_ = pf_.scheduler.at(pf_.scheduler.now() + next, &Bonus_WheelSpin::tick, this);
     return;
   }
   // Stopped on the segment just lit (where the model's draw said it lands): it blinks if it won,

@@ -44,6 +44,7 @@ class Bonus_WheelSpin final : public BonusGame {
   void onSwipe(const platform::SwipeEvent& e);
   /// One tick of a spin: the light moves on.
   void slowSpin();
+  static void tick(void* self, std::uint64_t);  ///< slowSpin as the scheduler calls it
   /// One blink of the landing segment.
   void toggleColor(bool won);
   /// 1.5 s after the stop: the landing segment pays, or ends the game.
