@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/store.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zestrel::platform::testing {
 
@@ -69,24 +70,7 @@ inline void expectSameRecord(const Record& got, const Record& want) {
   }
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "zestrel-store-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using zestrel::testing::TempDir;
 
 // Fails the test by ending the process if a call blocks, rather than hanging the suite.
 struct Watchdog {
