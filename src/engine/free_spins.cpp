@@ -78,7 +78,7 @@ void FreeSpinSeries::endFreeSpins() {
     flow_.showAchievement();
   else
     flow_.takeInput();
-  // (The series' total was celebrated as its summary showed: e's Celebrate is had already.)
+  // (The series' total was celebrated as its summary showed.)
   showLook();
 }
 

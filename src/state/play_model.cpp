@@ -159,8 +159,6 @@ Events PlayModel::collectSeries() {
   } else {
     e |= Events::Idle;
   }
-  e.paid = s_.freeSpins.winHold;
-  if (e.paid > 0) e |= Events::Celebrate;
   return e;
 }
 
