@@ -1,7 +1,6 @@
 #include "platform/web/browser.hpp"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstdlib>
 
@@ -88,10 +87,6 @@ void safeInsets(int& top, int& right, int& bottom, int& left) {
   right = v[1];
   bottom = v[2];
   left = v[3];
-}
-
-void canvasCssSize(double& w, double& h) {
-  emscripten_get_element_css_size("#canvas", &w, &h);
 }
 
 void clientToCanvas(double clientX, double clientY, double& x, double& y) {

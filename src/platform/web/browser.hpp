@@ -18,8 +18,6 @@ std::int64_t wallClockMs();
 void canvasPixels(int& w, int& h);
 /// The page's safe area as insets from the canvas's edges, in its backing pixels.
 void safeInsets(int& top, int& right, int& bottom, int& left);
-/// The canvas's size on the page, CSS pixels (the whole window).
-void canvasCssSize(double& w, double& h);
 /// A point of the page (client CSS pixels) on the 960 x 540 canvas.
 void clientToCanvas(double clientX, double clientY, double& x, double& y);
 /// Names an art id for the page under a small number (sent once per id).
