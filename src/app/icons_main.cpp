@@ -1,8 +1,9 @@
-// zestrel-icons: the page's app icons, rasterised from the game's own SVG art at build time by the
-// loader the window backend draws with (SDL2_image's nanosvg): the red seven of the reels over a
-// night-blue plate.
+// zestrel-icons: the game's icons, rasterised from its own SVG art at build time by the loader the
+// window backend draws with (SDL2_image's nanosvg).
+//   zestrel-icons IN.svg SIZE OUT.png
+// draws one square SVG at SIZE x SIZE (the installed hicolor icons, from cmake/icon.cmake's SVG);
 //   zestrel-icons ASSET_DIR OUT_DIR
-// writes into OUT_DIR:
+// writes the page's app icons, the red seven of the reels over a night-blue plate, into OUT_DIR:
 //   icon-192.png, icon-512.png   the plate with its gold rim and rounded corners, on transparency
 //   icon-maskable-512.png        full bleed, the seven inside the middle 80% (the safe circle a
 //                                launcher's mask always keeps)
@@ -11,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -68,11 +70,37 @@ bool icon(const std::string& assets, const std::string& plate, int size, double 
   return true;
 }
 
+/// One square SVG at size x size, written as PNG.
+int square(const std::string& in, const char* sizeText, const std::string& out) {
+  const int size = std::atoi(sizeText);
+  if (size < 1 || size > 4096) {
+    std::fprintf(stderr, "zestrel-icons: SIZE takes 1 to 4096 (got %s)\n", sizeText);
+    return 2;
+  }
+  Surface image = rasterise(in, size, size);
+  if (!image) return 1;
+  if (image->w != size || image->h != size) {
+    std::fprintf(stderr, "zestrel-icons: %s is not a square SVG image\n", in.c_str());
+    return 1;
+  }
+  if (IMG_SavePNG(image.get(), out.c_str()) != 0) {
+    std::fprintf(stderr, "zestrel-icons: cannot write %s: %s\n", out.c_str(), IMG_GetError());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4) {
+    const int rc = square(argv[1], argv[2], argv[3]);
+    IMG_Quit();
+    return rc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: zestrel-icons ASSET_DIR OUT_DIR\n");
+    std::fprintf(stderr,
+                 "usage: zestrel-icons IN.svg SIZE OUT.png | zestrel-icons ASSET_DIR OUT_DIR\n");
     return 2;
   }
   const std::string assets = argv[1], out = argv[2];
