@@ -42,12 +42,12 @@ var ZP = (function () {
     var r = canvas.getBoundingClientRect();
     var kx = canvas.width > 0 ? r.width / canvas.width : 1;
     var ky = canvas.height > 0 ? r.height / canvas.height : 1;
-    var sw = canvas.width - safeBacking[1] - safeBacking[3];
-    var sh = canvas.height - safeBacking[0] - safeBacking[2];
-    var s = Math.max(0, Math.min(sw / W, sh / H));
-    var x = Math.round(safeBacking[3] + (sw - Math.round(W * s)) / 2);
-    var y = Math.round(safeBacking[0] + (sh - Math.round(H * s)) / 2);
-    return { x: r.left + x * kx, y: r.top + y * ky, w: Math.round(W * s) * kx, h: Math.round(H * s) * ky };
+    var p = _malloc(32);
+    Module._zestrel_play_area(p);
+    var v = HEAPF64.subarray(p >> 3, (p >> 3) + 4);
+    var a = { x: r.left + v[0] * kx, y: r.top + v[1] * ky, w: v[2] * kx, h: v[3] * ky };
+    _free(p);
+    return a;
   };
   function layout() {
     var vw = window.innerWidth, vh = window.innerHeight;

@@ -248,6 +248,16 @@ EMSCRIPTEN_KEEPALIVE int zestrel_wants_motion() {
   return page.live && page.live->web().wantsMotion() ? 1 : 0;
 }
 
+/// Where the 960 x 540 lies on the page's canvas (x, y, w, h in its backing pixels), as the game
+/// draws it and maps the pointer.
+EMSCRIPTEN_KEEPALIVE void zestrel_play_area(double* out) {
+  const platform::web::Viewport vp = platform::web::playArea();
+  out[0] = vp.x;
+  out[1] = vp.y;
+  out[2] = vp.w;
+  out[3] = vp.h;
+}
+
 /// Figures for the page: frames, draws in the last frame, its time (ms), synthesis time (ms),
 /// elements alive, whether an accelerometer reported, whether the game has started.
 EMSCRIPTEN_KEEPALIVE void zestrel_stats(double* out) {

@@ -17,13 +17,11 @@ EM_JS(void, zp_safe_insets, (int* out), {
   var v = ZP.safeInsets();
   for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = v[i] | 0;
 });
-// The page's canvas covers the window; the 960 x 540 lies where Viewport::fit puts it (the page's
-// ZP.playArea works it out alike).
-EM_JS(void, zp_client_to_canvas, (double cx, double cy, double* x, double* y), {
-  var a = ZP.playArea();
-  if (!(a.w > 0 && a.h > 0)) { HEAPF64[x >> 3] = 0; HEAPF64[y >> 3] = 0; return; }
-  HEAPF64[x >> 3] = (cx - a.x) * 960 / a.w;
-  HEAPF64[y >> 3] = (cy - a.y) * 540 / a.h;
+// The page's canvas covers the window: a client point in its backing pixels.
+EM_JS(void, zp_client_to_backing, (double cx, double cy, double* x, double* y), {
+  var c = ZP.canvas, r = c.getBoundingClientRect();
+  HEAPF64[x >> 3] = r.width > 0 ? (cx - r.left) * c.width / r.width : 0;
+  HEAPF64[y >> 3] = r.height > 0 ? (cy - r.top) * c.height / r.height : 0;
 });
 EM_JS(void, zp_name_art, (int slot, const char* name), { ZP.nameArt(slot, UTF8ToString(name)); });
 EM_JS(void, zp_name_text, (int slot, const char* text, int bytes), {
@@ -89,8 +87,8 @@ void safeInsets(int& top, int& right, int& bottom, int& left) {
   left = v[3];
 }
 
-void clientToCanvas(double clientX, double clientY, double& x, double& y) {
-  zp_client_to_canvas(clientX, clientY, &x, &y);
+void clientToBacking(double clientX, double clientY, double& x, double& y) {
+  zp_client_to_backing(clientX, clientY, &x, &y);
 }
 
 void nameArt(int slot, const std::string& artId) {

@@ -18,8 +18,8 @@ std::int64_t wallClockMs();
 void canvasPixels(int& w, int& h);
 /// The page's safe area as insets from the canvas's edges, in its backing pixels.
 void safeInsets(int& top, int& right, int& bottom, int& left);
-/// A point of the page (client CSS pixels) on the 960 x 540 canvas.
-void clientToCanvas(double clientX, double clientY, double& x, double& y);
+/// A point of the page (client CSS pixels) in the canvas's backing pixels.
+void clientToBacking(double clientX, double clientY, double& x, double& y);
 /// Names an art id for the page under a small number (sent once per id).
 void nameArt(int slot, const std::string& artId);
 /// Names a text under a small number; a reset forgets every number given before.

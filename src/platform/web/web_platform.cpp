@@ -48,7 +48,24 @@ const char* keyName(const char* key) {
   return nullptr;
 }
 
+/// A point of the page (client CSS pixels) on the 960 x 540, through the play area's fit.
+void clientToCanvas(double clientX, double clientY, double& x, double& y) {
+  const Viewport vp = playArea();
+  double bx = 0, by = 0;
+  browser::clientToBacking(clientX, clientY, bx, by);
+  x = (bx - vp.x) / vp.scale;
+  y = (by - vp.y) / vp.scale;
+}
+
 }  // namespace
+
+Viewport playArea() {
+  int w = 0, h = 0;
+  browser::canvasPixels(w, h);
+  Insets safe;
+  browser::safeInsets(safe.top, safe.right, safe.bottom, safe.left);
+  return Viewport::fit(w, h, safe);
+}
 
 struct WebPlatform::Impl {
   Impl(WebPlatform& self, const WebOptions& o);
@@ -186,6 +203,7 @@ bool WebPlatform::frame(bool force) {
   browser::canvasPixels(w, h);
   Insets safe;
   browser::safeInsets(safe.top, safe.right, safe.bottom, safe.left);
+  const Viewport vp = Viewport::fit(w, h, safe);  // as playArea() has it
   // What may show next, once the game has changed and the canvas stands still again (the page
   // rasterises it in idle time; while the reels turn the list would only be made for nothing).
   if (!m.opts.virtualClock && m.frames > 0 && !m.changed && now - m.lastAhead >= kAheadEveryMs &&
@@ -195,8 +213,7 @@ bool WebPlatform::frame(bool force) {
     m.aheadW = w;
     m.aheadH = h;
     m.stage.prepare();
-    m.renderer.collectAhead({&m.stage.root(), &m.ads.stage().root()}, Viewport::fit(w, h, safe),
-                            m.aheadList);
+    m.renderer.collectAhead({&m.stage.root(), &m.ads.stage().root()}, vp, m.aheadList);
     browser::aheadArt(m.aheadList.data(), m.aheadList.size());
   }
   if (w != m.lastW || h != m.lastH || !(safe == m.lastSafe)) {
@@ -213,7 +230,7 @@ bool WebPlatform::frame(bool force) {
   const double t0 = browser::monotonicMs();
   m.stage.prepare();
   m.ads.stage().prepare();
-  m.renderer.begin(Viewport::fit(w, h, safe));
+  m.renderer.begin(vp);
   m.renderer.add(m.stage.root());
   m.renderer.add(m.ads.stage().root());
   m.changed = m.renderer.finish(browser::monotonicMs() - t0);
@@ -265,7 +282,7 @@ EM_BOOL WebPlatform::Impl::onMouse(int type, const EmscriptenMouseEvent* e, void
   Impl& m = *static_cast<Impl*>(user);
   if (e->button != 0) return EM_FALSE;
   double x = 0, y = 0;
-  browser::clientToCanvas(e->clientX, e->clientY, x, y);
+  clientToCanvas(e->clientX, e->clientY, x, y);
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       m.self.advanceClock();
@@ -294,7 +311,7 @@ EM_BOOL WebPlatform::Impl::onTouch(int type, const EmscriptenTouchEvent* e, void
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     double x = 0, y = 0;
-    browser::clientToCanvas(static_cast<double>(t.clientX), static_cast<double>(t.clientY), x, y);
+    clientToCanvas(static_cast<double>(t.clientX), static_cast<double>(t.clientY), x, y);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
       if (m.fingerDown) continue;  // one finger at a time
       m.self.advanceClock();

@@ -34,9 +34,14 @@
 #include "platform/input_router.hpp"
 #include "platform/platform.hpp"
 #include "platform/recording_sound.hpp"
+#include "platform/web/canvas_renderer.hpp"
 #include "platform/web/local_storage.hpp"
 
 namespace zestrel::platform::web {
+
+/// Where the 960 x 540 lies on the page's canvas now, in its backing pixels: as large as fits in
+/// the middle of the page's safe area. Drawing and the pointer's mapping both go by it.
+Viewport playArea();
 
 struct WebOptions {
   std::uint64_t seed = 0;
