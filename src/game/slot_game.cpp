@@ -254,6 +254,9 @@ SlotGame::~SlotGame() {
     detach(pf.tweens, *view_.root);
     view_.root->removeFromParent();
   }
+  // By handle too: a parked one has no key in the list.
+  pf.input.removeSwipeListener(swipeListener_);
+  pf.input.removeSwipeListener(stopSwipeListener_);
   pf.input.removeSwipeListener("onSwipe");
   pf.input.removeSwipeListener("onSwipeToStop");
   pf.input.removeExitListener("shutdown");
@@ -372,49 +375,52 @@ void SlotGame::exitApp() {
 void SlotGame::addMainListeners() {
   const auto& c = view_.controls;
   using platform::PressEvent;
+  // Made once and parked between times: they come and go at every spin.
   auto& id = mainListeners_;
-  id[0] = c.spinBtn->addPressListener("spinReels", [this](const PressEvent&) { pressSpin(); });
+  auto put = [](platform::Element& btn, platform::ListenerId& handle, std::string_view key,
+                auto fn) {
+    handle = btn.restorePressListener(handle);
+    if (handle == 0) handle = btn.addPressListener(key, std::move(fn));
+  };
+  put(*c.spinBtn, id[0], "spinReels", [this](const PressEvent&) { pressSpin(); });
   // AUTO itself, not its panel's presses on their way up.
-  id[1] = c.autoBtn->addPressListener("pressAuto", [this](const PressEvent& e) {
+  put(*c.autoBtn, id[1], "pressAuto", [this](const PressEvent& e) {
     if (e.target == e.currentTarget) autoplay_->pressAuto();
   });
-  id[2] =
-      c.quickBtn->addPressListener("toggleQuick", [this](const PressEvent&) { toggleQuickSpin(); });
-  id[3] =
-      c.menuBtn->addPressListener("gotoMenu", [this](const PressEvent&) { windows_->gotoMenu(); });
-  id[4] = c.betBtn->addPressListener("addBet", [this](const PressEvent&) { bets_->addBet(); });
-  id[5] = c.linesBtn->addPressListener("addLine", [this](const PressEvent&) { bets_->addLine(); });
-  id[6] = c.creditBtn->addPressListener("toggleCredits",
-                                        [this](const PressEvent&) { bets_->toggleCredits(); });
-  id[7] = c.paysBtn->addPressListener(
-      "goto", [this](const PressEvent& e) { windows_->goTo(*e.currentTarget); });
-  swipeListener_ =
-      pf.input.addSwipeListener("onSwipe", [this](const platform::SwipeEvent& e) { onSwipe(e); });
-  pf.input.removeSwipeListener(stopSwipeListener_);
-  stopSwipeListener_ = 0;
+  put(*c.quickBtn, id[2], "toggleQuick", [this](const PressEvent&) { toggleQuickSpin(); });
+  put(*c.menuBtn, id[3], "gotoMenu", [this](const PressEvent&) { windows_->gotoMenu(); });
+  put(*c.betBtn, id[4], "addBet", [this](const PressEvent&) { bets_->addBet(); });
+  put(*c.linesBtn, id[5], "addLine", [this](const PressEvent&) { bets_->addLine(); });
+  put(*c.creditBtn, id[6], "toggleCredits", [this](const PressEvent&) { bets_->toggleCredits(); });
+  put(*c.paysBtn, id[7], "goto",
+      [this](const PressEvent& e) { windows_->goTo(*e.currentTarget); });
+  swipeListener_ = pf.input.restoreSwipeListener(swipeListener_);
+  if (swipeListener_ == 0)
+    swipeListener_ =
+        pf.input.addSwipeListener("onSwipe", [this](const platform::SwipeEvent& e) { onSwipe(e); });
+  pf.input.parkSwipeListener(stopSwipeListener_);
 }
 
 void SlotGame::removeMainListeners() {
   const auto& c = view_.controls;
-  // By the handles their adding gave (a key would be looked for in each list).
   auto& id = mainListeners_;
-  c.spinBtn->removePressListener(id[0]);
-  c.autoBtn->removePressListener(id[1]);
-  c.quickBtn->removePressListener(id[2]);
-  c.menuBtn->removePressListener(id[3]);
-  c.betBtn->removePressListener(id[4]);
-  c.linesBtn->removePressListener(id[5]);
-  c.creditBtn->removePressListener(id[6]);
-  c.paysBtn->removePressListener(id[7]);
-  id.fill(0);
+  c.spinBtn->parkPressListener(id[0]);
+  c.autoBtn->parkPressListener(id[1]);
+  c.quickBtn->parkPressListener(id[2]);
+  c.menuBtn->parkPressListener(id[3]);
+  c.betBtn->parkPressListener(id[4]);
+  c.linesBtn->parkPressListener(id[5]);
+  c.creditBtn->parkPressListener(id[6]);
+  c.paysBtn->parkPressListener(id[7]);
   autoplay_->closePanel();
-  pf.input.removeSwipeListener(swipeListener_);
-  swipeListener_ = 0;
-  stopSwipeListener_ =
-      pf.input.addSwipeListener("onSwipeToStop", [this](const platform::SwipeEvent& e) {
-        autoplay_->playerActed();
-        reels_->onSwipeToStop(e);
-      });
+  pf.input.parkSwipeListener(swipeListener_);
+  stopSwipeListener_ = pf.input.restoreSwipeListener(stopSwipeListener_);
+  if (stopSwipeListener_ == 0)
+    stopSwipeListener_ =
+        pf.input.addSwipeListener("onSwipeToStop", [this](const platform::SwipeEvent& e) {
+          autoplay_->playerActed();
+          reels_->onSwipeToStop(e);
+        });
 }
 
 void SlotGame::pressSpin() {

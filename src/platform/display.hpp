@@ -183,6 +183,12 @@ class Element : public std::enable_shared_from_this<Element> {
   void removePressListener(std::string_view key);
   bool hasPressListener(std::string_view key) const;
   bool hasPressListeners() const { return !press_.empty(); }
+  /// Takes the listener of a handle out as removePressListener does, but keeps it for
+  /// restorePressListener, which puts it back as addPressListener would (last, under its key) and
+  /// returns its handle (0 for one neither parked nor present): for listeners that come and go
+  /// at every spin, made once.
+  void parkPressListener(ListenerId id) { press_.park(id); }
+  ListenerId restorePressListener(ListenerId id) { return press_.restore(id); }
   /// Keys of the press listeners, in the order added.
   std::vector<std::string> pressListenerKeys() const;
   /// Runs this element's press listeners (in the order added) for an event.

@@ -60,6 +60,9 @@ class Input {
   void removeSwipeListener(ListenerId id);
   void removeSwipeListener(std::string_view key);
   bool hasSwipeListener(std::string_view key) const;
+  /// Out and back without being made again (as Element::parkPressListener).
+  void parkSwipeListener(ListenerId id) { swipe_.park(id); }
+  ListenerId restoreSwipeListener(ListenerId id) { return swipe_.restore(id); }
   ListenerId addAccelListener(std::string_view key, AccelFn fn);
   void removeAccelListener(ListenerId id);
   void removeAccelListener(std::string_view key);

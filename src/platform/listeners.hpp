@@ -16,6 +16,12 @@
 //   only marks its listener, which is taken out when the outermost call ends.
 // - setOn(handle, false) lets a listener sleep: it keeps its key and handle but is not called,
 //   and on() does not count it, until setOn(handle, true). A listener is added on.
+// - park(handle) takes a listener out as remove does (it is not present, not called, not listed)
+//   but keeps it, so that restore(handle) can put it back as add would (last in the order, on)
+//   without making its function and key again: for listeners that come and go all the time.
+//   restore returns the listener's handle: the one given, or that of a listener under the same
+//   key added meanwhile (which is kept, as add keeps it), or 0 for a handle that is neither parked
+//   nor present. remove(handle) gives a parked listener up.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -79,7 +85,12 @@ class Listeners {
 
   bool remove(ListenerId id) {
     Entry* e = find(id);
-    if (e == nullptr) return false;
+    if (e == nullptr) {
+      // A parked listener is given up.
+      Entry* p = parkedAt(id);
+      if (p != nullptr) drop(*p);
+      return false;
+    }
     unlink(*e);
     return true;
   }
@@ -89,6 +100,42 @@ class Listeners {
     if (e == nullptr) return false;
     unlink(*e);
     return true;
+  }
+
+  /// Takes the listener out but keeps it for restore (see above); false for an unknown handle.
+  bool park(ListenerId id) {
+    Entry* e = find(id);
+    if (e == nullptr) return false;
+    e->parked = true;
+    unlink(*e);
+    return true;
+  }
+
+  /// Puts a parked listener back (see above).
+  ListenerId restore(ListenerId id) {
+    if (find(id) != nullptr) return id;
+    Entry* p = parkedAt(id);
+    if (p == nullptr) return 0;
+    Entry& e = *p;
+    if (const Entry* other = live(e.key)) {
+      const ListenerId kept = idOf(other->slot, other->gen);
+      drop(e);
+      return kept;
+    }
+    if (e.pending) {
+      // Parked during a call under way, it still holds its old place there: a copy goes last.
+      Fn fn = e.fn;
+      const std::string key = e.key;
+      drop(e);
+      return add(key, std::move(fn));
+    }
+    e.parked = false;
+    e.live = true;
+    e.on = true;
+    order_.push_back(e.slot);
+    ++live_;
+    ++on_;
+    return id;
   }
 
   bool has(std::string_view key) const { return live(key) != nullptr; }
@@ -143,6 +190,7 @@ class Listeners {
     bool live = false;
     bool on = false;
     bool pending = false;         ///< removed during a call, freed when the calls end
+    bool parked = false;          ///< out of the list, kept for restore
     std::uint64_t removedAt = 0;  ///< the last call begun when it was removed during calls
   };
   struct Frame {
@@ -160,6 +208,13 @@ class Listeners {
     if (slot >= slots_.size()) return nullptr;
     Entry& e = *slots_[slot];
     return e.live && e.gen == static_cast<std::uint32_t>(id >> 32) ? &e : nullptr;
+  }
+
+  Entry* parkedAt(ListenerId id) const {
+    const auto slot = static_cast<std::uint32_t>(id) - 1;
+    if (slot >= slots_.size()) return nullptr;
+    Entry& e = *slots_[slot];
+    return e.parked && e.gen == static_cast<std::uint32_t>(id >> 32) ? &e : nullptr;
   }
 
   Entry* live(std::string_view key) const {
@@ -184,7 +239,13 @@ class Listeners {
       return;
     }
     order_.erase(std::find(order_.begin(), order_.end(), e.slot));
-    release(e);
+    if (!e.parked) release(e);
+  }
+
+  /// A parked listener given up: freed now, or by the sweep when a call still holds its place.
+  void drop(Entry& e) {
+    e.parked = false;
+    if (!e.pending) release(e);
   }
 
   /// Frees the slot. The listener's function goes last, when the list is consistent again: what
@@ -202,8 +263,15 @@ class Listeners {
   void sweep() {
     removedDuringCalls_ = false;
     std::erase_if(order_, [&](std::uint32_t s) { return !slots_[s]->live; });
-    for (std::size_t s = 0; s < slots_.size(); ++s)
-      if (slots_[s]->pending) release(*slots_[s]);
+    for (std::size_t s = 0; s < slots_.size(); ++s) {
+      Entry& e = *slots_[s];
+      if (!e.pending) continue;
+      if (e.parked) {
+        e.pending = false;  // out of the order, kept
+      } else {
+        release(e);
+      }
+    }
   }
 
   std::vector<std::unique_ptr<Entry>> slots_;  ///< stable: a running listener never moves

@@ -130,6 +130,55 @@ TEST(Listeners, ASleepingListenerKeepsItsPlaceAndKeyButIsNotCalled) {
   EXPECT_FALSE(stage.animating());
 }
 
+// A parked listener is out of the list as a removed one is, and comes back as a new one would:
+// last in the order, and not over a listener added under its key meanwhile.
+TEST(Listeners, AParkedListenerComesBackAsAnAddedOneWould) {
+  List list;
+  std::vector<std::string> log;
+  const ListenerId a = list.add("a", [&] { log.push_back("a"); });
+  list.add("b", [&] { log.push_back("b"); });
+  EXPECT_TRUE(list.park(a));
+  EXPECT_FALSE(list.has("a"));
+  EXPECT_FALSE(list.has(a));
+  EXPECT_EQ(list.size(), 1u);
+  list.call();
+  EXPECT_EQ(list.restore(a), a);
+  EXPECT_EQ(list.restore(a), a);  // present: nothing changes
+  EXPECT_EQ(list.keys(), (std::vector<std::string>{"b", "a"}));
+  list.call();
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "b", "a"}));
+
+  // Another listener under its key came meanwhile: that one stays, the parked one is given up.
+  log.clear();
+  list.park(a);
+  const ListenerId other = list.add("a", [&] { log.push_back("other a"); });
+  EXPECT_EQ(list.restore(a), other);
+  EXPECT_EQ(list.restore(a), 0u);
+  list.call();
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "other a"}));
+
+  // Parked and back within a call: it still runs in that call from its old place, and then
+  // from its new one; removed while parked, it is gone.
+  log.clear();
+  List calls;
+  ListenerId self = 0;
+  self = calls.add("self", [&] {
+    log.push_back("self");
+    calls.park(self);
+    self = calls.restore(self);
+  });
+  calls.add("after", [&] { log.push_back("after"); });
+  calls.call();
+  EXPECT_EQ(calls.keys(), (std::vector<std::string>{"after", "self"}));
+  calls.call();
+  EXPECT_EQ(log, (std::vector<std::string>{"self", "after", "after", "self"}));
+  calls.park(self);
+  calls.remove(self);
+  EXPECT_EQ(calls.restore(self), 0u);
+  EXPECT_EQ(calls.keys(), (std::vector<std::string>{"after"}));
+  EXPECT_EQ(list.restore(ListenerId{0}), 0u);
+}
+
 // Every place the platform takes a listener, a hook or a timer listener gives a handle that
 // removes it, and the same for its key.
 TEST(Listeners, EveryRegistrationReturnsAHandle) {
