@@ -83,36 +83,11 @@ void SpinCycle::turnReels(SpinKind kind) {
   reelTimer_->start();
   // The spin's messages, known before any reel stops.
   for (const rules::LineWin& w : spin.result.wins)
-    entries.push_back({winText(w, st.bank.bet), w.line, rules::lineWinCells(w, spin.grid)});
+    entries.push_back(WinEntry::forLine(w, st.bank.bet, rules::lineWinCells(w, spin.grid)));
 }
 
 void SpinCycle::resumeSpin() {
   turnReels(play_.inPlay().kind);
-}
-
-std::string SpinCycle::winText(const rules::LineWin& w, int bet) {
-  const std::string lineNo = std::to_string(w.line + 1);
-  std::string text;
-  if (w.code <= rules::kWild) {
-    text.reserve(48);
-    text += w.reading == 1 ? "Reverse Line " : "Line ";
-    text += lineNo;
-    text += " pays ";
-    text += std::to_string(bet);
-    text += " x ";
-    text += fx::GlobalFunctions::format(static_cast<double>(w.pay), false, false);
-    if (w.multiplier > 1) {
-      text += " x ";
-      text += std::to_string(w.multiplier);
-    }
-    text += " = ";
-    text += fx::GlobalFunctions::format(static_cast<double>(w.amount), false, false);
-  } else if (w.code == rules::kBonus) {
-    text = "Line " + lineNo + " pays BONUS";
-  } else {
-    text = "Line " + lineNo + " pays " + std::to_string(w.freeSpins) + " FREE SPINS";
-  }
-  return text;
 }
 
 void SpinCycle::endSpin() {

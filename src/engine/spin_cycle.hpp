@@ -49,8 +49,6 @@ class SpinCycle {
   void addBonusToWin(rules::Credits total);
 
   WinDisplay& winDisplay() { return winDisplay_; }
-  /// The message of a line's win at a bet ("Reverse Line 1 pays 25 x 5 = 125").
-  static std::string winText(const rules::LineWin& w, int bet);
   /// Spins started (past the bet and lines checks) and ended since the game began.
   std::uint64_t spinsStarted() const { return spinsStarted_; }
   std::uint64_t spinsEnded() const { return spinsEnded_; }

@@ -4,6 +4,31 @@
 
 namespace zestrel::engine {
 
+std::string winText(const rules::LineWin& w, int bet) {
+  const std::string lineNo = std::to_string(w.line + 1);
+  std::string text;
+  if (w.code <= rules::kWild) {
+    text.reserve(48);
+    text += w.reading == 1 ? "Reverse Line " : "Line ";
+    text += lineNo;
+    text += " pays ";
+    text += std::to_string(bet);
+    text += " x ";
+    text += fx::GlobalFunctions::format(static_cast<double>(w.pay), false, false);
+    if (w.multiplier > 1) {
+      text += " x ";
+      text += std::to_string(w.multiplier);
+    }
+    text += " = ";
+    text += fx::GlobalFunctions::format(static_cast<double>(w.amount), false, false);
+  } else if (w.code == rules::kBonus) {
+    text = "Line " + lineNo + " pays BONUS";
+  } else {
+    text = "Line " + lineNo + " pays " + std::to_string(w.freeSpins) + " FREE SPINS";
+  }
+  return text;
+}
+
 WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineView& view,
                        const state::Spin& spin, const state::Bank& bank,
                        const state::Preferences& prefs)
@@ -49,9 +74,10 @@ void WinDisplay::displayWin() {
   if (displayWinArray_.empty()) return;
   if (displayWinPosition_ >= displayWinArray_.size()) displayWinPosition_ = 0;
   auto& box = *view_.meters.winnerBox;
-  auto showEntry = [&](const WinEntry& e) {
-    box.setText(e.text);
-    const bool reverse = e.text.rfind("Reverse", 0) == 0;
+  auto showEntry = [&](WinEntry& e) {
+    const std::string& text = e.message();
+    box.setText(text);
+    const bool reverse = text.rfind("Reverse", 0) == 0;
     box.textColor = kEntryColor;
     box.leadCount = reverse ? 7 : 0;
     box.leadColor = myFormatColor;
@@ -59,7 +85,7 @@ void WinDisplay::displayWin() {
   const auto& lines = view_.lines;
   if (displayWinPosition_ == 0) {
     if (spin_.win > 0) {
-      message("Winner paid: " + displayWinArray_[0].text);
+      message("Winner paid: " + displayWinArray_[0].message());
     } else {
       showEntry(displayWinArray_[0]);
     }
@@ -68,7 +94,7 @@ void WinDisplay::displayWin() {
     lastCells_ = rules::winCells(spin_.result, spin_.grid);
   } else {
     for (auto& l : lines) l->visible = false;
-    const auto& e = displayWinArray_[displayWinPosition_];
+    auto& e = displayWinArray_[displayWinPosition_];
     showEntry(e);
     std::array<bool, 15> glow{};
     if (e.line >= 0 && e.line < static_cast<int>(lines.size())) {

@@ -21,12 +21,31 @@ using machine::kEntryColor;
 using machine::kReverseColor;
 using machine::kWinnerTextColor;
 
+/// The message of a line's win at a bet ("Reverse Line 1 pays 25 x 5 = 125").
+std::string winText(const rules::LineWin& w, int bet);
+
 /// A win message and the index (0 to 14) of the payline that won; or, at the front of the
 /// messages, the paid text (line -1).
 struct WinEntry {
   std::string text;
   int line = -1;
   rules::CellSet cells = 0;  ///< The cells its win covers (none for the paid text).
+  /// A line's message is written from its win and bet when it first shows (most never do: the
+  /// next spin comes first).
+  bool written = true;
+  rules::LineWin win{};
+  int bet = 0;
+
+  static WinEntry forLine(const rules::LineWin& w, int bet, rules::CellSet cells) {
+    return WinEntry{{}, w.line, cells, false, w, bet};
+  }
+  const std::string& message() {
+    if (!written) {
+      text = winText(win, bet);
+      written = true;
+    }
+    return text;
+  }
 };
 
 class WinDisplay {
