@@ -89,7 +89,7 @@ void Bets::pushTotalBet() {
 void Bets::pushCashCredits() {
   const auto& m = view_.meters;
   if (cashShown_ != bank_.cash) {
-    cashText_ = GlobalFunctions::format(bank_.cash.decimalText(), true, true);
+    GlobalFunctions::dollarsInto(bank_.cash, cashText_);
     cashShown_ = bank_.cash;
   }
   const rules::Credits c = credits();
@@ -97,8 +97,10 @@ void Bets::pushCashCredits() {
     creditsText_ = GlobalFunctions::format(static_cast<double>(c), false, false);
     creditsShown_ = c;
   }
-  m.cashBox->setText(cashText_);
-  m.creditsBox->setText(creditsText_);
+  // Set only where the box shows another text (something else may have written it).
+  if (!m.cashBox->hasText() || m.cashBox->text() != cashText_) m.cashBox->setText(cashText_);
+  if (!m.creditsBox->hasText() || m.creditsBox->text() != creditsText_)
+    m.creditsBox->setText(creditsText_);
 }
 
 }  // namespace zestrel::engine

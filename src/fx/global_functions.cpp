@@ -93,6 +93,26 @@ std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents
   return out;
 }
 
+void GlobalFunctions::dollarsInto(rules::Cents cents, std::string& out) {
+  // The dollar rule keeps digits and '.' only: a negative amount shows without its sign.
+  const std::int64_t n = cents.count();
+  const std::uint64_t m = n < 0 ? ~static_cast<std::uint64_t>(n) + 1 : static_cast<std::uint64_t>(n);
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, m / 100).ptr;
+  const auto w = static_cast<std::size_t>(end - digits);
+  out.resize(1 + w + (w - 1) / 3 + 3);
+  char* o = out.data();
+  *o++ = '$';
+  for (std::size_t i = 0; i < w; ++i) {
+    if (i > 0 && (w - i) % 3 == 0) *o++ = ',';
+    *o++ = digits[i];
+  }
+  const auto fraction = static_cast<unsigned>(m % 100);
+  *o++ = '.';
+  *o++ = static_cast<char>('0' + fraction / 10);
+  *o = static_cast<char>('0' + fraction % 10);
+}
+
 void GlobalFunctions::addCommas(const std::vector<Amount>& values,
                                 const std::vector<platform::Element*>& boxes, bool dollar,
                                 bool cents) {

@@ -6,6 +6,7 @@
 
 #include "platform/display.hpp"
 #include "platform/random.hpp"
+#include "rules/money.hpp"
 #include "rules/shuffle.hpp"
 
 namespace zestrel::fx {
@@ -32,6 +33,9 @@ class GlobalFunctions {
   std::string addCommas(const Amount& value, bool dollar = false, bool cents = false);
   /// The pure formatting rule behind addCommas.
   static std::string format(const Amount& value, bool dollar, bool cents);
+  /// An amount of cash as the meters show it, format(cents.decimalText(), true, true), written
+  /// into out (whose storage is reused) without the texts between.
+  static void dollarsInto(rules::Cents cents, std::string& out);
   /// Shortest decimal text that reads back as the same double (integral values without '.').
   static std::string numberText(double v);
 

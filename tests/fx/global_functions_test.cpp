@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace zestrel::fx {
 namespace {
@@ -51,6 +52,19 @@ TEST(AddCommas, FormatsAmountsTheWayScreensShowThem) {
     EXPECT_EQ(GlobalFunctions::format(c.value, c.dollar, c.cents), c.want)
         << label << " dollar=" << c.dollar << " cents=" << c.cents;
   }
+}
+
+TEST(AddCommas, DollarsIntoWritesWhatTheDollarRuleMakesOfTheCents) {
+  std::string out = "a longer text left from before, to be overwritten";
+  for (const std::int64_t n : std::initializer_list<std::int64_t>{
+           0, 5, 99, 100, 1234, 99999, 100000, 123456789, -1, -123456,
+           std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+    const rules::Cents c(n);
+    GlobalFunctions::dollarsInto(c, out);
+    EXPECT_EQ(out, GlobalFunctions::format(c.decimalText(), true, true)) << n;
+  }
+  GlobalFunctions::dollarsInto(rules::Cents(123456), out);
+  EXPECT_EQ(out, "$1,234.56");
 }
 
 TEST(AddCommas, NumberTextIsShortestRoundTripWithoutExponent) {
