@@ -1,30 +1,56 @@
 #include "engine/win_display.hpp"
 
+#include <charconv>
+
 #include "engine/line_tabs.hpp"
 
 namespace zestrel::engine {
 
+namespace {
+
+/// A whole number as format() writes it without dollars or cents: grouped in threes.
+void appendGrouped(std::string& out, long long v) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  const auto size = static_cast<std::size_t>(end - digits);
+  const std::size_t start = v < 0 ? 1 : 0;
+  if (start == 1) out += '-';
+  const std::size_t n = size - start;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[start + i];
+  }
+}
+
+void appendInt(std::string& out, long long v) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+}  // namespace
+
 std::string winText(const rules::LineWin& w, int bet) {
-  const std::string lineNo = std::to_string(w.line + 1);
   std::string text;
+  text.reserve(48);
+  text += w.code <= rules::kWild && w.reading == 1 ? "Reverse Line " : "Line ";
+  appendInt(text, w.line + 1);
+  text += " pays ";
   if (w.code <= rules::kWild) {
-    text.reserve(48);
-    text += w.reading == 1 ? "Reverse Line " : "Line ";
-    text += lineNo;
-    text += " pays ";
-    text += std::to_string(bet);
+    appendInt(text, bet);
     text += " x ";
-    text += fx::GlobalFunctions::format(static_cast<double>(w.pay), false, false);
+    appendGrouped(text, w.pay);
     if (w.multiplier > 1) {
       text += " x ";
-      text += std::to_string(w.multiplier);
+      appendInt(text, w.multiplier);
     }
     text += " = ";
-    text += fx::GlobalFunctions::format(static_cast<double>(w.amount), false, false);
+    appendGrouped(text, w.amount);
   } else if (w.code == rules::kBonus) {
-    text = "Line " + lineNo + " pays BONUS";
+    text += "BONUS";
   } else {
-    text = "Line " + lineNo + " pays " + std::to_string(w.freeSpins) + " FREE SPINS";
+    appendInt(text, w.freeSpins);
+    text += " FREE SPINS";
   }
   return text;
 }
