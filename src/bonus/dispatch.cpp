@@ -30,6 +30,17 @@ std::array<ElementPtr, N> numbered(const platform::Element& parent, const std::s
 
 }  // namespace
 
+template <std::size_t N>
+const std::array<ElementPtr, N>& BonusDispatch::numbered(Parts<N>& kept,
+                                                         const platform::Element& parent,
+                                                         const std::string& prefix) {
+  if (kept.parent != &parent) {
+    kept.parts = bonus::numbered<N>(parent, prefix);
+    kept.parent = &parent;
+  }
+  return kept.parts;
+}
+
 BonusDispatch::BonusDispatch(platform::Platform& pf, machine::Play& play,
                              const machine::MachineView& view, Helpers helpers,
                              machine::MachineFlow& flow)
@@ -215,7 +226,7 @@ void BonusDispatch::playChooseTillCollect(Callback end) {
   const auto& screen = view_.screens.chooseTillCollect;
   Bonus_ChooseTillCollect::BonusArgs a;
   a.numbers = {screen, &pf_.stage.root()};
-  a.elements.items = numbered<rules::kPickItems>(*screen, "item");
+  a.elements.items = numbered(items_, *screen, "item");
   a.callbacks.addExplosion = [this](const std::vector<std::string>& colours,
                                     const platform::Element* target, int minScale, int maxScale,
                                     platform::Element*, const double* point) {
@@ -243,9 +254,12 @@ void BonusDispatch::playWheelSpin(Callback end) {
   auto& wheel = part(*screen, "wheel");
   Bonus_WheelSpin::BonusArgs a;
   a.elements.screen = screen;
-  for (int i = 0; i < rules::kWheelSegments; ++i)
-    a.elements.segments[static_cast<std::size_t>(i)] =
-        ptr(part(wheel, "s" + std::to_string(i + 1)));
+  if (segments_.parent != &wheel) {
+    for (int i = 0; i < rules::kWheelSegments; ++i)
+      segments_.parts[static_cast<std::size_t>(i)] = ptr(part(wheel, "s" + std::to_string(i + 1)));
+    segments_.parent = &wheel;
+  }
+  a.elements.segments = segments_.parts;
   a.elements.wheel = ptr(wheel);
   a.elements.root = &pf_.stage.root();
   commonCallbacks(a.callbacks, std::move(end));
@@ -265,7 +279,7 @@ void BonusDispatch::playLetItRide(Callback end) {
   auto& pyramid = part(*screen, "pyramid");
   Bonus_LetItRide::BonusArgs a;
   a.numbers.screen = screen;
-  a.elements.boxes = numbered<rules::kRungs>(pyramid, "box");
+  a.elements.boxes = numbered(rungs_, pyramid, "box");
   a.elements.gameToken = ptr(part(pyramid, "gameToken"));
   commonCallbacks(a.callbacks, std::move(end));
   a.callbacks.diceListeners = [this](bool on) { roller_.diceListeners(on); };
@@ -290,7 +304,7 @@ void BonusDispatch::playGameBoard(Callback end) {
   const auto& screen = view_.screens.gameBoard;
   Bonus_GameBoard::BonusArgs a;
   a.numbers.screen = screen;
-  a.elements.spaces = numbered<rules::kBoardSpaces>(*screen, "sp");
+  a.elements.spaces = numbered(spaces_, *screen, "sp");
   a.elements.gameToken = ptr(part(*screen, "gameToken"));
   commonCallbacks(a.callbacks, std::move(end));
   a.callbacks.diceListeners = [this](bool on) { roller_.diceListeners(on); };

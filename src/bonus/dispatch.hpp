@@ -113,6 +113,22 @@ class BonusDispatch {
   std::unique_ptr<BonusGame> bonusGame_;
   bool paid_ = false;           ///< bonusGame has been paid
   platform::ElementPtr guard_;  ///< on the screen it guards (each screen has one, "guard")
+  /// The numbered parts of a screen (its crates, the wheel's segments, the ladder's rungs, the
+  /// board's spaces), found by name at the first game and kept: the screens stay for the game's
+  /// life.
+  template <std::size_t N>
+  struct Parts {
+    const platform::Element* parent = nullptr;  ///< what they were found under
+    std::array<platform::ElementPtr, N> parts;
+  };
+  template <std::size_t N>
+  const std::array<platform::ElementPtr, N>& numbered(Parts<N>& kept,
+                                                       const platform::Element& parent,
+                                                       const std::string& prefix);
+  Parts<rules::kPickItems> items_;
+  Parts<rules::kWheelSegments> segments_;
+  Parts<rules::kRungs> rungs_;
+  Parts<rules::kBoardSpaces> spaces_;
   platform::EventId guardEvent_ = 0;
   std::uint64_t gamesStarted_ = 0, gamesEnded_ = 0;
 };

@@ -21,6 +21,9 @@ void look(const machine::MachineView& view, std::size_t line, int frame) {
 }  // namespace
 
 void LineTabs::glowLines(int lines, const std::array<bool, 15>& glow) {
+  if (lines == lines_ && glow == glow_) return;  // the same look again
+  lines_ = lines;
+  glow_ = glow;
   for (std::size_t i = 0; i < glow.size(); ++i) {
     const int frame = glow[i] ? kGlow : static_cast<int>(i) < lines ? kInPlay : kOut;
     if (shown_[i] == frame) continue;

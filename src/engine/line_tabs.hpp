@@ -20,6 +20,8 @@ class LineTabs {
  private:
   const machine::MachineView& view_;
   std::array<int, 15> shown_{};  ///< each line's tab frame as last set (0: not yet)
+  int lines_ = -1;               ///< the last call's lines and glow (-1: none yet)
+  std::array<bool, 15> glow_{};
 };
 
 }  // namespace zestrel::engine

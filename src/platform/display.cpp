@@ -72,26 +72,33 @@ void Element::insertChildren(std::size_t index, std::span<ElementPtr> kids) {
     if (k.get() == top)
       throw std::invalid_argument("insertChildren: would make a cycle: " + k->name);
   }
-  for (const ElementPtr& k : kids) k->parent_ = this;
   // Pointers are swapped, not moved: a move also checks what it overwrites.
   const std::size_t old = children_.size();
   if (index > old) index = old;
   const std::size_t n = kids.size();
-  for (std::size_t i = 0; i < n; ++i) children_.emplace_back();
-  for (std::size_t i = old; i-- > index;) children_[i].swap(children_[i + n]);
-  for (std::size_t i = 0; i < n; ++i) children_[index + i].swap(kids[i]);
+  children_.resize(old + n);
+  ElementPtr* c = children_.data();
+  for (std::size_t i = old; i-- > index;) c[i].swap(c[i + n]);
+  for (std::size_t i = 0; i < n; ++i) {
+    kids[i]->parent_ = this;
+    c[index + i].swap(kids[i]);
+  }
 }
 
 void Element::takeChildren(std::size_t index, std::span<ElementPtr> out) {
   const std::size_t n = out.size();
-  if (index > children_.size() || n > children_.size() - index)
+  const std::size_t size = children_.size();
+  if (index > size || n > size - index)
     throw std::out_of_range("takeChildren: past the children of " + name);
   for (const ElementPtr& k : out)
     if (k) throw std::invalid_argument("takeChildren: a place to take into is not empty");
-  for (std::size_t i = 0; i < n; ++i) out[i].swap(children_[index + i]);
-  for (std::size_t i = index; i + n < children_.size(); ++i) children_[i].swap(children_[i + n]);
-  for (std::size_t i = 0; i < n; ++i) children_.pop_back();
-  for (const ElementPtr& k : out) k->parent_ = nullptr;
+  ElementPtr* c = children_.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    c[index + i]->parent_ = nullptr;
+    out[i].swap(c[index + i]);
+  }
+  for (std::size_t i = index; i + n < size; ++i) c[i].swap(c[i + n]);
+  children_.resize(size - n);  // the places left are empty
 }
 
 void Element::removeChild(Element& child) {
