@@ -546,6 +546,12 @@ std::optional<Value> Store::read(const std::string& key) const {
   return it->second;
 }
 
+bool Store::holds(const std::string& key) const {
+  claimed_.insert(key);
+  const auto it = record_.find(key);
+  return it != record_.end() && !isNull(it->second);
+}
+
 void Store::write(const std::string& key, Value v) {
   ++writes_;
   claimed_.insert(key);

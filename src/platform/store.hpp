@@ -254,6 +254,9 @@ class Store {
 
   /// The value of a key; nullopt when missing or null. A key read is claimed (see claim()).
   std::optional<Value> read(const std::string& key) const;
+  /// Whether read() would find a value, without copying it (and the key is claimed as read
+  /// claims it).
+  bool holds(const std::string& key) const;
   /// Writes a key (and claims it).
   void write(const std::string& key, Value v);
   /// The place of a key's value in the record, for an owner that writes the same keys again and

@@ -194,7 +194,7 @@ void SavedGame::stepDone() {
   dirty_ = true;
   // The press is over: the record on storage is the idle machine's again at once (so a start
   // from it never replays what has ended). Steps in between reach storage within a second.
-  if (model_.idle() && !model_.inPlay().pending && so_->read(state::kInPlayKey)) {
+  if (model_.idle() && !model_.inPlay().pending && so_->holds(state::kInPlayKey)) {
     flush();
     return;
   }

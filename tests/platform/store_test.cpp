@@ -210,6 +210,13 @@ TEST(Store, ArraysAreSharedAndFlushWritesTheirCurrentContent) {
   store.write("reels", Null{});
   EXPECT_FALSE(store.read("reels").has_value());
   EXPECT_FALSE(store.read("never").has_value());
+  // holds answers as read does, without the value.
+  EXPECT_TRUE(store.holds("credits"));
+  EXPECT_FALSE(store.holds("reels"));
+  EXPECT_FALSE(store.holds("never"));
+  store.place("placed");  // made holding null
+  EXPECT_FALSE(store.holds("placed"));
+  store.erasePlace("placed");
 
   storage.failSaves(true);
   EXPECT_FALSE(store.flush());

@@ -203,6 +203,8 @@ bool GamePlayer::bonusMove() {
 
 void GamePlayer::findBonusParts() {
   const auto& s = host_->game().view().screens;
+  if (parts_.found == s.chooseTillCollect.get()) return;
+  parts_.found = s.chooseTillCollect.get();
   for (int i = 0; i < rules::kPickItems; ++i) {
     const std::string n = std::to_string(i + 1);
     parts_.items[static_cast<std::size_t>(i)] =

@@ -78,8 +78,10 @@ class GamePlayer {
   /// A move in the bonus game on screen; false when it waits for nothing the player does.
   bool bonusMove();
   void readBaseSpin(state::PressOutcome& out);
-  /// The bonus screens' elements the player presses, found by name as each bonus game starts.
+  /// The bonus screens' elements the player presses, found by name at the first bonus game (the
+  /// screens stay for the game's life).
   struct BonusParts {
+    const platform::Element* found = nullptr;  ///< the crates' screen they were found on
     std::array<platform::Element*, rules::kPickItems> items{};
     platform::Element* wheel = nullptr;
     platform::Element* boardDie = nullptr;
