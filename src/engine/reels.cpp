@@ -69,7 +69,6 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
              const bool& reducedMotion, ReelBounces& bounces)
     : name(std::move(reelName)),
       clip(std::move(reelClip)),
-      reelTimer(std::make_unique<platform::Timer>(pf.scheduler, 0, 1)),
       pf_(pf),
       reducedMotion_(reducedMotion),
       hookKey_("reel:" + name),
@@ -95,7 +94,6 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
     parked_[i] = std::move(sp);
   }
   spinners.reserve(kSpinners);
-  reelTimer->addListener("pullReel", [this] { pullReel(); });
   // One hook for the stream and the bounce, asleep while the reel stands still.
   hook_ = pf_.stage.addPrepareHook(hookKey_, [this](platform::TimeMs now) {
     if (streaming_) updateStream(now);
@@ -105,6 +103,7 @@ Reels::Reels(platform::Platform& pf, platform::ElementPtr reelClip, std::string 
 }
 
 Reels::~Reels() {
+  if (stopEvent_ != 0) pf_.scheduler.cancel(stopEvent_);
   endBounce();  // its events and hook call back into this reel
   pf_.stage.removePrepareHook(hook_);
 }
@@ -173,9 +172,17 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
     streaming_ = true;
     wakeHook();
   }
-  reelTimer->reset();
-  reelTimer->setDelay(static_cast<platform::TimeMs>(delayMs));
-  reelTimer->start();
+  // The stop, at its time (a plain call: five a spin).
+  if (stopEvent_ != 0) pf_.scheduler.cancel(stopEvent_);
+  const auto delay = static_cast<platform::TimeMs>(delayMs);
+  stopEvent_ = pf_.scheduler.at(pf_.scheduler.now() + (delay < 0 ? 0 : delay), &Reels::stopCall,
+                                this);
+}
+
+void Reels::stopCall(void* reel, std::uint64_t) {
+  auto& self = *static_cast<Reels*>(reel);
+  self.stopEvent_ = 0;
+  self.pullReel();
 }
 
 void Reels::updateStream(platform::TimeMs now) {
@@ -205,7 +212,10 @@ void Reels::updateStream(platform::TimeMs now) {
 }
 
 void Reels::pullReel() {
-  reelTimer->stop();
+  if (stopEvent_ != 0) {
+    pf_.scheduler.cancel(stopEvent_);
+    stopEvent_ = 0;
+  }
   streaming_ = false;  // the hook is switched once, below, for the bounce or for nothing
   symbol00->gotoAndStop(drawnImage());
   for (auto& s : symbols) s->visible = true;

@@ -75,7 +75,7 @@ class Reels {
   /// Stops now: outcome shown, stream removed, bounce started, stop callback called.
   void pullReel();
   /// Whether the stop timer runs (the reel turns). A reel that never spun is not running.
-  bool running() const { return reelTimer->running(); }
+  bool running() const { return stopEvent_ != 0; }
 
   const std::string name;
   platform::ElementPtr clip;
@@ -85,7 +85,6 @@ class Reels {
   /// The blurred clips on the reel while it turns, oldest first; none while it stands.
   std::vector<platform::Element*> spinners;
   double speed = 0.03;  ///< seconds per slot
-  std::unique_ptr<platform::Timer> reelTimer;
   int box01 = 0, box02 = 0, box03 = 0;
   std::vector<int> boxes;
   int wildSymbolLocation = -1;
@@ -107,8 +106,11 @@ class Reels {
   template <class Y>
   void setCells(const Y& y);
 
+  static void stopCall(void* reel, std::uint64_t);
+
   platform::Platform& pf_;
   const bool& reducedMotion_;
+  platform::EventId stopEvent_ = 0;  ///< the stop, while the reel turns
   /// The four blurred clips in the order they lie on the reel's clip, and the image of each.
   std::array<platform::Element*, kSpinners> nodes_{};
   std::array<platform::Element*, kSpinners> blur_{};

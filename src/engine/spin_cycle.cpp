@@ -20,6 +20,10 @@ SpinCycle::SpinCycle(platform::Platform& pf, machine::Play& play, const machine:
       flow_(flow),
       winDisplay_(pf.scheduler, view, play.state().spin, play.state().bank, play.state().prefs) {}
 
+SpinCycle::~SpinCycle() {
+  if (endEvent_ != 0) pf_.scheduler.cancel(endEvent_);
+}
+
 void SpinCycle::spinReels() {
   const Events e = play_.press();
   if (e.has(Events::Refused)) return;
@@ -71,19 +75,20 @@ void SpinCycle::turnReels(SpinKind kind) {
     flow_.spinReel(k, d, spin.grid.cells[static_cast<std::size_t>(k)], wild, !wild && freeInPlay);
     lastDelay = d;
   }
-  // One timer for every spin's end, its listener kept.
+  // The spin's end, at its time (a plain call, no closure).
   const platform::TimeMs endMs = lastDelay + (quick ? kQuickEndMs : kEndAfterLastStopMs);
-  if (!reelTimer_) {
-    reelTimer_ = std::make_unique<platform::Timer>(pf_.scheduler, endMs, 1);
-    reelTimer_->addListener("endSpin", [this] { flow_.endSpin(); });
-  }
-  reelTimer_->stop();
-  reelTimer_->reset();
-  reelTimer_->setDelay(endMs);
-  reelTimer_->start();
+  if (endEvent_ != 0) pf_.scheduler.cancel(endEvent_);
+  endEvent_ = pf_.scheduler.at(pf_.scheduler.now() + (endMs < 0 ? 0 : endMs), &SpinCycle::endCall,
+                               this);
   // The spin's messages, known before any reel stops.
   for (const rules::LineWin& w : spin.result.wins)
     entries.push_back(WinEntry::forLine(w, st.bank.bet, rules::lineWinCells(w, spin.grid)));
+}
+
+void SpinCycle::endCall(void* cycle, std::uint64_t) {
+  auto& self = *static_cast<SpinCycle*>(cycle);
+  self.endEvent_ = 0;
+  self.flow_.endSpin();
 }
 
 void SpinCycle::resumeSpin() {
@@ -102,7 +107,10 @@ void SpinCycle::endSpin() {
   const auto& controls = view_.controls;
   ++spinsEnded_;
   sounds_.stopMusic01();
-  if (reelTimer_) reelTimer_->stop();
+  if (endEvent_ != 0) {
+    pf_.scheduler.cancel(endEvent_);
+    endEvent_ = 0;
+  }
   controls.spinBtn->removePressListener(stopListener_);
   stopListener_ = 0;
   controls.spinBox->setText(free.total == 0 ? "SPIN" : "FREE");

@@ -33,6 +33,9 @@ class SpinCycle {
   SpinCycle(platform::Platform& pf, machine::Play& play, const machine::MachineView& view,
             fx::GlobalFunctions& global, fx::Sounds& sounds, fx::Notices& notices,
             fx::Celebration& celebration, machine::MachineFlow& flow);
+  ~SpinCycle();
+  SpinCycle(const SpinCycle&) = delete;
+  SpinCycle& operator=(const SpinCycle&) = delete;
 
   /// A press on SPIN (or the down swipe): the random bonus, or a paid spin.
   void spinReels();
@@ -66,7 +69,8 @@ class SpinCycle {
   fx::Celebration& celebration_;
   machine::MachineFlow& flow_;
   WinDisplay winDisplay_;
-  std::unique_ptr<platform::Timer> reelTimer_;  ///< end of the spin
+  static void endCall(void* cycle, std::uint64_t);
+  platform::EventId endEvent_ = 0;         ///< end of the spin, while it turns
   platform::ListenerId stopListener_ = 0;       ///< STOP on the spin button while reels turn
   std::uint64_t spinsStarted_ = 0, spinsEnded_ = 0;
 };
