@@ -332,32 +332,27 @@ void Stage::press(Element& target) {
 }
 
 void Stage::press(Element& target, double stageX, double stageY) {
-  // The path is fixed before any listener runs; each element on it is kept alive to the end
-  // (on the stack for the usual depth of the tree).
-  std::size_t depth = 0;
-  for (const Element* e = &target; e != nullptr; e = e->parent_) ++depth;
-  struct Step {
-    ElementPtr keep;
-    Element* e = nullptr;
-  };
-  std::array<Step, 16> near;
-  std::vector<Step> far;
-  Step* path = near.data();
-  if (depth > near.size()) {
-    far.resize(depth);
-    path = far.data();
-  }
-  std::size_t k = 0;
+  // The path is fixed before any listener runs; each element on it is kept alive to the end, on
+  // the stage's stack of paths (a listener may press again: each press has its own part of it,
+  // above the parts of the presses under way).
+  const std::size_t base = pressPaths_.size();
   for (Element* e = &target; e != nullptr; e = e->parent_)
-    path[k++] = {e->weak_from_this().lock(), e};
+    pressPaths_.push_back({e->weak_from_this().lock(), e});
+  const std::size_t end = pressPaths_.size();
+  struct Release {
+    std::vector<PathStep>& paths;
+    std::size_t base;
+    ~Release() { paths.resize(base); }
+  } release{pressPaths_, base};
   PressEvent ev;
   ev.target = &target;
   ev.stageX = stageX;
   ev.stageY = stageY;
-  for (std::size_t i = 0; i < depth; ++i) {
-    if (!path[i].e->hasPressListeners()) continue;  // as a dispatch would find then: nothing
-    ev.currentTarget = path[i].e;
-    path[i].e->dispatchPress(ev);
+  for (std::size_t i = base; i < end; ++i) {
+    Element* e = pressPaths_[i].e;  // by index: a nested press may move the stack
+    if (!e->hasPressListeners()) continue;  // as a dispatch would find then: nothing
+    ev.currentTarget = e;
+    e->dispatchPress(ev);
   }
 }
 

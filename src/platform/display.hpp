@@ -300,6 +300,12 @@ class Stage {
   bool tickScheduled_ = false;
   std::int64_t tickIndex_ = 0;
   Listeners<PrepareHook> prepare_;
+  /// The paths of the presses under way, each element kept alive to its press's end.
+  struct PathStep {
+    ElementPtr keep;
+    Element* e = nullptr;
+  };
+  std::vector<PathStep> pressPaths_;
   std::size_t elementCount_ = 0;
   std::shared_ptr<bool> alive_;
 };
