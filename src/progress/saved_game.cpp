@@ -23,6 +23,7 @@ void SavedGame::open() {
   places_.fill(nullptr);
   memo_.reset();
   placesAt_ = so_->writes();
+  inPlayAt_ = ~std::uint64_t{0};
 }
 
 bool SavedGame::loadGame() {
@@ -162,9 +163,21 @@ void SavedGame::putInPlay() {
   if (p.idle() && !p.pending) {
     // The idle machine's record is the one it has always been.
     so_->erasePlace(state::kInPlayKey);
+    inPlayHeld_ = false;
+    inPlayAt_ = so_->writes();
     return;
   }
   state::encodeInPlayInto(so_->place(state::kInPlayKey), model_.state(), p);
+  inPlayHeld_ = true;
+  inPlayAt_ = so_->writes();
+}
+
+bool SavedGame::inPlayHeld() {
+  if (inPlayAt_ != so_->writes()) {
+    inPlayHeld_ = so_->holds(state::kInPlayKey);
+    inPlayAt_ = so_->writes();
+  }
+  return inPlayHeld_;
 }
 
 void SavedGame::putHistory() {
@@ -194,7 +207,7 @@ void SavedGame::stepDone() {
   dirty_ = true;
   // The press is over: the record on storage is the idle machine's again at once (so a start
   // from it never replays what has ended). Steps in between reach storage within a second.
-  if (model_.idle() && !model_.inPlay().pending && so_->holds(state::kInPlayKey)) {
+  if (model_.idle() && !model_.inPlay().pending && inPlayHeld()) {
     flush();
     return;
   }

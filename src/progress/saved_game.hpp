@@ -66,6 +66,9 @@ class SavedGame final : public machine::StepSink {
  private:
   void putInPlay();
   void putHistory();
+  /// Whether the record holds the in-play record: as putInPlay left it, looked up only after a
+  /// write by key (which may have changed it).
+  bool inPlayHeld();
 
   platform::Storage& storage_;
   platform::Scheduler& scheduler_;
@@ -78,6 +81,8 @@ class SavedGame final : public machine::StepSink {
   std::uint64_t historyPut_ = 0;  ///< the newest entry's number when the history was last put
   int inForcePut_ = 0;            ///< the multiplier in force when it was last put
   bool historyDirty_ = false;
+  bool inPlayHeld_ = false;
+  std::uint64_t inPlayAt_ = ~std::uint64_t{0};  ///< the store's writes() when inPlayHeld_ was known
   /// Where each saved key's value lives in the store's record, taken once (see Store::place).
   platform::Value& placeOf(std::size_t i);
   /// Forgets the places and what was put in them when the store was written by key since.
