@@ -94,7 +94,8 @@ void Bets::pushCashCredits() {
   }
   const rules::Credits c = credits();
   if (creditsShown_ != c) {
-    creditsText_ = GlobalFunctions::format(static_cast<double>(c), false, false);
+    creditsText_.clear();
+    GlobalFunctions::appendWhole(creditsText_, c);
     creditsShown_ = c;
   }
   // Set only where the box shows another text (something else may have written it).

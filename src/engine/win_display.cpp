@@ -8,20 +8,6 @@ namespace zestrel::engine {
 
 namespace {
 
-/// A whole number as format() writes it without dollars or cents: grouped in threes.
-void appendGrouped(std::string& out, long long v) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-  const auto size = static_cast<std::size_t>(end - digits);
-  const std::size_t start = v < 0 ? 1 : 0;
-  if (start == 1) out += '-';
-  const std::size_t n = size - start;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += ',';
-    out += digits[start + i];
-  }
-}
-
 void appendInt(std::string& out, long long v) {
   char digits[24];
   const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
@@ -39,13 +25,13 @@ std::string winText(const rules::LineWin& w, int bet) {
   if (w.code <= rules::kWild) {
     appendInt(text, bet);
     text += " x ";
-    appendGrouped(text, w.pay);
+    fx::GlobalFunctions::appendWhole(text, w.pay);
     if (w.multiplier > 1) {
       text += " x ";
       appendInt(text, w.multiplier);
     }
     text += " = ";
-    appendGrouped(text, w.amount);
+    fx::GlobalFunctions::appendWhole(text, w.amount);
   } else if (w.code == rules::kBonus) {
     text += "BONUS";
   } else {

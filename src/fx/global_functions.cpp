@@ -93,24 +93,50 @@ std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents
   return out;
 }
 
-void GlobalFunctions::dollarsInto(rules::Cents cents, std::string& out) {
-  // The dollar rule keeps digits and '.' only: a negative amount shows without its sign.
-  const std::int64_t n = cents.count();
-  const std::uint64_t m = n < 0 ? ~static_cast<std::uint64_t>(n) + 1 : static_cast<std::uint64_t>(n);
+namespace {
+
+/// The digits of m grouped in threes with ',', written at o; returns the end.
+char* grouped(char* o, std::uint64_t m) {
   char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, m / 100).ptr;
+  const char* end = std::to_chars(digits, digits + sizeof digits, m).ptr;
   const auto w = static_cast<std::size_t>(end - digits);
-  out.resize(1 + w + (w - 1) / 3 + 3);
-  char* o = out.data();
-  *o++ = '$';
   for (std::size_t i = 0; i < w; ++i) {
     if (i > 0 && (w - i) % 3 == 0) *o++ = ',';
     *o++ = digits[i];
   }
+  return o;
+}
+
+std::uint64_t magnitude(std::int64_t n) {
+  return n < 0 ? ~static_cast<std::uint64_t>(n) + 1 : static_cast<std::uint64_t>(n);
+}
+
+}  // namespace
+
+void GlobalFunctions::dollarsInto(rules::Cents cents, std::string& out) {
+  // The dollar rule keeps digits and '.' only: a negative amount shows without its sign.
+  const std::uint64_t m = magnitude(cents.count());
+  char text[40];
+  char* o = text;
+  *o++ = '$';
+  o = grouped(o, m / 100);
   const auto fraction = static_cast<unsigned>(m % 100);
   *o++ = '.';
   *o++ = static_cast<char>('0' + fraction / 10);
-  *o = static_cast<char>('0' + fraction % 10);
+  *o++ = static_cast<char>('0' + fraction % 10);
+  out.assign(text, static_cast<std::size_t>(o - text));
+}
+
+void GlobalFunctions::appendWhole(std::string& out, std::int64_t v) {
+  if (v <= -1'000'000'000'000'000 || v >= 1'000'000'000'000'000) {
+    out += format(static_cast<double>(v), false, false);
+    return;
+  }
+  char text[40];
+  char* o = text;
+  if (v < 0) *o++ = '-';
+  o = grouped(o, magnitude(v));
+  out.append(text, static_cast<std::size_t>(o - text));
 }
 
 void GlobalFunctions::addCommas(const std::vector<Amount>& values,

@@ -36,6 +36,9 @@ class GlobalFunctions {
   /// An amount of cash as the meters show it, format(cents.decimalText(), true, true), written
   /// into out (whose storage is reused) without the texts between.
   static void dollarsInto(rules::Cents cents, std::string& out);
+  /// A whole number as format(double(v), false, false) writes it (grouped in threes), appended
+  /// to out; for |v| below 10^15, where that double holds v exactly (beyond: format itself).
+  static void appendWhole(std::string& out, std::int64_t v);
   /// Shortest decimal text that reads back as the same double (integral values without '.').
   static std::string numberText(double v);
 

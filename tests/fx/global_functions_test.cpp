@@ -54,7 +54,7 @@ TEST(AddCommas, FormatsAmountsTheWayScreensShowThem) {
   }
 }
 
-TEST(AddCommas, DollarsIntoWritesWhatTheDollarRuleMakesOfTheCents) {
+TEST(AddCommas, TheDirectWritersWriteWhatFormatWrites) {
   std::string out = "a longer text left from before, to be overwritten";
   for (const std::int64_t n : std::initializer_list<std::int64_t>{
            0, 5, 99, 100, 1234, 99999, 100000, 123456789, -1, -123456,
@@ -65,6 +65,15 @@ TEST(AddCommas, DollarsIntoWritesWhatTheDollarRuleMakesOfTheCents) {
   }
   GlobalFunctions::dollarsInto(rules::Cents(123456), out);
   EXPECT_EQ(out, "$1,234.56");
+  // Whole numbers appended as format writes them, up to where a double stops holding them and
+  // beyond.
+  for (const std::int64_t v : std::initializer_list<std::int64_t>{
+           0, 7, -7, 999, 1000, -1000, 123456789, 999'999'999'999'999, -999'999'999'999'999,
+           1'000'000'000'000'000, std::numeric_limits<std::int64_t>::max()}) {
+    std::string text = "x";
+    GlobalFunctions::appendWhole(text, v);
+    EXPECT_EQ(text, "x" + GlobalFunctions::format(static_cast<double>(v), false, false)) << v;
+  }
 }
 
 TEST(AddCommas, NumberTextIsShortestRoundTripWithoutExponent) {
