@@ -124,6 +124,7 @@ int Reels::drawnImage() {
 }
 
 void Reels::putOnReel() {
+  putPending_ = false;
   // Just beneath the reel's top-most layer, in their order.
   const std::size_t n = clip->children().size();
   clip->insertChildren(n == 0 ? 0 : n - 1, parked_);
@@ -131,9 +132,10 @@ void Reels::putOnReel() {
 }
 
 void Reels::takeOffReel() {
+  putPending_ = false;
+  spinners.clear();
   if (!onReel_) return;
   onReel_ = false;
-  spinners.clear();
   const std::size_t at = clip->childIndex(*nodes_[0]);
   const auto& kids = clip->children();
   bool together = at + kSpinners <= kids.size();
@@ -154,7 +156,9 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   blur_[1]->gotoAndStop(symbols[1]->currentFrame());
   blur_[2]->gotoAndStop(symbols[0]->currentFrame());
   blur_[3]->gotoAndStop(drawnImage());
-  putOnReel();
+  // On the reel's clip when the tree is next read or drawn (the stream's hook): a reel stopped
+  // before that was never seen turning, and its clips need not come and go.
+  putPending_ = true;
   spinners.assign(nodes_.begin(), nodes_.end());
   for (std::size_t k = 0; k < 3; ++k) {
     symbols[k]->gotoAndStop(outcome[k]);
@@ -186,6 +190,7 @@ void Reels::stopCall(void* reel, std::uint64_t) {
 }
 
 void Reels::updateStream(platform::TimeMs now) {
+  if (putPending_) putOnReel();
   if (spinners.empty()) return;
   const double slotMs = speed * 1000.0;
   const double elapsed = static_cast<double>(now - streamStart_);

@@ -13,7 +13,9 @@
 //
 // The four blurred clips are made once, with the reel, and belong to it: they go onto the reel's
 // clip (just beneath its top-most layer) as it starts and come off as it stops, all four in one
-// move, and nothing else takes them off.
+// move, and nothing else takes them off. They go on when the tree is next read or drawn (the
+// reel's hook, as for their positions): a reel stopped before that, as the simulator's STOP
+// right after SPIN, was never seen turning and moves nothing.
 #include <array>
 #include <functional>
 #include <memory>
@@ -117,6 +119,7 @@ class Reels {
   /// The clips while the reel stands (while it turns, the reel's clip holds them).
   std::array<platform::ElementPtr, kSpinners> parked_;
   bool onReel_ = false;
+  bool putPending_ = false;  ///< turning, its clips not yet put on the reel's clip
   std::function<void(const std::string&)> stopCallback_;
   platform::TimeMs streamStart_ = 0;
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far

@@ -48,6 +48,45 @@ TEST_F(Notices, WildReelShowsTheBannerAndStreamsOnlyWilds) {
   toSpinEnd();
 }
 
+// The names of a reel's clip's children, as a reader of the tree sees them (after a prepare).
+std::vector<std::string> reelChildren(platform::headless::HeadlessPlatform& hp, engine::Reels& r) {
+  hp.stage().prepare();
+  std::vector<std::string> names;
+  for (const auto& c : r.clip->children()) names.push_back(c->name);
+  return names;
+}
+
+TEST_F(Notices, TheBlurredClipsAreOnAReelWhileItTurnsAsAnyReaderSeesIt) {
+  const std::vector<std::string> standing = {"symbol00", "symbol01", "symbol02", "symbol03",
+                                             "shade"};
+  const std::vector<std::string> turning = {"symbol00", "symbol01", "symbol02", "symbol03",
+                                            "Spinner",  "Spinner",  "Spinner",  "Spinner",
+                                            "shade"};
+  setBetLines(1, 1);
+  auto& reel = g().reels().reel(0);
+  ASSERT_EQ(reelChildren(hp(), reel), standing);
+  spinWith(losingGrid());
+  EXPECT_EQ(reelChildren(hp(), reel), turning);
+  EXPECT_EQ(reelChildren(hp(), reel), turning);  // read again: the same four, once
+  wait(1000);                                    // reel 1 stops
+  EXPECT_EQ(reelChildren(hp(), reel), standing);
+  EXPECT_EQ(reelChildren(hp(), g().reels().reel(4)), turning);
+  toSpinEnd();
+  // Spun and stopped with nothing read between (STOP at once): they never came, and a read
+  // after the stop finds none; the next spin's read finds them again.
+  spinWith(losingGrid());
+  press("spinBtn");
+  EXPECT_TRUE(reel.spinners.empty());
+  EXPECT_EQ(reelChildren(hp(), reel), standing);
+  toSpinEnd();
+  spinWith(losingGrid());
+  wait(100);
+  EXPECT_EQ(reelChildren(hp(), reel), turning);
+  EXPECT_EQ(reel.spinners.size(), 4u);
+  toSpinEnd();
+  EXPECT_EQ(reelChildren(hp(), reel), standing);
+}
+
 TEST_F(Notices, OutcomeIsFixedWhenTheSpinStartsAndShownAtTheStop) {
   setBetLines(1, 1);
   spinWith(kThreeOnLine1);
