@@ -4,7 +4,7 @@
 
 namespace zestrel::platform {
 
-std::uint32_t Scheduler::takeSlot() {
+inline std::uint32_t Scheduler::takeSlot() {
   if (freeHead_ != kNoSlot) {
     const std::uint32_t slot = freeHead_;
     freeHead_ = slots_[slot].nextFree;
@@ -14,7 +14,7 @@ std::uint32_t Scheduler::takeSlot() {
   return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
-void Scheduler::releaseSlot(std::uint32_t slot) {
+inline void Scheduler::releaseSlot(std::uint32_t slot) {
   Slot& s = slots_[slot];
   s.call = nullptr;
   if (s.fn) s.fn = nullptr;
@@ -24,7 +24,7 @@ void Scheduler::releaseSlot(std::uint32_t slot) {
   freeHead_ = slot;
 }
 
-EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
+inline EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
   Slot& s = slots_[slot];
   s.queued = true;
   const Event ev{t < now_ ? now_ : t, slot};
@@ -78,11 +78,12 @@ void Scheduler::cancel(EventId id) {
   }
   // Its function goes now, not when its time would have come; last, as what it holds may call
   // back into the scheduler.
+  if (s.call != nullptr) return releaseSlot(slot);
   Fn gone = std::move(s.fn);
   releaseSlot(slot);
 }
 
-void Scheduler::popFront() {
+inline void Scheduler::popFront() {
   if (++head_ == queue_.size()) {
     queue_.clear();
     head_ = 0;
