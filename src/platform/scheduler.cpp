@@ -24,7 +24,7 @@ inline void Scheduler::releaseSlot(std::uint32_t slot) {
   freeHead_ = slot;
 }
 
-inline EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
+[[gnu::always_inline]] inline EventId Scheduler::push(TimeMs t, std::uint32_t slot) {
   Slot& s = slots_[slot];
   s.queued = true;
   const Event ev{t < now_ ? now_ : t, slot};
