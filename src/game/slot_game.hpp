@@ -77,6 +77,11 @@ class SlotGame {
   void initialize();
   void addMainListeners();
   void removeMainListeners();
+  /// Whether SPIN takes a press now (its "spinReels" listener is on the button), known by the
+  /// listener's handle.
+  bool spinTakesPress() const {
+    return view_.controls.spinBtn->hasPressListener(mainListeners_[0]);
+  }
   void onSwipe(const platform::SwipeEvent& e);
   /// A press on SPIN (or STOP): stops autoplay when it runs, else spins.
   void pressSpin();

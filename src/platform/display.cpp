@@ -258,9 +258,6 @@ std::vector<std::string> Element::pressListenerKeys() const {
   return press_.keys();
 }
 
-bool Element::hasPressListener(std::string_view key) const {
-  return press_.has(key);
-}
 
 ListenerId Element::addDragListener(std::string_view key, DragListener fn) {
   return drag_.add(key, std::move(fn));
@@ -368,9 +365,6 @@ void Stage::removePrepareHook(std::string_view key) {
   prepare_.remove(key);
 }
 
-void Stage::setPrepareHookOn(ListenerId id, bool on) {
-  prepare_.setOn(id, on);
-}
 
 void Stage::prepare() {
   prepare_.call(scheduler_.now());

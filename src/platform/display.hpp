@@ -181,7 +181,8 @@ class Element : public std::enable_shared_from_this<Element> {
   /// an absent key does nothing.
   void removePressListener(ListenerId id);
   void removePressListener(std::string_view key);
-  bool hasPressListener(std::string_view key) const;
+  bool hasPressListener(std::string_view key) const { return press_.has(key); }
+  bool hasPressListener(ListenerId id) const { return press_.has(id); }
   bool hasPressListeners() const { return !press_.empty(); }
   /// Takes the listener of a handle out as removePressListener does, but keeps it for
   /// restorePressListener, which puts it back as addPressListener would (last, under its key) and
@@ -273,7 +274,7 @@ class Stage {
   void removePrepareHook(std::string_view key);
   /// A hook kept for what moves now and then may sleep between times: it stays registered but is
   /// neither run nor counted by animating() until it is switched on again (hooks are added on).
-  void setPrepareHookOn(ListenerId id, bool on);
+  void setPrepareHookOn(ListenerId id, bool on) { prepare_.setOn(id, on); }
   void prepare();
   /// Whether something worked out from the clock is in motion (a hook is on): no event marks its
   /// frames, so a renderer must keep drawing at its frame rate while this holds.

@@ -59,7 +59,7 @@ GamePlayer::~GamePlayer() = default;
 bool GamePlayer::idle() const {
   auto& g = host_->game();
   const auto& v = g.view();
-  return v.controls.spinBtn->hasPressListener("spinReels") &&
+  return g.spinTakesPress() &&
          !host_->headless().router().covered() && !v.notices.result->visibleOnStage();
 }
 
