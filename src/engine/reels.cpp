@@ -109,7 +109,10 @@ Reels::~Reels() {
 }
 
 void Reels::wakeHook() {
-  pf_.stage.setPrepareHookOn(hook_, streaming_ || bouncing_);
+  const bool on = streaming_ || bouncing_;
+  if (on == hookOn_) return;
+  hookOn_ = on;
+  pf_.stage.setPrepareHookOn(hook_, on);
 }
 
 void Reels::shuffleSymbols() {

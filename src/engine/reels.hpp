@@ -125,6 +125,7 @@ class Reels {
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far
   std::string hookKey_;
   platform::ListenerId hook_ = 0;  ///< the prepare hook, on while streaming or bouncing
+  bool hookOn_ = false;            ///< as last switched
   bool streaming_ = false, bouncing_ = false;
   ReelBounces& bounces_;
   platform::TimeMs bounceStart_ = 0;

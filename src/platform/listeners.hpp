@@ -117,7 +117,7 @@ class Listeners {
     Entry* p = parkedAt(id);
     if (p == nullptr) return 0;
     Entry& e = *p;
-    if (const Entry* other = live(e.key)) {
+    if (const Entry* other = live_ == 0 ? nullptr : live(e.key)) {
       const ListenerId kept = idOf(other->slot, other->gen);
       drop(e);
       return kept;
