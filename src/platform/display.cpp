@@ -199,16 +199,25 @@ void Element::setFrameAction(int frame, FrameAction action) {
   auto it = actionAt(frame);
   const bool found = it != frameActions_.end() && it->first == frame;
   if (!on) {
-    if (found) frameActions_.erase(it);
+    if (found) {
+      retire(std::move(it->second));
+      frameActions_.erase(it);
+    }
   } else if (found) {
-    it->second = std::move(action);
+    retire(std::move(it->second));
+    it->second = std::make_unique<FrameAction>(std::move(action));
   } else {
-    frameActions_.emplace(it, frame, std::move(action));
+    frameActions_.emplace(it, frame, std::make_unique<FrameAction>(std::move(action)));
   }
 }
 
 void Element::clearFrameActions() {
+  for (auto& a : frameActions_) retire(std::move(a.second));
   frameActions_.clear();
+}
+
+void Element::retire(std::unique_ptr<FrameAction> action) {
+  if (actionsRunning_ > 0) retired_.push_back(std::move(action));
 }
 
 void Element::stepFrame() {
@@ -220,13 +229,27 @@ void Element::enterFrame(int frame) {
   if (frameActions_.empty()) return;
   const auto it = actionAt(frame);
   if (it == frameActions_.end() || it->first != frame) return;
-  // The action may replace the actions, remove this element from the tree or drop it.
-  const FrameAction run = it->second;
+  // The action may replace the actions, remove this element from the tree or drop it: the
+  // element is kept alive and the action kept where it lies to its end.
   const ElementPtr self = weak_from_this().lock();
+  if (!self) {
+    // Not held by a pointer that could keep it: the action runs from a copy.
+    const FrameAction run = *it->second;
+    return run();
+  }
+  FrameAction& run = *it->second;
+  ++actionsRunning_;
+  struct Done {
+    Element& e;
+    ~Done() {
+      if (--e.actionsRunning_ == 0 && !e.retired_.empty()) e.retired_.clear();
+    }
+  } done{*this};
   run();
 }
 
-std::vector<std::pair<int, Element::FrameAction>>::iterator Element::actionAt(int frame) {
+std::vector<std::pair<int, std::unique_ptr<Element::FrameAction>>>::iterator Element::actionAt(
+    int frame) {
   // Clips with an action at every frame are the usual case: try the place that frame has then.
   if (!frameActions_.empty()) {
     const auto guess = static_cast<std::size_t>(frame - frameActions_.front().first);

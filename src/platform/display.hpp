@@ -224,9 +224,15 @@ class Element : public std::enable_shared_from_this<Element> {
   int currentFrame_ = 1;
   bool playing_ = false;
   bool listed_ = false;  ///< In the stage's list of clips that may play.
-  std::vector<std::pair<int, FrameAction>> frameActions_;  ///< by frame, one each
+  /// By frame, one each; each action in a place of its own, which stays where it is while the
+  /// list changes (an action runs where it lies).
+  std::vector<std::pair<int, std::unique_ptr<FrameAction>>> frameActions_;
   /// The first action at or after frame.
-  std::vector<std::pair<int, FrameAction>>::iterator actionAt(int frame);
+  std::vector<std::pair<int, std::unique_ptr<FrameAction>>>::iterator actionAt(int frame);
+  /// An action replaced or cleared while actions run goes when the last of them returns.
+  void retire(std::unique_ptr<FrameAction> action);
+  std::uint32_t actionsRunning_ = 0;
+  std::vector<std::unique_ptr<FrameAction>> retired_;
   bool hasText_ = false;
   std::string text_;
   Listeners<PressListener> press_;

@@ -122,6 +122,34 @@ TEST_F(DisplayTest, FrameActionsMayStopRestartAndDestroyOtherClips) {
   EXPECT_EQ(sched.pending(), 0u);
 }
 
+// An action runs where it lies: replaced, cleared or its clip dropped by itself, it still runs
+// to its end with what it holds, which goes when it returns.
+TEST_F(DisplayTest, AnActionMayReplaceOrClearTheActionsAndDropItsClipWhileItRuns) {
+  auto c = clip("c", 4);
+  std::weak_ptr<Element> watch = c;
+  std::vector<std::string> log;
+  auto held = std::make_shared<std::string>("held");
+  c->setFrameAction(2, [&, held] {
+    c->setFrameAction(2, [&] { log.push_back("new 2"); });  // itself replaced
+    log.push_back("2 " + *held);
+    c->setFrameAction(3, [&] { log.push_back("3"); });
+  });
+  c->setFrameAction(4, [&, held] {
+    c->clearFrameActions();
+    c->removeFromParent();
+    c.reset();  // the last reference but the one the running action is kept by
+    log.push_back("4 " + *held);
+  });
+  c->play();
+  sched.advance(34);  // frame 2
+  EXPECT_EQ(held.use_count(), 2) << "the replaced action went when it returned";
+  sched.advance(33);  // frame 3
+  sched.advance(34);  // frame 4
+  EXPECT_EQ(log, (std::vector<std::string>{"2 held", "3", "4 held"}));
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST_F(DisplayTest, DestroyedPlayingClipLeavesNothingBehind) {
   {
     auto c = clip("c", 3);
