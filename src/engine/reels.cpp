@@ -170,7 +170,10 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   box01 = symbols[0]->currentFrame();
   box02 = symbols[1]->currentFrame();
   box03 = symbols[2]->currentFrame();
-  boxes = {box01, box02, box03};
+  boxes.resize(3);
+  boxes[0] = box01;
+  boxes[1] = box02;
+  boxes[2] = box03;
   streamStart_ = pf_.scheduler.now();
   streamSteps_ = 0;
   // The stream as it stands at its start (updateStream at no time elapsed).

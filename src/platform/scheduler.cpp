@@ -66,11 +66,13 @@ void Scheduler::cancel(EventId id) {
   auto at =
       std::lower_bound(first, queue_.end(), s.t, [](const Event& e, TimeMs t) { return e.t < t; });
   while (at->slot != slot) ++at;
+  // The shorter side moves up by one, an entry at a time (a few of them: no call for a copy).
   if (at - first < queue_.end() - at) {
-    std::move_backward(first, at, at + 1);
+    for (auto p = at; p != first; --p) *p = *(p - 1);
     popFront();
   } else {
-    queue_.erase(at);
+    for (auto p = at + 1; p != queue_.end(); ++p) *(p - 1) = *p;
+    queue_.pop_back();
     if (head_ == queue_.size()) {
       queue_.clear();
       head_ = 0;
