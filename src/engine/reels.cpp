@@ -18,6 +18,11 @@ ReelBounces::~ReelBounces() {
 
 void ReelBounces::start(Reels& reel) {
   const platform::TimeMs now = scheduler_.now();
+  // Reels stopped together join the group the first of them began.
+  if (last_ < groups_.size() && groups_[last_].stage == 1 && groups_[last_].start == now) {
+    groups_[last_].reels.push_back(&reel);
+    return;
+  }
   for (Group& g : groups_) {
     if (g.stage == 1 && g.start == now) {
       g.reels.push_back(&reel);
@@ -33,6 +38,7 @@ void ReelBounces::start(Reels& reel) {
   g.reels.clear();
   g.reels.push_back(&reel);
   g.event = scheduler_.at(now + kBounceMs, &ReelBounces::call, this, k);
+  last_ = k;
 }
 
 void ReelBounces::leave(Reels& reel) {

@@ -54,6 +54,7 @@ class ReelBounces {
 
   platform::Scheduler& scheduler_;
   std::vector<Group> groups_;
+  std::size_t last_ = 0;  ///< the group begun last
   std::vector<Reels*> ending_;
 };
 

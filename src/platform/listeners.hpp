@@ -238,7 +238,11 @@ class Listeners {
       removedDuringCalls_ = true;
       return;
     }
-    order_.erase(std::find(order_.begin(), order_.end(), e.slot));
+    if (order_.back() == e.slot) {
+      order_.pop_back();  // the last added: most lists hold one listener
+    } else {
+      order_.erase(std::find(order_.begin(), order_.end(), e.slot));
+    }
     if (!e.parked) release(e);
   }
 
