@@ -1,5 +1,7 @@
 #include "engine/line_tabs.hpp"
 
+#include <bit>
+
 namespace zestrel::engine {
 
 namespace {
@@ -21,14 +23,18 @@ void look(const machine::MachineView& view, std::size_t line, int frame) {
 }  // namespace
 
 void LineTabs::glowLines(int lines, const std::array<bool, 15>& glow) {
-  if (lines == lines_ && glow == glow_) return;  // the same look again
-  lines_ = lines;
-  glow_ = glow;
-  for (std::size_t i = 0; i < glow.size(); ++i) {
-    const int frame = glow[i] ? kGlow : static_cast<int>(i) < lines ? kInPlay : kOut;
-    if (shown_[i] == frame) continue;
-    shown_[i] = frame;
-    look(view_, i, frame);
+  constexpr unsigned kAll = (1u << 15) - 1;
+  unsigned glowing = 0;
+  for (std::size_t i = 0; i < glow.size(); ++i) glowing |= static_cast<unsigned>(glow[i]) << i;
+  const unsigned inPlay = lines <= 0 ? 0 : lines >= 15 ? kAll : (1u << lines) - 1;
+  const unsigned lit = inPlay & ~glowing;  // glowing, else lit in play, else dark
+  const unsigned changed = set_ ? (glowing ^ glowing_) | (lit ^ lit_) : kAll;
+  set_ = true;
+  glowing_ = glowing;
+  lit_ = lit;
+  for (unsigned bits = changed; bits != 0; bits &= bits - 1) {
+    const auto line = static_cast<std::size_t>(std::countr_zero(bits));
+    look(view_, line, (glowing >> line) & 1 ? kGlow : (lit >> line) & 1 ? kInPlay : kOut);
   }
 }
 

@@ -19,9 +19,10 @@ class LineTabs {
 
  private:
   const machine::MachineView& view_;
-  std::array<int, 15> shown_{};  ///< each line's tab frame as last set (0: not yet)
-  int lines_ = -1;               ///< the last call's lines and glow (-1: none yet)
-  std::array<bool, 15> glow_{};
+  /// The lines' looks as last set, one bit a line: glowing, and lit (in play, not glowing); the
+  /// others dark. Nothing is set before the first call.
+  bool set_ = false;
+  unsigned glowing_ = 0, lit_ = 0;
 };
 
 }  // namespace zestrel::engine
