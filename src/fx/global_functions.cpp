@@ -99,10 +99,16 @@ namespace {
 char* grouped(char* o, std::uint64_t m) {
   char digits[24];
   const char* end = std::to_chars(digits, digits + sizeof digits, m).ptr;
+  const char* d = digits;
+  // The leading group has one to three digits; every later one three, after a ','.
   const auto w = static_cast<std::size_t>(end - digits);
-  for (std::size_t i = 0; i < w; ++i) {
-    if (i > 0 && (w - i) % 3 == 0) *o++ = ',';
-    *o++ = digits[i];
+  for (std::size_t lead = (w - 1) % 3 + 1; lead > 0; --lead) *o++ = *d++;
+  while (d != end) {
+    *o++ = ',';
+    *o++ = d[0];
+    *o++ = d[1];
+    *o++ = d[2];
+    d += 3;
   }
   return o;
 }
