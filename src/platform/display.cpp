@@ -8,6 +8,22 @@ namespace zestrel::platform {
 
 namespace {
 
+/// A hold on an element for as long as what it runs may drop it; none for an element that no
+/// shared pointer owns (it was never going to be kept). One step, not a weak pointer made and
+/// locked.
+ElementPtr keepAlive(Element& e) {
+  try {
+    return e.shared_from_this();
+  } catch (const std::bad_weak_ptr&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+
+namespace {
+
 // A point given in e's parent space; returns the top-most press target in e's subtree.
 Element* hitIn(const Element& e, double px, double py) {
   if (!e.visible || !(e.alpha > 0)) return nullptr;
@@ -231,7 +247,7 @@ void Element::enterFrame(int frame) {
   if (it == frameActions_.end() || it->first != frame) return;
   // The action may replace the actions, remove this element from the tree or drop it: the
   // element is kept alive and the action kept where it lies to its end.
-  const ElementPtr self = weak_from_this().lock();
+  const ElementPtr self = keepAlive(*this);
   if (!self) {
     // Not held by a pointer that could keep it: the action runs from a copy.
     const FrameAction run = *it->second;
@@ -357,7 +373,7 @@ void Stage::press(Element& target, double stageX, double stageY) {
   // above the parts of the presses under way).
   const std::size_t base = pressPaths_.size();
   for (Element* e = &target; e != nullptr; e = e->parent_)
-    pressPaths_.push_back({e->weak_from_this().lock(), e});
+    pressPaths_.push_back({keepAlive(*e), e});
   const std::size_t end = pressPaths_.size();
   struct Release {
     std::vector<PathStep>& paths;
