@@ -58,8 +58,7 @@ void PlayModel::recordSpin(bool randomBonus) {
   g.win = 0;
   g.freeSpin = g.respin = false;
   if (!randomBonus) {
-    for (const rules::LineWin& w : spin.result.wins)
-      g.linesWon = static_cast<std::uint16_t>(g.linesWon | (1u << w.line));
+    g.linesWon = spin.result.linesWon;
     g.stake = p_.stake;
     g.win = spin.win;
     g.freeSpin = p_.kind == SpinKind::Free;

@@ -283,13 +283,15 @@ template <class Mode, class Rng>
   rules::OutcomeDraw& draw = freeStrips ? free_ : normal_;
   e |= Events::Drawn;
   if constexpr (Mode::kShow) {
-    spin.grid = draw.drawWith(levels.symbols, levels.wildReelPoints(), freeStrips, game);
-    spin.drawn = true;
+    // The cells, then the five stop times.
     double stops[rules::kReels];
-    rules::takeDraws(game, stops, rules::kReels);
+    draw.drawSpinWith(levels.symbols, levels.wildReelPoints(), freeStrips, game, stops,
+                      rules::kReels);
+    spin.grid = draw.grid();
+    spin.drawn = true;
     for (int k = 0; k < rules::kReels; ++k)
       p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, stops[k]);
-    rules::evaluate(spin.grid, bank.bet, bank.lines, levels.extraFreeSpins, spin.result);
+    rules::evaluate(draw.digits(), bank.bet, bank.lines, levels.extraFreeSpins, spin.result);
     e.wildReel = static_cast<std::int8_t>(spin.grid.wildReel);
     applyWins(e);
     recordSpin(false);
