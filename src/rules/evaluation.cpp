@@ -1,5 +1,6 @@
 #include "rules/evaluation.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -141,6 +142,25 @@ const ReadingTable& readingTable() {
         t.ways[static_cast<std::size_t>(at)] = way;
       }
     }
+    // The ways numbered again, the most common first (by the readings they stand for), for the
+    // short table.
+    std::vector<std::pair<int, std::uint16_t>> count(t.readings.size());
+    for (std::size_t w = 0; w < count.size(); ++w) count[w] = {0, static_cast<std::uint16_t>(w)};
+    for (std::uint16_t w : t.ways) count[w].first -= w != 0;
+    std::stable_sort(count.begin() + 1, count.end());
+    std::vector<std::uint16_t> renumbered(count.size());
+    std::vector<ReadingTable::Readings> readings(count.size());
+    for (std::size_t w = 0; w < count.size(); ++w) {
+      renumbered[count[w].second] = static_cast<std::uint16_t>(w);
+      readings[w] = t.readings[count[w].second];
+    }
+    t.readings = std::move(readings);
+    t.shortWays.resize(t.ways.size());
+    for (std::size_t i = 0; i < t.ways.size(); ++i) {
+      const std::uint16_t w = t.ways[i] = renumbered[t.ways[i]];
+      t.shortWays[i] =
+          static_cast<std::uint8_t>(w < ReadingTable::kWideWay ? w : ReadingTable::kWideWay);
+    }
     return t;
   }();
   return table;
@@ -204,24 +224,25 @@ void evaluate(const DigitGrid& digits, int bet, int lines, int extraFreeSpins, E
   out.linesWon = 0;
   // Each line is one look-up of its way to win (most win nothing) in the readings table, by the
   // line's index from the cells as digits, four lines at a time.
-  // (The ways alone are read, not the outcomes too: one table's worth of the cache.)
   static const ReadingTable& table = readingTable();
   const std::uint16_t* ways = table.ways.data();
   alignas(16) unsigned at[16];
   lineIndexes(digits, at);
   const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
-  std::uint16_t way[kLines];
+  const std::uint8_t* shortWays = table.shortWays.data();
+  std::uint8_t way[kLines];
   unsigned winning = 0;
 #pragma GCC unroll 15
   for (int line = 0; line < kLines; ++line) {
-    way[line] = ways[at[line]];
+    way[line] = shortWays[at[line]];
     winning |= static_cast<unsigned>(way[line] != 0) << line;
   }
   winning &= (1u << inPlay) - 1;
   const ReadingTable::Readings* readings = table.readings.data();
   for (; winning != 0; winning &= winning - 1) {
     const int line = std::countr_zero(winning);
-    const ReadingTable::Readings& rs = readings[way[line]];
+    const std::uint8_t w8 = way[line];
+    const ReadingTable::Readings& rs = readings[w8 != ReadingTable::kWideWay ? w8 : ways[at[line]]];
     for (int i = 0; i < rs.count; ++i) {
       const ReadingTable::Won& w = rs.won[static_cast<std::size_t>(i)];
       const int reading = w.reading;

@@ -106,6 +106,11 @@ struct ReadingTable {
   std::array<std::uint64_t, 256> award{};
   std::vector<std::uint16_t> ways;
   std::vector<Readings> readings;
+  /// The ways again, a byte each: the way where it is below kWideWay (the ways are numbered
+  /// most common first: nearly every win), else kWideWay, which sends to `ways`. Half the size,
+  /// so that the look-up of every line stays in the cache.
+  static constexpr std::uint8_t kWideWay = 255;
+  std::vector<std::uint8_t> shortWays;
 
   static int index(const Grid& g, int line) {
     const auto& rows = kPaylines[static_cast<std::size_t>(line)];

@@ -105,12 +105,13 @@ class OutcomeDraw {
   template <class Rng>
   const DigitGrid& drawDigitsWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
                                   Rng& rng);
-  /// The game's draw: the same draws giving both the codes and the digits (grid(), digits()),
-  /// and then `after` more draws of the stream into afterDraws (the spin's stop times), taken with
-  /// the cells' draws in one call where the generator gives doubles.
+  /// The game's draw: the same draws giving both the codes (into `codes`) and the digits
+  /// (digits()), and then `after` more draws of the stream into afterDraws (the spin's stop
+  /// times), taken with the cells' draws in one call where the generator gives doubles.
   template <class Rng>
   void drawSpinWith(const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng,
-                    double* afterDraws, int after);
+                    Grid& codes, double* afterDraws, int after);
+  /// The codes of the last drawWith.
   const Grid& grid() const { return grid_; }
   const DigitGrid& digits() const { return digitGrid_; }
   /// The strips of the last draw (whole: the draw takes symbols out of a copy it never makes).
@@ -125,10 +126,11 @@ class OutcomeDraw {
   void build(const StripLevels& levels, bool freeSpins);
   /// What a draw writes: the codes, the digits, or both.
   enum Cells { kCodes = 1, kDigitCells = 2, kBoth = 3 };
-  /// The draw itself, onto the reels' cells from the strips as codes and or digits, then `after`
-  /// draws into afterDraws.
+  /// The draw itself, onto the reels' cells from the strips as codes (into `codes`) and or
+  /// digits, then `after` draws into afterDraws.
   template <int kCells, class Rng>
-  void drawCells(int wildReelPoints, Rng& source, double* afterDraws = nullptr, int after = 0);
+  void drawCells(int wildReelPoints, Rng& source, Grid& codes, double* afterDraws = nullptr,
+                 int after = 0);
 
   Strips strips_;
   Strips digitStrips_;                                 ///< the strips as readingDigits
@@ -180,11 +182,12 @@ concept DrawsTriples = requires(Rng& rng, int n, int& i) {
 
 template <int kCells, class Rng>
 [[gnu::always_inline]] inline void OutcomeDraw::drawCells(int wildReelPoints, Rng& source,
-                                                          double* afterDraws, int after) {
+                                                          Grid& codes, double* afterDraws,
+                                                          int after) {
   if constexpr (DrawsDirect<Rng>) {
     if (platform::Xoshiro256Core* core = source.direct()) [[likely]] {
       DirectDraws direct{*core};
-      drawCells<kCells>(wildReelPoints, direct, afterDraws, after);
+      drawCells<kCells>(wildReelPoints, direct, codes, afterDraws, after);
       *core = direct.core;
       source.drew(direct.count);
       return;
@@ -198,7 +201,7 @@ template <int kCells, class Rng>
   Local rng = source;
   // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
   const int wildAt = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
-  if constexpr (kCodeCells) grid_.wildReel = wildAt;
+  if constexpr (kCodeCells) codes.wildReel = wildAt;
   if constexpr (kDigitsToo) digitGrid_.wildReel = wildAt;
   constexpr bool kDoubles = !DrawsTriples<Rng> && !DrawsIndexes<Rng>;
   [[maybe_unused]] double draws[3 * kReels + kReels];
@@ -218,7 +221,7 @@ template <int kCells, class Rng>
   for (int k = 0; k < kReels; ++k) {
     const auto rk = static_cast<std::size_t>(k);
     if (k == wildAt) {
-      if constexpr (kCodeCells) setCells(grid_.cells[rk], kWild, kWild, kWild);
+      if constexpr (kCodeCells) setCells(codes.cells[rk], kWild, kWild, kWild);
       if constexpr (kDigitsToo) {
         const int w = readingDigit(k, kWild);
         setCells(digitGrid_.reels[rk], w, w, w);
@@ -252,7 +255,7 @@ template <int kCells, class Rng>
     c += c >= hi;
     if constexpr (kCodeCells) {
       const int* strip = strips_[rk].data();
-      setCells(grid_.cells[rk], strip[a], strip[b], strip[c]);
+      setCells(codes.cells[rk], strip[a], strip[b], strip[c]);
     }
     if constexpr (kDigitsToo) {
       const int* strip = digitStrips_[rk].data();
@@ -265,16 +268,16 @@ template <int kCells, class Rng>
 
 template <class Rng>
 void OutcomeDraw::drawSpinWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
-                               Rng& rng, double* afterDraws, int after) {
+                               Rng& rng, Grid& codes, double* afterDraws, int after) {
   prepare(levels, freeSpins);
-  drawCells<kBoth>(wildReelPoints, rng, afterDraws, after);
+  drawCells<kBoth>(wildReelPoints, rng, codes, afterDraws, after);
 }
 
 template <class Rng>
 const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
                                   Rng& rng) {
   prepare(levels, freeSpins);
-  drawCells<kCodes>(wildReelPoints, rng);
+  drawCells<kCodes>(wildReelPoints, rng, grid_);
   return grid_;
 }
 
@@ -282,7 +285,7 @@ template <class Rng>
 [[gnu::always_inline]] inline const DigitGrid& OutcomeDraw::drawDigitsWith(
     const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng) {
   prepare(levels, freeSpins);
-  drawCells<kDigitCells>(wildReelPoints, rng);
+  drawCells<kDigitCells>(wildReelPoints, rng, grid_);
   return digitGrid_;
 }
 

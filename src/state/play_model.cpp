@@ -22,11 +22,13 @@ bool PlayModel::achieveSymbolTrophy(int index) {
 void PlayModel::applyWins(Events& e) {
   auto& spin = s_.spin;
   auto& free = s_.freeSpins;
-  for (const rules::LineWin& w : spin.result.wins) {
-    if (w.code == rules::kBonus) {
-      spin.bonusTrigger = true;
-      spin.bonusMultiplier += w.bonusPoints;
-    } else if (w.code == rules::kFreeSpin) {
+  const rules::Evaluation& r = spin.result;
+  if (r.bonus) {
+    spin.bonusTrigger = true;
+    spin.bonusMultiplier += r.bonusPoints;
+  }
+  for (const rules::LineWin& w : r.wins) {
+    if (r.freeSpins > 0 && w.code == rules::kFreeSpin) {
       if (free.total == 0) free.trigger = true;
       free.total += w.freeSpins;
       // Counted as the series stands after the award (the statistics have always counted so).
@@ -35,14 +37,14 @@ void PlayModel::applyWins(Events& e) {
       e.freeSpins += w.freeSpins;
       e |= Events::FreeSpinsAwarded;
     }
-    if (w.trophy() >= 0 && achieveSymbolTrophy(w.trophy())) {
+    if (achieveSymbolTrophy(w.trophy())) {
       spin.trophyTrigger = true;
       e |= Events::TrophyWon;
     }
-    if (w.code <= rules::kWild) spin.win += w.amount;
   }
-  e.won = !spin.result.wins.empty();
-  e.lineWin = spin.result.lineWin;
+  spin.win += r.lineWin;  // the line pays of codes 1..10
+  e.won = !r.wins.empty();
+  e.lineWin = r.lineWin;
   if (e.won) e |= Events::LineWon;
 }
 

@@ -285,9 +285,8 @@ template <class Mode, class Rng>
   if constexpr (Mode::kShow) {
     // The cells, then the five stop times.
     double stops[rules::kReels];
-    draw.drawSpinWith(levels.symbols, levels.wildReelPoints(), freeStrips, game, stops,
+    draw.drawSpinWith(levels.symbols, levels.wildReelPoints(), freeStrips, game, spin.grid, stops,
                       rules::kReels);
-    spin.grid = draw.grid();
     spin.drawn = true;
     for (int k = 0; k < rules::kReels; ++k)
       p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, stops[k]);

@@ -100,7 +100,8 @@ TEST(Random, TheGameStreamDrawsAGridAsItsGeneratorWould) {
       const rules::StripLevels levels{spin % 4, spin % 3, 0};
       const bool free = spin % 5 == 0;
       double stops[rules::kReels], want[rules::kReels];
-      game.drawSpinWith(levels, 30, free, stream, stops, rules::kReels);
+      rules::Grid drawn;
+      game.drawSpinWith(levels, 30, free, stream, drawn, stops, rules::kReels);
       // The same draw, one number at a time through the interface.
       struct OneByOne {
         ScriptedSource* s;
@@ -108,8 +109,8 @@ TEST(Random, TheGameStreamDrawsAGridAsItsGeneratorWould) {
       } one{&ref};
       const rules::Grid& g = single.drawWith(levels, 30, free, one);
       for (double& u : want) u = ref.next();
-      ASSERT_EQ(game.grid().cells, g.cells) << queued << " queued, spin " << spin;
-      ASSERT_EQ(game.grid().wildReel, g.wildReel);
+      ASSERT_EQ(drawn.cells, g.cells) << queued << " queued, spin " << spin;
+      ASSERT_EQ(drawn.wildReel, g.wildReel);
       for (int k = 0; k < rules::kReels; ++k) ASSERT_EQ(stops[k], want[k]);
     }
     EXPECT_EQ(stream.drawn(), ref.drawn());

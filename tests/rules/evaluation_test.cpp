@@ -285,13 +285,14 @@ TEST(Outcome, TheSimulatorsDigitGridIsTheGridAndTotalsTheSame) {
         ASSERT_EQ(reel[3], 0);
       }
       double after[kReels], stream[kReels];
-      both.drawSpinWith(levels, wildPoints, free, c, after, kReels);
+      Grid drawn;
+      both.drawSpinWith(levels, wildPoints, free, c, drawn, after, kReels);
       for (double& u : stream) {
         u = a.next();
         (void)b.next();
       }
-      ASSERT_EQ(both.grid().cells, g.cells) << name << " spin " << i;
-      ASSERT_EQ(both.grid().wildReel, g.wildReel);
+      ASSERT_EQ(drawn.cells, g.cells) << name << " spin " << i;
+      ASSERT_EQ(drawn.wildReel, g.wildReel);
       for (int k = 0; k < kReels; ++k) {
         ASSERT_EQ(both.digits().reels[static_cast<std::size_t>(k)].row,
                   d.reels[static_cast<std::size_t>(k)].row);
