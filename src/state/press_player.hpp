@@ -76,12 +76,14 @@ class PressPlayer {
   /// Plays one press to the idle machine. game: the game stream; player: the player's own
   /// choices (which crate).
   template <class Rng, class PlayerRng>
-  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
-    out = kNone;
+  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& result) {
+    // Counted in a local, whose fields no store of the model's can be taken for.
+    PressOutcome out = kNone;
     Events e = model_.press<Mode>(game);
-    if (e.has(Events::BonusTriggered)) {
+    if (e.has(Events::BonusTriggered)) [[unlikely]] {
       out.randomBonus = true;
       playBonus(game, player, out);
+      result = out;
       return;
     }
     out.paid = true;
@@ -96,12 +98,13 @@ class PressPlayer {
       if (!e.has(Events::Respin)) break;
       out.respins += 1;
     }
-    if (e.has(Events::BonusTriggered)) {
+    if (e.has(Events::BonusTriggered)) [[unlikely]] {
       out.reelBonus = true;
       playBonus(game, player, out);
     }
     if (!model_.idle()) [[unlikely]]
       playSeries(game, out);
+    result = out;
   }
 
   /// One bonus game alone, started at the multiplier in force (0: the fixed start), played as a
