@@ -152,24 +152,13 @@ concept DrawsDirect = requires(Rng& rng, std::uint64_t n) {
 };
 
 /// A copy of such a generator, drawn from in registers: the same doubles in the same order as
-/// the stream would give, each reel's three indexes taken as they are drawn, so that the reels'
-/// work goes on while the next draws are made.
+/// the stream would give.
 struct DirectDraws {
   platform::Xoshiro256Core core;
   std::uint64_t count = 0;
   double next() {
     ++count;
     return core.nextUnit();
-  }
-  /// floor(u x entries left), never past the last: the doubles' draw of a reel's three.
-  void indexes3(int n, int& a, int& b, int& c) {
-    auto at = [this](int m) {
-      const int j = static_cast<int>(next() * static_cast<double>(m));
-      return j >= m ? m - 1 : j;
-    };
-    a = at(n);
-    b = at(n - 1);
-    c = at(n - 2);
   }
 };
 
@@ -203,12 +192,13 @@ template <int kCells, class Rng>
   const int wildAt = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
   if constexpr (kCodeCells) codes.wildReel = wildAt;
   if constexpr (kDigitsToo) digitGrid_.wildReel = wildAt;
-  constexpr bool kDoubles = !DrawsTriples<Rng> && !DrawsIndexes<Rng>;
+  // A generator that hands out many draws in one call (one behind an interface) gives every
+  // reel's, and those after them, at once; any other is drawn reel by reel as the reels are
+  // worked out, so that the work on a reel goes on while the next draws are made.
+  constexpr bool kBatch = !DrawsTriples<Rng> && !DrawsIndexes<Rng> && FillsDraws<Rng>;
   [[maybe_unused]] double draws[3 * kReels + kReels];
   [[maybe_unused]] int taken = 0;
-  if constexpr (kDoubles) {
-    // Every reel's draws, and those after them, in one call (to a generator behind an interface
-    // at most one call).
+  if constexpr (kBatch) {
     const int cells = 3 * (kReels - (wildAt >= 0));
     if (after <= kReels) {
       takeDraws(rng, draws, static_cast<std::size_t>(cells + after));
@@ -242,11 +232,21 @@ template <int kCells, class Rng>
     } else {
       // The entries left as doubles, converted once per strip.
       const double* left = lefts_[rk].data();
-      a = static_cast<int>(draws[taken++] * left[0]);
+      double u[3];
+      if constexpr (kBatch) {
+        u[0] = draws[taken++];
+        u[1] = draws[taken++];
+        u[2] = draws[taken++];
+      } else {
+        u[0] = rng.next();
+        u[1] = rng.next();
+        u[2] = rng.next();
+      }
+      a = static_cast<int>(u[0] * left[0]);
       a = a >= n ? n - 1 : a;
-      b = static_cast<int>(draws[taken++] * left[1]);
+      b = static_cast<int>(u[1] * left[1]);
       b = b >= n - 1 ? n - 2 : b;
-      c = static_cast<int>(draws[taken++] * left[2]);
+      c = static_cast<int>(u[2] * left[2]);
       c = c >= n - 2 ? n - 3 : c;
     }
     b += b >= a;
