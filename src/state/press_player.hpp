@@ -144,30 +144,30 @@ class PressPlayer {
     const BonusInPlay& b = model_.inPlay().bonus;
     switch (b.kind) {
       case rules::BonusKind::ChooseTillCollect:
-        while (!b.ended) {
+        for (int closed = rules::kPickItems - std::popcount(b.opened); !b.ended; --closed) {
           // One of the crates still closed, at random (rules::chooseCrate's draw).
-          int j = rules::uniformIndex(player, rules::kPickItems - std::popcount(b.opened));
+          int j = rules::uniformIndex(player, closed);
           int i = 0;
           for (;; ++i)
             if (!b.crateOpen(i) && j-- == 0) break;
-          model_.openCrate(i);
+          model_.openCrate<Mode>(i);
         }
         break;
       case rules::BonusKind::WheelSpin:
         while (!b.ended) {
-          model_.spinWheel(game);
-          model_.wheelLanded(game);
+          model_.spinWheel<Mode>(game);
+          model_.wheelLanded<Mode>(game);
         }
         break;
       case rules::BonusKind::LetItRide: {
         const unsigned collect = collectRungs(b.start.startTotal, b.k0, b.rungs);
         while (!b.ended) {
           if ((collect >> b.rung) & 1) {
-            model_.collect();
+            model_.collect<Mode>();
             break;
           }
           model_.roll<Mode>(game);
-          model_.rollLanded();
+          model_.rollLanded<Mode>();
           if (b.moving) model_.ladderArrived<Mode>(game);
         }
         break;
@@ -175,15 +175,15 @@ class PressPlayer {
       case rules::BonusKind::GameBoard:
         while (!b.ended) {
           model_.roll<Mode>(game);
-          model_.rollLanded();
-          while (b.stepsLeft > 0 && !b.ended) model_.boardStepped();
+          model_.rollLanded<Mode>();
+          while (b.stepsLeft > 0 && !b.ended) model_.boardStepped<Mode>();
         }
         break;
     }
     out.bonusKind = static_cast<int>(b.kind);
     out.bonusMultiplier = b.start.multiplier;
     out.bonusWin += model_.bonusOver<Mode>().paid;
-    model_.collectBonus();
+    model_.collectBonus<Mode>();
   }
 
   /// Bit i: the player collects on rung i of the ladder (planRide's collect), worked out once
