@@ -106,8 +106,9 @@ class OutcomeDraw {
   const DigitGrid& drawDigitsWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
                                   Rng& rng);
   /// The game's draw: the same draws giving both the codes (into `codes`) and the digits
-  /// (digits()), and then `after` more draws of the stream into afterDraws (the spin's stop
-  /// times), taken with the cells' draws in one call where the generator gives doubles.
+  /// (digits()), and then `after` (at most kReels) more draws of the stream into afterDraws
+  /// (the spin's stop times), taken with the cells' in one call of a generator that hands out
+  /// many at once.
   template <class Rng>
   void drawSpinWith(const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng,
                     Grid& codes, double* afterDraws, int after);
