@@ -6,7 +6,7 @@
 // The road of one press: a tap on SPIN -> SpinCycle::spinReels -> Play::press -> PlayModel::press
 // (stake, draw, evaluation) -> the step sink (saved) -> the events back to SpinCycle, which turns
 // the reels, and whose timer later sends Play::endSpin -> ... -> the next presenter.
-#include "platform/random_source.hpp"
+#include "platform/random.hpp"
 #include "state/play_model.hpp"
 
 namespace zestrel::machine {
@@ -22,7 +22,7 @@ class StepSink {
 
 class Play {
  public:
-  Play(state::PlayModel& model, platform::RandomSource& game, StepSink& sink)
+  Play(state::PlayModel& model, platform::ScriptedSource& game, StepSink& sink)
       : m_(model), game_(game), sink_(sink) {}
 
   const state::GameState& state() const { return m_.state(); }
@@ -85,7 +85,7 @@ class Play {
   }
 
   state::PlayModel& m_;
-  platform::RandomSource& game_;
+  platform::ScriptedSource& game_;
   StepSink& sink_;
 };
 

@@ -19,12 +19,7 @@ std::uint64_t salted(std::uint64_t seed, std::uint64_t salt) {
 
 }  // namespace
 
-ScriptedSource::ScriptedSource(std::unique_ptr<RandomSource> fallback)
-    : fallback_(fallback ? std::move(fallback) : std::make_unique<Xoshiro256>(0)) {}
-
-double ScriptedSource::next() {
-  ++drawn_;
-  if (queue_.empty()) return fallback_->next();
+double ScriptedSource::popQueued() {
   double u = queue_.front();
   queue_.pop_front();
   if (!(u >= 0)) return 0;  // negative and NaN
@@ -32,12 +27,12 @@ double ScriptedSource::next() {
   return u;
 }
 
-void ScriptedSource::fill(double* out, std::size_t n) {
+void ScriptedSource::fillQueued(double* out, std::size_t n) {
   std::size_t i = 0;
   for (; i < n && !queue_.empty(); ++i) out[i] = next();
   if (i < n) {
     drawn_ += n - i;
-    fallback_->fill(out + i, n - i);
+    fallback_.fillUnit(out + i, n - i);
   }
 }
 
@@ -45,7 +40,7 @@ Random::Random() : Random(osSeed()) {}
 
 Random::Random(std::uint64_t seed)
     : seed_(seed),
-      game_(std::make_unique<Xoshiro256>(seed)),
+      game_(seed),
       cosmetic_(salted(seed, kCosmeticSalt)),
       sound_(salted(seed, kSoundSalt)) {}
 

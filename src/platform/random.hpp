@@ -7,25 +7,44 @@
 // quick spin or not; a burst skipped under reduced motion) never changes which variant is heard.
 #include <cstdint>
 #include <deque>
-#include <memory>
 
 #include "platform/random_source.hpp"
 
 namespace zestrel::platform {
 
 /// Returns given values in order, then falls back to its generator. Values outside [0, 1) are
-/// clamped into it.
-class ScriptedSource : public RandomSource {
+/// clamped into it. Final, with the generator held in place, so that the model's commands, made
+/// for this type, draw inline: the queue is empty but in scripts and tests.
+class ScriptedSource final : public RandomSource {
  public:
-  explicit ScriptedSource(std::unique_ptr<RandomSource> fallback);
-  double next() override;
-  void fill(double* out, std::size_t n) override;
+  explicit ScriptedSource(std::uint64_t seed) : fallback_(seed) {}
+  double next() override {
+    ++drawn_;
+    if (queue_.empty()) [[likely]]
+      return static_cast<double>(fallback_.nextU64() >> 11) * 0x1.0p-53;
+    return popQueued();
+  }
+  void fill(double* out, std::size_t n) override {
+    if (!queue_.empty()) [[unlikely]] {
+      fillQueued(out, n);
+      return;
+    }
+    drawn_ += n;
+    fallback_.fillUnit(out, n);
+  }
+  /// The generator itself while nothing is queued (else null): for a draw that takes its values
+  /// straight from it, and says how many it took with drew().
+  Xoshiro256Core* direct() { return queue_.empty() ? &fallback_ : nullptr; }
+  void drew(std::uint64_t n) { drawn_ += n; }
   void push(double u) { queue_.push_back(u); }
   std::size_t queued() const { return queue_.size(); }
   std::uint64_t drawn() const { return drawn_; }
 
  private:
-  std::unique_ptr<RandomSource> fallback_;
+  double popQueued();
+  void fillQueued(double* out, std::size_t n);
+
+  Xoshiro256Core fallback_;
   std::deque<double> queue_;
   std::uint64_t drawn_ = 0;
 };

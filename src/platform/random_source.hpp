@@ -52,6 +52,8 @@ class Xoshiro256Core {
     std::uint64_t sm = seed;
     for (auto& word : s_) word = splitmix64(sm);
   }
+  /// The next output as a double in [0, 1), as fillUnit gives it.
+  double nextUnit() { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
   std::uint64_t nextU64() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;

@@ -50,10 +50,11 @@ int wheelTicks(const WheelSpinDraw& d) {
             wheelSpinTicks(speed, r / 10.0);
     return t;
   }();
+  static constexpr double kTenths[5] = {0.0, 1 / 10.0, 2 / 10.0, 3 / 10.0, 4 / 10.0};
   const auto speed = static_cast<std::size_t>(d.speed);
   const auto r = static_cast<std::size_t>(d.reduction * 10 + 0.5);
   if (speed < 6 || speed > 11 || r < 1 || r > 4 || static_cast<double>(speed) != d.speed ||
-      static_cast<double>(r) / 10.0 != d.reduction)
+      kTenths[r] != d.reduction)
     return wheelSpinTicks(d.speed, d.reduction);
   return ticks[speed][r];
 }

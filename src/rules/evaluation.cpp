@@ -1,5 +1,7 @@
 #include "rules/evaluation.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -84,6 +86,10 @@ const ReadingTable& readingTable() {
   static const ReadingTable table = [] {
     ReadingTable t;
     t.outcome.assign(12 * 12 * 12 * 12 * 12, 0);
+    t.ways.assign(12 * 12 * 12 * 12 * 12, 0);
+    t.readings.assign(1, ReadingTable::Readings{});  // way 0: nothing won
+    // A way's number by its two readings' wins packed (code 4 bits, column 2, wilds 3 each).
+    std::vector<std::uint16_t> wayOf(1u << 18, 0);
     int distinct = 1;  // outcome 0: nothing won
     int r[5];
     for (int i = 0; i < 12 * 12 * 12 * 12 * 12; ++i) {
@@ -112,6 +118,48 @@ const ReadingTable& readingTable() {
       for (std::size_t k = 0; k < 5; ++k)
         at += ReadingTable::kScaled.digit[k][static_cast<std::size_t>(r[k])];
       t.outcome[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(n);
+      if (n != 0) {
+        auto pack = [](const ReadingWin& w) {
+          return static_cast<unsigned>(w.code | w.column << 4 | w.wilds << 6);
+        };
+        const unsigned key = pack(found[0]) | pack(found[1]) << 9;
+        std::uint16_t& way = wayOf[key];
+        if (way == 0) {
+          if (t.readings.size() == 0xFFFF) throw std::logic_error("too many ways to win a line");
+          ReadingTable::Readings rs;
+          const bool reverseFirst = found[1].code > found[0].code;
+          for (int pass = 0; pass < 2; ++pass) {
+            const int reading = (pass == 0) == reverseFirst ? 1 : 0;
+            const ReadingWin& w = found[reading];
+            if (w.code == 0) continue;
+            rs.won[rs.count++] = {
+                static_cast<std::uint8_t>(reading), static_cast<std::uint8_t>(w.code),
+                static_cast<std::uint8_t>(w.column), static_cast<std::uint8_t>(w.wilds)};
+          }
+          way = static_cast<std::uint16_t>(t.readings.size());
+          t.readings.push_back(rs);
+        }
+        t.ways[static_cast<std::size_t>(at)] = way;
+      }
+    }
+    // The ways numbered again, the most common first (by the readings they stand for), for the
+    // short table.
+    std::vector<std::pair<int, std::uint16_t>> count(t.readings.size());
+    for (std::size_t w = 0; w < count.size(); ++w) count[w] = {0, static_cast<std::uint16_t>(w)};
+    for (std::uint16_t w : t.ways) count[w].first -= w != 0;
+    std::stable_sort(count.begin() + 1, count.end());
+    std::vector<std::uint16_t> renumbered(count.size());
+    std::vector<ReadingTable::Readings> readings(count.size());
+    for (std::size_t w = 0; w < count.size(); ++w) {
+      renumbered[count[w].second] = static_cast<std::uint16_t>(w);
+      readings[w] = t.readings[count[w].second];
+    }
+    t.readings = std::move(readings);
+    t.shortWays.resize(t.ways.size());
+    for (std::size_t i = 0; i < t.ways.size(); ++i) {
+      const std::uint16_t w = t.ways[i] = renumbered[t.ways[i]];
+      t.shortWays[i] =
+          static_cast<std::uint8_t>(w < ReadingTable::kWideWay ? w : ReadingTable::kWideWay);
     }
     return t;
   }();
@@ -157,48 +205,48 @@ int substituteWilds(Reading& r) {
 }
 
 void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluation& out) {
-  out.wins.clear();
-  out.lineWin = 0;
-  out.bonus = false;
-  out.bonusPoints = 0;
-  out.freeSpins = 0;
-  out.lineWon.fill(false);
-  // Most lines win nothing: the table of every reading's outcome says so at the cost of a
-  // look-up, and only the lines that win are read. Their indexes come from the cells as the
-  // readings table's digits, four lines at a time.
-  static const ReadingTable& table = readingTable();
-  const std::uint8_t* outcome = table.outcome.data();
   const auto& digit = ReadingTable::kScaled.digit;
   DigitGrid digits;
   for (std::size_t k = 0; k < kReels; ++k) {
     const auto& c = grid.cells[k];
     digits.reels[k].set(digit[k][c[0]], digit[k][c[1]], digit[k][c[2]]);
   }
+  evaluate(digits, bet, lines, extraFreeSpins, out);
+}
+
+void evaluate(const DigitGrid& digits, int bet, int lines, int extraFreeSpins, Evaluation& out) {
+  out.wins.clear();
+  out.lineWin = 0;
+  out.bonus = false;
+  out.bonusPoints = 0;
+  out.freeSpins = 0;
+  out.lineWon.fill(false);
+  out.linesWon = 0;
+  // Each line is one look-up of its way to win (most win nothing) in the readings table, by the
+  // line's index from the cells as digits, four lines at a time.
+  static const ReadingTable& table = readingTable();
+  const std::uint16_t* ways = table.ways.data();
   alignas(16) unsigned at[16];
   lineIndexes(digits, at);
-  // A run needs its first two cells to match (or a wild).
-  auto mayRun = [](int a, int b) { return a == kWild || b == a || b == kWild; };
   const int inPlay = lines < kLines ? (lines > 0 ? lines : 0) : kLines;
-  const std::uint64_t* award = table.award.data();
-  for (int line = 0; line < inPlay; ++line) {
-    const std::uint8_t o = outcome[at[line]];
-    if (o == 0) continue;
-    const auto& rows = kPaylines[static_cast<std::size_t>(line)];
-    int r[5];
-    for (std::size_t k = 0; k < kReels; ++k)
-      r[k] = grid.cells[k][static_cast<std::size_t>(rows[k])];
-    const bool f = mayRun(r[0], r[1]), rv = mayRun(r[4], r[3]);
-    ReadingWin found[2];
-    // Bonus and free-spin symbols win on a line that holds three of them (so the grid holds three
-    // wherever one wins): the table's award says whether this line's do.
-    readLine(r, f, rv, (award[o] >> ReadingTable::kBonusPointsShift) != 0, found);
-    if (found[0].code == 0 && found[1].code == 0) continue;
-    const bool reverseFirst = found[1].code > found[0].code;
-    for (int pass = 0; pass < 2; ++pass) {
-      const int reading = (pass == 0) == reverseFirst ? 1 : 0;
-      const ReadingWin& w = found[reading];
-      if (w.code == 0) continue;
-      LineWin win;
+  const std::uint8_t* shortWays = table.shortWays.data();
+  std::uint8_t way[kLines];
+  unsigned winning = 0;
+#pragma GCC unroll 15
+  for (int line = 0; line < kLines; ++line) {
+    way[line] = shortWays[at[line]];
+    winning |= static_cast<unsigned>(way[line] != 0) << line;
+  }
+  winning &= (1u << inPlay) - 1;
+  const ReadingTable::Readings* readings = table.readings.data();
+  for (; winning != 0; winning &= winning - 1) {
+    const int line = std::countr_zero(winning);
+    const std::uint8_t w8 = way[line];
+    const ReadingTable::Readings& rs = readings[w8 != ReadingTable::kWideWay ? w8 : ways[at[line]]];
+    for (int i = 0; i < rs.count; ++i) {
+      const ReadingTable::Won& w = rs.won[static_cast<std::size_t>(i)];
+      const int reading = w.reading;
+      LineWin& win = out.wins.emplace_back();
       win.line = line;
       win.reading = reading;
       win.code = w.code;
@@ -218,7 +266,7 @@ void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluati
         out.freeSpins += win.freeSpins;
       }
       out.lineWon[static_cast<std::size_t>(line)] = true;
-      out.wins.push_back(win);
+      out.linesWon = static_cast<std::uint16_t>(out.linesWon | (1u << line));
     }
   }
 }

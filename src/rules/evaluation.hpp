@@ -48,11 +48,14 @@ struct Evaluation {
   int freeSpins = 0;
   /// Whether a reading of the line awarded anything (drives the line marks).
   std::array<bool, 15> lineWon{};
+  std::uint16_t linesWon = 0;  ///< the same as bits, line 1 the lowest
 };
 
 /// Evaluates lines 1..lines of a grid at a bet (credits per line). extraFreeSpins: the shop's
 /// extra free spins per award (0..2). Reuses out's storage.
 void evaluate(const Grid& grid, int bet, int lines, int extraFreeSpins, Evaluation& out);
+/// The same from the grid's digits (OutcomeDraw::drawSpinWith draws them with the codes).
+void evaluate(const DigitGrid& digits, int bet, int lines, int extraFreeSpins, Evaluation& out);
 
 /// What the lines of a spin award in all, as evaluate() finds it, without the list of wins: the
 /// simulator's evaluation. Each line is one look-up in a table of the outcome of every reading of
@@ -83,12 +86,31 @@ struct ReadingDigits {
 ///  - bits 40-55: that award's free spins before the shop's extra.
 /// Outcome 0, and only it, awards nothing. The index is the five codes less one as base-12
 /// digits, reel 1 first.
+/// The game's evaluation also keeps each reading's win, for the list of wins it shows:
+/// ways[index] names one of the few ways (about a thousand) a line's two readings win, and
+/// readings[way] lists them in the order awarded (the higher code first).
 struct ReadingTable {
   static constexpr std::uint64_t kPay = 0xFFFFFF;
   static constexpr unsigned kBonusPointsShift = 24, kAwardsShift = 32, kFreeSpinsShift = 40;
   static constexpr ReadingDigits kScaled{};
+  /// One reading's win: reading 0 forward, 1 reverse; its code, pay-table column and the wilds
+  /// that stood in.
+  struct Won {
+    std::uint8_t reading, code, column, wilds;
+  };
+  struct Readings {
+    std::uint8_t count = 0;  ///< 1 or 2 (0 only for the way that wins nothing)
+    std::array<Won, 2> won{};
+  };
   std::vector<std::uint8_t> outcome;
   std::array<std::uint64_t, 256> award{};
+  std::vector<std::uint16_t> ways;
+  std::vector<Readings> readings;
+  /// The ways again, a byte each: the way where it is below kWideWay (the ways are numbered
+  /// most common first: nearly every win), else kWideWay, which sends to `ways`. Half the size,
+  /// so that the look-up of every line stays in the cache.
+  static constexpr std::uint8_t kWideWay = 255;
+  std::vector<std::uint8_t> shortWays;
 
   static int index(const Grid& g, int line) {
     const auto& rows = kPaylines[static_cast<std::size_t>(line)];

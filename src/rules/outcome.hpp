@@ -3,6 +3,7 @@
 // [0, 1) from the game stream, taken in a fixed order, so that a seed replays the same game.
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -104,7 +105,16 @@ class OutcomeDraw {
   template <class Rng>
   const DigitGrid& drawDigitsWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
                                   Rng& rng);
+  /// The game's draw: the same draws giving both the codes (into `codes`) and the digits
+  /// (digits()), and then `after` (at most kReels) more draws of the stream into afterDraws
+  /// (the spin's stop times), taken with the cells' in one call of a generator that hands out
+  /// many at once.
+  template <class Rng>
+  void drawSpinWith(const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng,
+                    Grid& codes, double* afterDraws, int after);
+  /// The codes of the last drawWith.
   const Grid& grid() const { return grid_; }
+  const DigitGrid& digits() const { return digitGrid_; }
   /// The strips of the last draw (whole: the draw takes symbols out of a copy it never makes).
   const Strips& strips() const { return strips_; }
 
@@ -115,11 +125,13 @@ class OutcomeDraw {
     if (!built_ || freeSpins != freeSpins_ || !(levels == levels_)) build(levels, freeSpins);
   }
   void build(const StripLevels& levels, bool freeSpins);
-  /// The draw itself, onto the reels' cells from the strips as codes or (kDigits) as digits;
-  /// wild: what a cell of the wild reel holds.
-  template <bool kDigits, class Rng, class Reels>
-  void drawCells(const std::array<int, kReels>& wild, int wildReelPoints, Reels& reels,
-                 int& wildReel, Rng& source) const;
+  /// What a draw writes: the codes, the digits, or both.
+  enum Cells { kCodes = 1, kDigitCells = 2, kBoth = 3 };
+  /// The draw itself, onto the reels' cells from the strips as codes (into `codes`) and or
+  /// digits, then `after` draws into afterDraws.
+  template <int kCells, class Rng>
+  void drawCells(int wildReelPoints, Rng& source, Grid& codes, double* afterDraws = nullptr,
+                 int after = 0);
 
   Strips strips_;
   Strips digitStrips_;                                 ///< the strips as readingDigits
@@ -132,6 +144,25 @@ class OutcomeDraw {
   DigitGrid digitGrid_;
 };
 
+/// A stream whose generator can be drawn from directly (the game's, while nothing is queued):
+/// direct() gives the generator or null, drew(n) counts the draws so taken.
+template <class Rng>
+concept DrawsDirect = requires(Rng& rng, std::uint64_t n) {
+  { rng.direct() } -> std::convertible_to<platform::Xoshiro256Core*>;
+  rng.drew(n);
+};
+
+/// A copy of such a generator, drawn from in registers: the same doubles in the same order as
+/// the stream would give.
+struct DirectDraws {
+  platform::Xoshiro256Core core;
+  std::uint64_t count = 0;
+  double next() {
+    ++count;
+    return core.nextUnit();
+  }
+};
+
 /// A generator may also draw the three indexes of a reel at once (indexes3(n, a, b, c): a in
 /// 0..n-1, b in 0..n-2, c in 0..n-3, each floor(u x entries left)).
 template <class Rng>
@@ -139,10 +170,20 @@ concept DrawsTriples = requires(Rng& rng, int n, int& i) {
   rng.indexes3(n, i, i, i);
 };
 
-template <bool kDigits, class Rng, class Reels>
-[[gnu::always_inline]] inline void OutcomeDraw::drawCells(const std::array<int, kReels>& wild,
-                                                          int wildReelPoints, Reels& reels,
-                                                          int& wildReel, Rng& source) const {
+template <int kCells, class Rng>
+[[gnu::always_inline]] inline void OutcomeDraw::drawCells(int wildReelPoints, Rng& source,
+                                                          Grid& codes, double* afterDraws,
+                                                          int after) {
+  if constexpr (DrawsDirect<Rng>) {
+    if (platform::Xoshiro256Core* core = source.direct()) [[likely]] {
+      DirectDraws direct{*core};
+      drawCells<kCells>(wildReelPoints, direct, codes, afterDraws, after);
+      *core = direct.core;
+      source.drew(direct.count);
+      return;
+    }
+  }
+  constexpr bool kCodeCells = (kCells & kCodes) != 0, kDigitsToo = (kCells & kDigitCells) != 0;
   // A generator that is a plain value is drawn from a copy held in registers, so that its state
   // does not wait on the stores of the grid.
   constexpr bool kLocal = std::is_trivially_copyable_v<Rng> && !std::is_polymorphic_v<Rng>;
@@ -150,21 +191,38 @@ template <bool kDigits, class Rng, class Reels>
   Local rng = source;
   // The wild-reel chance test is r = floor(u x 200) <= 4 + points (wildReelHit).
   const int wildAt = uniformIndex(rng, 200) <= 4 + wildReelPoints ? uniformIndex(rng, kReels) : -1;
-  wildReel = wildAt;
-  [[maybe_unused]] double draws[3 * kReels];
+  if constexpr (kCodeCells) codes.wildReel = wildAt;
+  if constexpr (kDigitsToo) digitGrid_.wildReel = wildAt;
+  // A generator that hands out many draws in one call (one behind an interface) gives every
+  // reel's, and those after them, at once; any other is drawn reel by reel as the reels are
+  // worked out, so that the work on a reel goes on while the next draws are made.
+  constexpr bool kBatch = !DrawsTriples<Rng> && !DrawsIndexes<Rng> && FillsDraws<Rng>;
+  [[maybe_unused]] double draws[3 * kReels + kReels];
   [[maybe_unused]] int taken = 0;
+  if constexpr (kBatch) {
+    const int cells = 3 * (kReels - (wildAt >= 0));
+    if (after <= kReels) {
+      takeDraws(rng, draws, static_cast<std::size_t>(cells + after));
+      for (int i = 0; i < after; ++i) afterDraws[i] = draws[cells + i];
+      after = 0;
+    } else {
+      takeDraws(rng, draws, static_cast<std::size_t>(cells));
+    }
+  }
   for (int k = 0; k < kReels; ++k) {
-    auto& cells = reels[static_cast<std::size_t>(k)];
+    const auto rk = static_cast<std::size_t>(k);
     if (k == wildAt) {
-      const int w = wild[static_cast<std::size_t>(k)];
-      setCells(cells, w, w, w);
+      if constexpr (kCodeCells) setCells(codes.cells[rk], kWild, kWild, kWild);
+      if constexpr (kDigitsToo) {
+        const int w = readingDigit(k, kWild);
+        setCells(digitGrid_.reels[rk], w, w, w);
+      }
       continue;
     }
     // Three draws without replacement: each draw indexes the strip with the symbols drawn before
     // taken out (j = floor(u x entries left), never past the last); the index is mapped back onto
     // the whole strip, which is never changed.
-    const int* strip = (kDigits ? digitStrips_ : strips_)[static_cast<std::size_t>(k)].data();
-    const int n = sizes_[static_cast<std::size_t>(k)];
+    const int n = sizes_[rk];
     int a, b, c;
     if constexpr (DrawsTriples<Rng>) {
       rng.indexes3(n, a, b, c);
@@ -173,32 +231,54 @@ template <bool kDigits, class Rng, class Reels>
       b = rng.index(n - 1);
       c = rng.index(n - 2);
     } else {
-      // The entries left as doubles, converted once per strip; the draws of every reel taken at
-      // once (one call to a generator behind an interface).
-      if (taken == 0) takeDraws(rng, draws, static_cast<std::size_t>(3 * (kReels - (wildAt >= 0))));
-      const double* left = lefts_[static_cast<std::size_t>(k)].data();
-      a = static_cast<int>(draws[taken++] * left[0]);
+      // The entries left as doubles, converted once per strip.
+      const double* left = lefts_[rk].data();
+      double u[3];
+      if constexpr (kBatch) {
+        u[0] = draws[taken++];
+        u[1] = draws[taken++];
+        u[2] = draws[taken++];
+      } else {
+        u[0] = rng.next();
+        u[1] = rng.next();
+        u[2] = rng.next();
+      }
+      a = static_cast<int>(u[0] * left[0]);
       a = a >= n ? n - 1 : a;
-      b = static_cast<int>(draws[taken++] * left[1]);
+      b = static_cast<int>(u[1] * left[1]);
       b = b >= n - 1 ? n - 2 : b;
-      c = static_cast<int>(draws[taken++] * left[2]);
+      c = static_cast<int>(u[2] * left[2]);
       c = c >= n - 2 ? n - 3 : c;
     }
     b += b >= a;
     const int lo = a < b ? a : b, hi = a < b ? b : a;
     c += c >= lo;
     c += c >= hi;
-    setCells(cells, strip[a], strip[b], strip[c]);
+    if constexpr (kCodeCells) {
+      const int* strip = strips_[rk].data();
+      setCells(codes.cells[rk], strip[a], strip[b], strip[c]);
+    }
+    if constexpr (kDigitsToo) {
+      const int* strip = digitStrips_[rk].data();
+      setCells(digitGrid_.reels[rk], strip[a], strip[b], strip[c]);
+    }
   }
+  if (after > 0) takeDraws(rng, afterDraws, static_cast<std::size_t>(after));
   if constexpr (kLocal) source = rng;
+}
+
+template <class Rng>
+void OutcomeDraw::drawSpinWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
+                               Rng& rng, Grid& codes, double* afterDraws, int after) {
+  prepare(levels, freeSpins);
+  drawCells<kBoth>(wildReelPoints, rng, codes, afterDraws, after);
 }
 
 template <class Rng>
 const Grid& OutcomeDraw::drawWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
                                   Rng& rng) {
   prepare(levels, freeSpins);
-  static constexpr std::array<int, kReels> kWilds = {kWild, kWild, kWild, kWild, kWild};
-  drawCells<false>(kWilds, wildReelPoints, grid_.cells, grid_.wildReel, rng);
+  drawCells<kCodes>(wildReelPoints, rng, grid_);
   return grid_;
 }
 
@@ -206,10 +286,7 @@ template <class Rng>
 [[gnu::always_inline]] inline const DigitGrid& OutcomeDraw::drawDigitsWith(
     const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng) {
   prepare(levels, freeSpins);
-  static constexpr std::array<int, kReels> kWilds = {readingDigit(0, kWild), readingDigit(1, kWild),
-                                                     readingDigit(2, kWild), readingDigit(3, kWild),
-                                                     readingDigit(4, kWild)};
-  drawCells<true>(kWilds, wildReelPoints, digitGrid_.reels, digitGrid_.wildReel, rng);
+  drawCells<kDigitCells>(wildReelPoints, rng, grid_);
   return digitGrid_;
 }
 

@@ -22,11 +22,13 @@ bool PlayModel::achieveSymbolTrophy(int index) {
 void PlayModel::applyWins(Events& e) {
   auto& spin = s_.spin;
   auto& free = s_.freeSpins;
-  for (const rules::LineWin& w : spin.result.wins) {
-    if (w.code == rules::kBonus) {
-      spin.bonusTrigger = true;
-      spin.bonusMultiplier += w.bonusPoints;
-    } else if (w.code == rules::kFreeSpin) {
+  const rules::Evaluation& r = spin.result;
+  if (r.bonus) {
+    spin.bonusTrigger = true;
+    spin.bonusMultiplier += r.bonusPoints;
+  }
+  for (const rules::LineWin& w : r.wins) {
+    if (r.freeSpins > 0 && w.code == rules::kFreeSpin) {
       if (free.total == 0) free.trigger = true;
       free.total += w.freeSpins;
       // Counted as the series stands after the award (the statistics have always counted so).
@@ -35,14 +37,14 @@ void PlayModel::applyWins(Events& e) {
       e.freeSpins += w.freeSpins;
       e |= Events::FreeSpinsAwarded;
     }
-    if (w.trophy() >= 0 && achieveSymbolTrophy(w.trophy())) {
+    if (achieveSymbolTrophy(w.trophy())) {
       spin.trophyTrigger = true;
       e |= Events::TrophyWon;
     }
-    if (w.code <= rules::kWild) spin.win += w.amount;
   }
-  e.won = !spin.result.wins.empty();
-  e.lineWin = spin.result.lineWin;
+  spin.win += r.lineWin;  // the line pays of codes 1..10
+  e.won = !r.wins.empty();
+  e.lineWin = r.lineWin;
   if (e.won) e |= Events::LineWon;
 }
 
@@ -58,8 +60,7 @@ void PlayModel::recordSpin(bool randomBonus) {
   g.win = 0;
   g.freeSpin = g.respin = false;
   if (!randomBonus) {
-    for (const rules::LineWin& w : spin.result.wins)
-      g.linesWon = static_cast<std::uint16_t>(g.linesWon | (1u << w.line));
+    g.linesWon = spin.result.linesWon;
     g.stake = p_.stake;
     g.win = spin.win;
     g.freeSpin = p_.kind == SpinKind::Free;
@@ -169,134 +170,6 @@ void PlayModel::triggerBonus(bool random, Events& e) {
   p_.bonus.random = random;
   p_.await = Await::BonusStart;
   e |= Events::BonusTriggered;
-}
-
-void PlayModel::endGame(Events& e, bool lostSound) {
-  p_.bonus.ended = true;
-  p_.await = Await::BonusEnd;
-  e |= Events::BonusEnded;
-  if (lostSound) e |= Events::Lost;
-}
-
-Events PlayModel::openCrate(int item) {
-  Events e;
-  ++steps_;
-  auto& b = p_.bonus;
-  if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::ChooseTillCollect || b.ended ||
-      item < 0 || item >= rules::kPickItems || b.crateOpen(item))
-    return e |= Events::Refused;
-  b.opened = static_cast<std::uint16_t>(b.opened | (1u << item));
-  b.lastOpened = item;
-  const rules::Credits c = b.crates[static_cast<std::size_t>(item)];
-  if (c == rules::kCollect) {
-    endGame(e, true);
-    return e;
-  }
-  b.total += c;
-  e.paid = c;
-  return e |= Events::Prize;
-}
-
-Events PlayModel::rollLanded() {
-  Events e;
-  ++steps_;
-  auto& b = p_.bonus;
-  if (p_.await != Await::BonusPlay || !b.die.rolling) return e |= Events::Refused;
-  b.die.rolling = false;
-  const int face = b.die.face;
-  if (b.ended) return e;
-  if (b.kind == rules::BonusKind::LetItRide) {
-    if (!b.isBad(face)) {
-      b.rung += 1;
-      b.moving = true;
-      b.movingUp = true;
-      return e |= Events::Moved;
-    }
-    if (b.rung > 0) {
-      b.rung -= 1;
-      b.moving = true;
-      b.movingUp = false;
-      return e |= Events::Moved;
-    }
-    endGame(e, false);  // a bad roll on the bottom rung: the start total, without a sound
-    return e;
-  }
-  if (face <= 0) return e;
-  b.stepsLeft = face;
-  return e |= Events::Moved;
-}
-
-Events PlayModel::collect() {
-  Events e;
-  ++steps_;
-  auto& b = p_.bonus;
-  if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || b.ended ||
-      b.collectPending)
-    return e |= Events::Refused;
-  if (b.moving || b.die.rolling) {
-    // The roll was made before the press: its result still counts, and the game then ends on
-    // the rung the token reaches (or as a bad roll ends it).
-    b.collectPending = true;
-    return e;
-  }
-  endGame(e, false);
-  return e;
-}
-
-Events PlayModel::boardStepped() {
-  Events e;
-  ++steps_;
-  auto& b = p_.bonus;
-  if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::GameBoard || b.stepsLeft <= 0)
-    return e |= Events::Refused;
-  b.at += 1;
-  b.stepsLeft -= 1;
-  e |= Events::Arrived;
-  const auto& here = b.board[static_cast<std::size_t>(b.at)];
-  if (b.at == rules::kBoardSpaces - 1) {
-    // The finish: its prize, and the end; steps still left are dropped.
-    b.credits += here.prize;
-    b.total = b.credits * b.multiplier;
-    e.paid = here.prize;
-    e |= Events::Prize;
-    endGame(e, false);
-    return e;
-  }
-  if (b.stepsLeft > 0) return e;  // passed over: no effect
-  switch (here.kind) {
-    case rules::SpaceKind::Collect:
-      endGame(e, true);
-      break;
-    case rules::SpaceKind::Multiplier:
-      b.multiplier += 1;
-      b.total = b.credits * b.multiplier;
-      e |= Events::Prize;
-      break;
-    default:
-      b.credits += here.prize;
-      b.total = b.credits * b.multiplier;
-      e.paid = here.prize;
-      e |= Events::Prize;
-  }
-  return e;
-}
-
-Events PlayModel::collectBonus() {
-  Events e;
-  ++steps_;
-  if (p_.await != Await::BonusCollect) return e |= Events::Refused;
-  tallyGames(true, e);
-  p_.await = Await::Press;
-  const auto& free = s_.freeSpins;
-  if (s_.spin.trophyTrigger && free.total == 0) {
-    p_.achievementShowing = true;
-    e |= Events::Achievement;
-  } else if (free.total > 0) {
-    seriesGoesOn(e);
-  } else {
-    e |= Events::Idle;
-  }
-  return e;
 }
 
 // --- the bank ---

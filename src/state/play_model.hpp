@@ -112,27 +112,32 @@ class PlayModel {
   template <class Mode = Show, class Rng>
   Events dealBonus(rules::BonusKind kind, Rng& game);
   /// Pick a crate: opens item 0..14.
+  template <class Mode = Show>
   Events openCrate(int item);
   /// The wheel: a tap or a sideways swipe starts a spin; the light lands where the spin's draw
   /// takes it.
-  template <class Rng>
+  template <class Mode = Show, class Rng>
   Events spinWheel(Rng& game);
-  template <class Rng>
+  template <class Mode = Show, class Rng>
   Events wheelLanded(Rng& game);
   /// The dice games: a tap or a shake rolls; the die lands and its face goes to the game.
   template <class Mode = Show, class Rng>
   Events roll(Rng& game);
+  template <class Mode = Show>
   Events rollLanded();
   /// Let it ride: the token reached its rung; COLLECT.
   template <class Mode = Show, class Rng>
   Events ladderArrived(Rng& game);
+  template <class Mode = Show>
   Events collect();
   /// The game board: the token moved one space on.
+  template <class Mode = Show>
   Events boardStepped();
   /// The game's end delay is over: the game pays its total.
   template <class Mode = Show>
   Events bonusOver();
   /// COLLECT on the bonus game's "YOU WON" notice.
+  template <class Mode = Show>
   Events collectBonus();
 
   // --- the bank: bet, lines, credit value ---
@@ -283,13 +288,14 @@ template <class Mode, class Rng>
   rules::OutcomeDraw& draw = freeStrips ? free_ : normal_;
   e |= Events::Drawn;
   if constexpr (Mode::kShow) {
-    spin.grid = draw.drawWith(levels.symbols, levels.wildReelPoints(), freeStrips, game);
-    spin.drawn = true;
+    // The cells, then the five stop times.
     double stops[rules::kReels];
-    rules::takeDraws(game, stops, rules::kReels);
+    draw.drawSpinWith(levels.symbols, levels.wildReelPoints(), freeStrips, game, spin.grid, stops,
+                      rules::kReels);
+    spin.drawn = true;
     for (int k = 0; k < rules::kReels; ++k)
       p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, stops[k]);
-    rules::evaluate(spin.grid, bank.bet, bank.lines, levels.extraFreeSpins, spin.result);
+    rules::evaluate(draw.digits(), bank.bet, bank.lines, levels.extraFreeSpins, spin.result);
     e.wildReel = static_cast<std::int8_t>(spin.grid.wildReel);
     applyWins(e);
     recordSpin(false);
@@ -481,14 +487,16 @@ Events PlayModel::dealBonus(rules::BonusKind kind, Rng& game) {
   return e;
 }
 
-template <class Rng>
+template <class Mode, class Rng>
 Events PlayModel::spinWheel(Rng& game) {
   Events e;
-  ++steps_;
   auto& b = p_.bonus;
-  if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin || b.ended ||
-      b.wheelTurning)
-    return e |= Events::Refused;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin || b.ended ||
+        b.wheelTurning)
+      return e |= Events::Refused;
+  }
   b.wheelDraw = rules::drawWheelSpin(game);
   b.wheelFrom = b.wheelPos;
   b.wheelTarget = (b.wheelPos + rules::wheelTicks(b.wheelDraw)) % rules::kWheelSegments;
@@ -496,13 +504,15 @@ Events PlayModel::spinWheel(Rng& game) {
   return e |= Events::WheelSpun;
 }
 
-template <class Rng>
+template <class Mode, class Rng>
 Events PlayModel::wheelLanded(Rng& game) {
   Events e;
-  ++steps_;
   auto& b = p_.bonus;
-  if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin || !b.wheelTurning)
-    return e |= Events::Refused;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin || !b.wheelTurning)
+      return e |= Events::Refused;
+  }
   b.wheelTurning = false;
   b.wheelPos = b.wheelTarget;
   b.spinCount += 1;
@@ -526,12 +536,15 @@ Events PlayModel::wheelLanded(Rng& game) {
 template <class Mode, class Rng>
 Events PlayModel::roll(Rng& game) {
   Events e;
-  ++steps_;
   auto& b = p_.bonus;
-  const bool dice = b.kind == rules::BonusKind::LetItRide || b.kind == rules::BonusKind::GameBoard;
-  if (p_.await != Await::BonusPlay || !dice || b.ended || b.die.rolling || b.moving ||
-      b.stepsLeft > 0)
-    return e |= Events::Refused;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    const bool dice =
+        b.kind == rules::BonusKind::LetItRide || b.kind == rules::BonusKind::GameBoard;
+    if (p_.await != Await::BonusPlay || !dice || b.ended || b.die.rolling || b.moving ||
+        b.stepsLeft > 0)
+      return e |= Events::Refused;
+  }
   b.die.face = rules::rollFace(6, game);
   b.die.ms = 0;
   if constexpr (Mode::kTimings) b.die.ms = rules::rollDurationMs(game);
@@ -542,10 +555,12 @@ Events PlayModel::roll(Rng& game) {
 template <class Mode, class Rng>
 Events PlayModel::ladderArrived(Rng& game) {
   Events e;
-  ++steps_;
   auto& b = p_.bonus;
-  if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || !b.moving)
-    return e |= Events::Refused;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || !b.moving)
+      return e |= Events::Refused;
+  }
   b.moving = false;
   e |= Events::Arrived;
   b.total = b.rungs[static_cast<std::size_t>(b.rung)];
@@ -571,10 +586,12 @@ Events PlayModel::ladderArrived(Rng& game) {
 template <class Mode>
 Events PlayModel::bonusOver() {
   Events e;
-  ++steps_;
   auto& b = p_.bonus;
-  if (p_.await != Await::BonusEnd && !(p_.await == Await::BonusPlay && b.ended))
-    return e |= Events::Refused;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusEnd && !(p_.await == Await::BonusPlay && b.ended))
+      return e |= Events::Refused;
+  }
   const rules::Credits total = b.total;
   if constexpr (Mode::kShow) {
     auto& st = s_.stats;
@@ -596,6 +613,151 @@ Events PlayModel::bonusOver() {
   e.paid = total;
   p_.await = Await::BonusCollect;
   return e |= Events::BonusPaid;
+}
+
+// --- the bonus games: what the player does ---
+
+inline void PlayModel::endGame(Events& e, bool lostSound) {
+  p_.bonus.ended = true;
+  p_.await = Await::BonusEnd;
+  e |= Events::BonusEnded;
+  if (lostSound) e |= Events::Lost;
+}
+
+template <class Mode>
+inline Events PlayModel::openCrate(int item) {
+  Events e;
+  auto& b = p_.bonus;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::ChooseTillCollect || b.ended ||
+        item < 0 || item >= rules::kPickItems || b.crateOpen(item))
+      return e |= Events::Refused;
+  }
+  b.opened = static_cast<std::uint16_t>(b.opened | (1u << item));
+  b.lastOpened = item;
+  const rules::Credits c = b.crates[static_cast<std::size_t>(item)];
+  if (c == rules::kCollect) {
+    endGame(e, true);
+    return e;
+  }
+  b.total += c;
+  e.paid = c;
+  return e |= Events::Prize;
+}
+
+template <class Mode>
+inline Events PlayModel::rollLanded() {
+  Events e;
+  auto& b = p_.bonus;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusPlay || !b.die.rolling) return e |= Events::Refused;
+  }
+  b.die.rolling = false;
+  const int face = b.die.face;
+  if (b.ended) return e;
+  if (b.kind == rules::BonusKind::LetItRide) {
+    if (!b.isBad(face)) {
+      b.rung += 1;
+      b.moving = true;
+      b.movingUp = true;
+      return e |= Events::Moved;
+    }
+    if (b.rung > 0) {
+      b.rung -= 1;
+      b.moving = true;
+      b.movingUp = false;
+      return e |= Events::Moved;
+    }
+    endGame(e, false);  // a bad roll on the bottom rung: the start total, without a sound
+    return e;
+  }
+  if (face <= 0) return e;
+  b.stepsLeft = face;
+  return e |= Events::Moved;
+}
+
+template <class Mode>
+inline Events PlayModel::collect() {
+  Events e;
+  auto& b = p_.bonus;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || b.ended ||
+        b.collectPending)
+      return e |= Events::Refused;
+  }
+  if (b.moving || b.die.rolling) {
+    // The roll was made before the press: its result still counts, and the game then ends on
+    // the rung the token reaches (or as a bad roll ends it).
+    b.collectPending = true;
+    return e;
+  }
+  endGame(e, false);
+  return e;
+}
+
+template <class Mode>
+inline Events PlayModel::boardStepped() {
+  Events e;
+  auto& b = p_.bonus;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::GameBoard || b.stepsLeft <= 0)
+      return e |= Events::Refused;
+  }
+  b.at += 1;
+  b.stepsLeft -= 1;
+  e |= Events::Arrived;
+  const auto& here = b.board[static_cast<std::size_t>(b.at)];
+  if (b.at == rules::kBoardSpaces - 1) {
+    // The finish: its prize, and the end; steps still left are dropped.
+    b.credits += here.prize;
+    b.total = b.credits * b.multiplier;
+    e.paid = here.prize;
+    e |= Events::Prize;
+    endGame(e, false);
+    return e;
+  }
+  if (b.stepsLeft > 0) return e;  // passed over: no effect
+  switch (here.kind) {
+    case rules::SpaceKind::Collect:
+      endGame(e, true);
+      break;
+    case rules::SpaceKind::Multiplier:
+      b.multiplier += 1;
+      b.total = b.credits * b.multiplier;
+      e |= Events::Prize;
+      break;
+    default:
+      b.credits += here.prize;
+      b.total = b.credits * b.multiplier;
+      e.paid = here.prize;
+      e |= Events::Prize;
+  }
+  return e;
+}
+
+template <class Mode>
+inline Events PlayModel::collectBonus() {
+  Events e;
+  if constexpr (Mode::kShow) {
+    ++steps_;
+    if (p_.await != Await::BonusCollect) return e |= Events::Refused;
+  }
+  tallyGames(true, e);
+  p_.await = Await::Press;
+  const auto& free = s_.freeSpins;
+  if (s_.spin.trophyTrigger && free.total == 0) {
+    p_.achievementShowing = true;
+    e |= Events::Achievement;
+  } else if (free.total > 0) {
+    seriesGoesOn(e);
+  } else {
+    e |= Events::Idle;
+  }
+  return e;
 }
 
 }  // namespace zestrel::state

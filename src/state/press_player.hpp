@@ -76,12 +76,14 @@ class PressPlayer {
   /// Plays one press to the idle machine. game: the game stream; player: the player's own
   /// choices (which crate).
   template <class Rng, class PlayerRng>
-  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& out) {
-    out = kNone;
+  [[gnu::always_inline]] void play(Rng& game, PlayerRng& player, PressOutcome& result) {
+    // Counted in a local, whose fields no store of the model's can be taken for.
+    PressOutcome out = kNone;
     Events e = model_.press<Mode>(game);
-    if (e.has(Events::BonusTriggered)) {
+    if (e.has(Events::BonusTriggered)) [[unlikely]] {
       out.randomBonus = true;
       playBonus(game, player, out);
+      result = out;
       return;
     }
     out.paid = true;
@@ -96,12 +98,13 @@ class PressPlayer {
       if (!e.has(Events::Respin)) break;
       out.respins += 1;
     }
-    if (e.has(Events::BonusTriggered)) {
+    if (e.has(Events::BonusTriggered)) [[unlikely]] {
       out.reelBonus = true;
       playBonus(game, player, out);
     }
     if (!model_.idle()) [[unlikely]]
       playSeries(game, out);
+    result = out;
   }
 
   /// One bonus game alone, started at the multiplier in force (0: the fixed start), played as a
@@ -141,30 +144,30 @@ class PressPlayer {
     const BonusInPlay& b = model_.inPlay().bonus;
     switch (b.kind) {
       case rules::BonusKind::ChooseTillCollect:
-        while (!b.ended) {
+        for (int closed = rules::kPickItems - std::popcount(b.opened); !b.ended; --closed) {
           // One of the crates still closed, at random (rules::chooseCrate's draw).
-          int j = rules::uniformIndex(player, rules::kPickItems - std::popcount(b.opened));
+          int j = rules::uniformIndex(player, closed);
           int i = 0;
           for (;; ++i)
             if (!b.crateOpen(i) && j-- == 0) break;
-          model_.openCrate(i);
+          model_.openCrate<Mode>(i);
         }
         break;
       case rules::BonusKind::WheelSpin:
         while (!b.ended) {
-          model_.spinWheel(game);
-          model_.wheelLanded(game);
+          model_.spinWheel<Mode>(game);
+          model_.wheelLanded<Mode>(game);
         }
         break;
       case rules::BonusKind::LetItRide: {
         const unsigned collect = collectRungs(b.start.startTotal, b.k0, b.rungs);
         while (!b.ended) {
           if ((collect >> b.rung) & 1) {
-            model_.collect();
+            model_.collect<Mode>();
             break;
           }
           model_.roll<Mode>(game);
-          model_.rollLanded();
+          model_.rollLanded<Mode>();
           if (b.moving) model_.ladderArrived<Mode>(game);
         }
         break;
@@ -172,15 +175,15 @@ class PressPlayer {
       case rules::BonusKind::GameBoard:
         while (!b.ended) {
           model_.roll<Mode>(game);
-          model_.rollLanded();
-          while (b.stepsLeft > 0 && !b.ended) model_.boardStepped();
+          model_.rollLanded<Mode>();
+          while (b.stepsLeft > 0 && !b.ended) model_.boardStepped<Mode>();
         }
         break;
     }
     out.bonusKind = static_cast<int>(b.kind);
     out.bonusMultiplier = b.start.multiplier;
     out.bonusWin += model_.bonusOver<Mode>().paid;
-    model_.collectBonus();
+    model_.collectBonus<Mode>();
   }
 
   /// Bit i: the player collects on rung i of the ladder (planRide's collect), worked out once

@@ -116,7 +116,7 @@ TEST(AddCommas, FillsBoxesOrTheLastResultWithoutABox) {
 }
 
 TEST(Shuffle, SignFollowsTheDraw) {
-  ScriptedSource rng(std::make_unique<Xoshiro256>(3));
+  ScriptedSource rng(3);
   for (double u : {0.0, 0.5, 0.5000001, 0.9999}) rng.push(u);
   GlobalFunctions g(rng);
   EXPECT_EQ(g.shuffle(), -1);
@@ -147,8 +147,8 @@ TEST(Shuffle, ListShuffleIsAUniformPermutation) {
 }
 
 TEST(Shuffle, AListShuffleDrawsFromTheStreamItIsGiven) {
-  ScriptedSource own(std::make_unique<Xoshiro256>(1));
-  ScriptedSource given(std::make_unique<Xoshiro256>(2));
+  ScriptedSource own(1);
+  ScriptedSource given(2);
   // i = 4: swap entries 3 and 0; i = 3: 2 and 2; i = 2: 1 and 0.
   for (double u : {0.1, 0.9, 0.2}) given.push(u);
   GlobalFunctions g(own);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "rules/outcome.hpp"
+
 namespace zestrel::platform {
 namespace {
 
@@ -50,7 +52,7 @@ TEST(Random, MatchesTheReferenceGenerator) {
 }
 
 TEST(Random, ScriptedValuesComeFirstClampedThenTheFallback) {
-  ScriptedSource s(std::make_unique<Xoshiro256>(5));
+  ScriptedSource s(5);
   s.push(0.25);
   s.push(1.0);
   s.push(-0.5);
@@ -64,11 +66,56 @@ TEST(Random, ScriptedValuesComeFirstClampedThenTheFallback) {
   EXPECT_EQ(s.next(), ref.next());
   EXPECT_EQ(s.next(), ref.next());
   EXPECT_EQ(s.drawn(), 6u);
+  // A fill takes what is queued, then the generator where the single draws would have left it.
+  s.push(0.5);
+  double out[3];
+  s.fill(out, 3);
+  EXPECT_EQ(out[0], 0.5);
+  EXPECT_EQ(out[1], ref.next());
+  EXPECT_EQ(out[2], ref.next());
+  s.fill(out, 2);
+  EXPECT_EQ(out[0], ref.next());
+  EXPECT_EQ(out[1], ref.next());
+  EXPECT_EQ(s.drawn(), 11u);
 
   Random game(9);
   game.game().push(0.999);
   EXPECT_EQ(game.game().next(), 0.999);
   EXPECT_EQ(game.game().next(), Random(9).game().next()) << "a pushed value does not use a draw";
+}
+
+TEST(Random, TheGameStreamDrawsAGridAsItsGeneratorWould) {
+  // While nothing is queued the draw takes its numbers straight from the stream's generator;
+  // with numbers queued it takes those first. Either way: the numbers a call of next() at a time
+  // would give, and the stream's count of them.
+  for (const int queued : {0, 7, 40}) {
+    ScriptedSource stream(21), ref(21);
+    for (int i = 0; i < queued; ++i) {
+      const double u = (i * 0.37) - static_cast<int>(i * 0.37);
+      stream.push(u);
+      ref.push(u);
+    }
+    rules::OutcomeDraw game, single;
+    for (int spin = 0; spin < 2000; ++spin) {
+      const rules::StripLevels levels{spin % 4, spin % 3, 0};
+      const bool free = spin % 5 == 0;
+      double stops[rules::kReels], want[rules::kReels];
+      rules::Grid drawn;
+      game.drawSpinWith(levels, 30, free, stream, drawn, stops, rules::kReels);
+      // The same draw, one number at a time through the interface.
+      struct OneByOne {
+        ScriptedSource* s;
+        double next() { return s->next(); }
+      } one{&ref};
+      const rules::Grid& g = single.drawWith(levels, 30, free, one);
+      for (double& u : want) u = ref.next();
+      ASSERT_EQ(drawn.cells, g.cells) << queued << " queued, spin " << spin;
+      ASSERT_EQ(drawn.wildReel, g.wildReel);
+      for (int k = 0; k < rules::kReels; ++k) ASSERT_EQ(stops[k], want[k]);
+    }
+    EXPECT_EQ(stream.drawn(), ref.drawn());
+    EXPECT_EQ(stream.next(), ref.next());
+  }
 }
 
 TEST(Random, OsSeedsDiffer) {

@@ -114,7 +114,10 @@ TEST(Evaluation, AgreesWithThePlainReadingOfTheRules) {
       points += want[w].bonusPoints;
       spins += want[w].freeSpins;
       EXPECT_TRUE(eval.lineWon[static_cast<std::size_t>(want[w].line)]);
+      EXPECT_TRUE((eval.linesWon >> want[w].line) & 1);
     }
+    for (int line = 0; line < kLines; ++line)
+      ASSERT_EQ(eval.lineWon[static_cast<std::size_t>(line)], ((eval.linesWon >> line) & 1) != 0);
     ASSERT_EQ(eval.lineWin, total);
     ASSERT_EQ(eval.bonusPoints, points);
     ASSERT_EQ(eval.bonus, points > 0);
@@ -261,10 +264,12 @@ TEST(Outcome, TheSimulatorsDigitGridIsTheGridAndTotalsTheSame) {
   // The draw as digits (the simulator's) against the draw as codes, from the same numbers, with
   // each of the generators the draws take: the same cells as readingDigits, the same wild reel,
   // the same numbers used, and the same line totals at every count of lines.
+  // The game's draw of both at once (with the stop times' five numbers after the cells) gives
+  // the same, from the same numbers.
   const ReadingTable& table = readingTable();
   auto compare = [&](auto makeRng, const char* name) {
-    auto a = makeRng(), b = makeRng();
-    OutcomeDraw codes, digits;
+    auto a = makeRng(), b = makeRng(), c = makeRng();
+    OutcomeDraw codes, digits, both;
     for (int i = 0; i < 30000; ++i) {
       const StripLevels levels{i % 4, i % 3, (i / 3) % 4};
       const bool free = i % 7 == 0;
@@ -279,6 +284,20 @@ TEST(Outcome, TheSimulatorsDigitGridIsTheGridAndTotalsTheSame) {
               << name << " spin " << i << " reel " << k << " row " << row;
         ASSERT_EQ(reel[3], 0);
       }
+      double after[kReels], stream[kReels];
+      Grid drawn;
+      both.drawSpinWith(levels, wildPoints, free, c, drawn, after, kReels);
+      for (double& u : stream) {
+        u = a.next();
+        (void)b.next();
+      }
+      ASSERT_EQ(drawn.cells, g.cells) << name << " spin " << i;
+      ASSERT_EQ(drawn.wildReel, g.wildReel);
+      for (int k = 0; k < kReels; ++k) {
+        ASSERT_EQ(both.digits().reels[static_cast<std::size_t>(k)].row,
+                  d.reels[static_cast<std::size_t>(k)].row);
+        ASSERT_EQ(after[k], stream[k]) << name << " spin " << i;
+      }
       const int bet = 1 + i % 4, lines = 1 + i % kLines, extra = i % 3;
       const LineTotals want = evaluateTotals(g, bet, lines, extra);
       const LineTotals got = evaluateTotals(table, d, bet, lines, extra);
@@ -287,7 +306,9 @@ TEST(Outcome, TheSimulatorsDigitGridIsTheGridAndTotalsTheSame) {
       ASSERT_EQ(got.freeSpins, want.freeSpins);
       ASSERT_EQ(got.won, want.won);
     }
-    ASSERT_EQ(a.next(), b.next()) << name;
+    const double u = a.next();
+    ASSERT_EQ(u, b.next()) << name;
+    ASSERT_EQ(u, c.next()) << name;
   };
   compare([] { return platform::Xoshiro256(11); }, "the game's generator");
   compare([] { return GameStream(12); }, "the game stream");
