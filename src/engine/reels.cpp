@@ -134,6 +134,11 @@ int Reels::drawnImage() {
 
 void Reels::putOnReel() {
   putPending_ = false;
+  // The stream as it stood at its start; the hook that puts them on places them from the clock.
+  for (std::size_t i = 0; i < kSpinners; ++i) {
+    blur_[i]->gotoAndStop(startImages_[i]);
+    nodes_[i]->y = positions[3 - i];
+  }
   // Just beneath the reel's top-most layer, in their order.
   const std::size_t n = clip->children().size();
   clip->insertChildren(n == 0 ? 0 : n - 1, parked_);
@@ -160,15 +165,15 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   wildFlag = wild;
   freeSpinFlag = freeSpin;
   takeOffReel();
-  // Slots 3, 2, 1 show the blurred images of the bottom, middle and top cells; slot 0 a drawn one.
-  blur_[0]->gotoAndStop(symbols[2]->currentFrame());
-  blur_[1]->gotoAndStop(symbols[1]->currentFrame());
-  blur_[2]->gotoAndStop(symbols[0]->currentFrame());
-  blur_[3]->gotoAndStop(drawnImage());
-  // On the reel's clip when the tree is next read or drawn (the stream's hook): a reel stopped
-  // before that was never seen turning, and its clips need not come and go.
+  // Slots 3, 2, 1 show the blurred images of the bottom, middle and top cells; slot 0 a drawn one
+  // (drawn now, in the stream's order of draws).
+  startImages_ = {symbols[2]->currentFrame(), symbols[1]->currentFrame(),
+                  symbols[0]->currentFrame(), drawnImage()};
+  // On the reel's clip, with those images, when the tree is next read or drawn (the stream's
+  // hook): a reel stopped before that was never seen turning, and its clips need not come and go.
   putPending_ = true;
-  spinners.assign(nodes_.begin(), nodes_.end());
+  spinners.resize(kSpinners);
+  for (std::size_t i = 0; i < kSpinners; ++i) spinners[i] = nodes_[i];
   for (std::size_t k = 0; k < 3; ++k) {
     symbols[k]->gotoAndStop(outcome[k]);
     symbols[k]->visible = false;
@@ -182,8 +187,6 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   boxes[2] = box03;
   streamStart_ = pf_.scheduler.now();
   streamSteps_ = 0;
-  // The stream as it stands at its start (updateStream at no time elapsed).
-  for (std::size_t i = 0; i < kSpinners; ++i) nodes_[i]->y = positions[3 - i];
   if (!streaming_) {
     streaming_ = true;
     wakeHook();

@@ -121,6 +121,7 @@ class Reels {
   std::array<platform::ElementPtr, kSpinners> parked_;
   bool onReel_ = false;
   bool putPending_ = false;  ///< turning, its clips not yet put on the reel's clip
+  std::array<int, kSpinners> startImages_{};  ///< the stream's images at its start
   std::function<void(const std::string&)> stopCallback_;
   platform::TimeMs streamStart_ = 0;
   std::int64_t streamSteps_ = 0;  ///< slots advanced so far
