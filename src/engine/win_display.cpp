@@ -49,10 +49,27 @@ WinDisplay::WinDisplay(platform::Scheduler& scheduler, const machine::MachineVie
       bank_(bank),
       prefs_(prefs),
       tabs_(view),
-      displayWinDelay_(std::make_unique<platform::Timer>(scheduler, kStepMs)),
-      cells_(view.winCells, prefs.reducedMotion) {
-  // The timer runs only while the messages cycle; its one listener stays.
-  displayWinDelay_->addListener("displayWin", [this] { displayWin(); });
+      scheduler_(scheduler),
+      cells_(view.winCells, prefs.reducedMotion) {}
+
+WinDisplay::~WinDisplay() {
+  stopCycle();
+}
+
+void WinDisplay::stopCycle() {
+  if (next_ == 0) return;
+  scheduler_.cancel(next_);
+  next_ = 0;
+}
+
+void WinDisplay::startCycle() {
+  if (next_ == 0) next_ = scheduler_.at(scheduler_.now() + delay_, &WinDisplay::stepCall, this);
+}
+
+void WinDisplay::stepCall(void* display, std::uint64_t) {
+  auto& self = *static_cast<WinDisplay*>(display);
+  self.next_ = 0;
+  self.displayWin();
 }
 
 void WinDisplay::message(const std::string& text) {
@@ -63,7 +80,7 @@ void WinDisplay::message(const std::string& text) {
 }
 
 void WinDisplay::stop() {
-  displayWinDelay_->stop();
+  stopCycle();
   lightTabs({});
   cells_.clear();
   lastCells_ = 0;
@@ -82,7 +99,7 @@ void WinDisplay::start() {
 }
 
 void WinDisplay::displayWin() {
-  displayWinDelay_->stop();
+  stopCycle();
   if (displayWinArray_.empty()) return;
   if (displayWinPosition_ >= displayWinArray_.size()) displayWinPosition_ = 0;
   auto& box = *view_.meters.winnerBox;
@@ -119,9 +136,8 @@ void WinDisplay::displayWin() {
   cells_.show(lastCells_);
   displayWinPosition_ =
       displayWinPosition_ + 1 >= displayWinArray_.size() ? 0 : displayWinPosition_ + 1;
-  displayWinDelay_->reset();
-  displayWinDelay_->setDelay(stepMs());
-  displayWinDelay_->start();
+  delay_ = stepMs();
+  startCycle();
 }
 
 void WinDisplay::lightTabs(const std::array<bool, 15>& glow) {
@@ -133,9 +149,9 @@ void WinDisplay::pauseDisplayWin(bool pause) {
   cells_.show(pause ? 0 : lastCells_);
   if (displayWinArray_.size() <= 1) return;
   if (pause) {
-    displayWinDelay_->stop();
+    stopCycle();
   } else {
-    displayWinDelay_->start();
+    startCycle();
   }
 }
 

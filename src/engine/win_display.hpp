@@ -54,6 +54,9 @@ class WinDisplay {
 
   WinDisplay(platform::Scheduler& scheduler, const machine::MachineView& view,
              const state::Spin& spin, const state::Bank& bank, const state::Preferences& prefs);
+  ~WinDisplay();
+  WinDisplay(const WinDisplay&) = delete;
+  WinDisplay& operator=(const WinDisplay&) = delete;
 
   /// The winner box shows one of the machine's own messages ("GOOD LUCK!").
   void message(const std::string& text);
@@ -82,7 +85,13 @@ class WinDisplay {
   const state::Bank& bank_;
   const state::Preferences& prefs_;
   LineTabs tabs_;
-  std::unique_ptr<platform::Timer> displayWinDelay_;
+  /// The cycle's next step, a plain scheduled call while the messages cycle (none otherwise).
+  void stopCycle();
+  void startCycle();
+  static void stepCall(void* display, std::uint64_t);
+  platform::Scheduler& scheduler_;
+  platform::EventId next_ = 0;
+  platform::TimeMs delay_ = kStepMs;  ///< the step as it was when the cycle last went on
   WinCells cells_;
   rules::CellSet lastCells_ = 0;  ///< Of the message showing (kept over a pause).
   std::vector<WinEntry> displayWinArray_;
