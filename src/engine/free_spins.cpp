@@ -1,5 +1,7 @@
 #include "engine/free_spins.hpp"
 
+#include <algorithm>
+
 namespace zestrel::engine {
 
 using state::Events;
@@ -19,8 +21,17 @@ FreeSpinSeries::FreeSpinSeries(platform::Scheduler& scheduler, machine::Play& pl
       sounds_(sounds),
       notices_(notices),
       celebration_(celebration),
-      flow_(flow),
-      freeSpinDelay_(std::make_unique<platform::Timer>(scheduler, 2000)) {}
+      flow_(flow) {}
+
+FreeSpinSeries::~FreeSpinSeries() {
+  if (next_ != 0) scheduler_.cancel(next_);
+}
+
+void FreeSpinSeries::nextCall(void* series, std::uint64_t) {
+  auto& self = *static_cast<FreeSpinSeries*>(series);
+  self.next_ = 0;
+  self.nextSpin();
+}
 
 platform::TimeMs FreeSpinSeries::pauseMs(bool won) const {
   return state::PlayModel::freeSpinPauseMs(won, prefs_.quickSpin);
@@ -47,9 +58,9 @@ void FreeSpinSeries::activateFreeSpins(bool summary) {
     notices_.showResultNotice(1, "FREE SPINS x" + std::to_string(free_.total), "startFreeSpins",
                               [this] { startFreeSpins(); });
   } else {
-    freeSpinDelay_ = std::make_unique<platform::Timer>(scheduler_, pauseMs(spin_.win > 0));
-    freeSpinDelay_->addListener("nextSpin", [this] { nextSpin(); });
-    freeSpinDelay_->start();
+    if (next_ != 0) scheduler_.cancel(next_);
+    next_ = scheduler_.at(scheduler_.now() + std::max<platform::TimeMs>(pauseMs(spin_.win > 0), 0),
+                          &FreeSpinSeries::nextCall, this);
   }
   view_.controls.freeSpinBtn->find("textBox")->setText(std::to_string(free_.total));
   showLook();
@@ -64,8 +75,10 @@ void FreeSpinSeries::startFreeSpins() {
 }
 
 void FreeSpinSeries::nextSpin() {
-  freeSpinDelay_->removeListener("nextSpin");
-  freeSpinDelay_->stop();
+  if (next_ != 0) {
+    scheduler_.cancel(next_);
+    next_ = 0;
+  }
   startFreeSpins();
 }
 

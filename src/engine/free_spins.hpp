@@ -25,6 +25,9 @@ class FreeSpinSeries {
   FreeSpinSeries(platform::Scheduler& scheduler, machine::Play& play,
                  const machine::MachineView& view, fx::GlobalFunctions& global, fx::Sounds& sounds,
                  fx::Notices& notices, fx::Celebration& celebration, machine::MachineFlow& flow);
+  ~FreeSpinSeries();
+  FreeSpinSeries(const FreeSpinSeries&) = delete;
+  FreeSpinSeries& operator=(const FreeSpinSeries&) = delete;
 
   /// The pause before the next free spin, after a spin that won or did not.
   platform::TimeMs pauseMs(bool won) const;
@@ -59,7 +62,9 @@ class FreeSpinSeries {
   /// the spin under way has won (shown from its end).
   void showLook(int awardedNow = 0);
 
-  std::unique_ptr<platform::Timer> freeSpinDelay_;
+  /// The pause before the next free spin: a plain scheduled call while it lasts.
+  static void nextCall(void* series, std::uint64_t);
+  platform::EventId next_ = 0;
 };
 
 }  // namespace zestrel::engine
