@@ -140,6 +140,7 @@ std::size_t Element::childIndex(const Element& child) const {
 Element* Element::find(const std::string& wanted) const {
   for (const auto& c : children_) {
     if (c->name == wanted) return c.get();
+    if (c->children_.empty()) continue;  // most are leaves: no call for them
     if (Element* d = c->find(wanted)) return d;
   }
   return nullptr;
