@@ -194,8 +194,8 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   // The stop, at its time (a plain call: five a spin).
   if (stopEvent_ != 0) pf_.scheduler.cancel(stopEvent_);
   const auto delay = static_cast<platform::TimeMs>(delayMs);
-  stopEvent_ = pf_.scheduler.at(pf_.scheduler.now() + (delay < 0 ? 0 : delay), &Reels::stopCall,
-                                this);
+  stopEvent_ =
+      pf_.scheduler.at(pf_.scheduler.now() + (delay < 0 ? 0 : delay), &Reels::stopCall, this);
 }
 
 void Reels::stopCall(void* reel, std::uint64_t) {

@@ -120,7 +120,7 @@ class Reels {
   /// The clips while the reel stands (while it turns, the reel's clip holds them).
   std::array<platform::ElementPtr, kSpinners> parked_;
   bool onReel_ = false;
-  bool putPending_ = false;  ///< turning, its clips not yet put on the reel's clip
+  bool putPending_ = false;                   ///< turning, its clips not yet put on the reel's clip
   std::array<int, kSpinners> startImages_{};  ///< the stream's images at its start
   std::function<void(const std::string&)> stopCallback_;
   platform::TimeMs streamStart_ = 0;

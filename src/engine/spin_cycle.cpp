@@ -78,8 +78,8 @@ void SpinCycle::turnReels(SpinKind kind) {
   // The spin's end, at its time (a plain call, no closure).
   const platform::TimeMs endMs = lastDelay + (quick ? kQuickEndMs : kEndAfterLastStopMs);
   if (endEvent_ != 0) pf_.scheduler.cancel(endEvent_);
-  endEvent_ = pf_.scheduler.at(pf_.scheduler.now() + (endMs < 0 ? 0 : endMs), &SpinCycle::endCall,
-                               this);
+  endEvent_ =
+      pf_.scheduler.at(pf_.scheduler.now() + (endMs < 0 ? 0 : endMs), &SpinCycle::endCall, this);
   // The spin's messages, known before any reel stops.
   for (const rules::LineWin& w : spin.result.wins)
     entries.push_back(WinEntry::forLine(w, st.bank.bet, rules::lineWinCells(w, spin.grid)));

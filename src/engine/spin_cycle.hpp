@@ -71,7 +71,7 @@ class SpinCycle {
   WinDisplay winDisplay_;
   static void endCall(void* cycle, std::uint64_t);
   platform::EventId endEvent_ = 0;         ///< end of the spin, while it turns
-  platform::ListenerId stopListener_ = 0;       ///< STOP on the spin button while reels turn
+  platform::ListenerId stopListener_ = 0;  ///< STOP on the spin button while reels turn
   std::uint64_t spinsStarted_ = 0, spinsEnded_ = 0;
 };
 

@@ -392,8 +392,7 @@ void SlotGame::addMainListeners() {
   put(*c.betBtn, id[4], "addBet", [this](const PressEvent&) { bets_->addBet(); });
   put(*c.linesBtn, id[5], "addLine", [this](const PressEvent&) { bets_->addLine(); });
   put(*c.creditBtn, id[6], "toggleCredits", [this](const PressEvent&) { bets_->toggleCredits(); });
-  put(*c.paysBtn, id[7], "goto",
-      [this](const PressEvent& e) { windows_->goTo(*e.currentTarget); });
+  put(*c.paysBtn, id[7], "goto", [this](const PressEvent& e) { windows_->goTo(*e.currentTarget); });
   swipeListener_ = pf.input.restoreSwipeListener(swipeListener_);
   if (swipeListener_ == 0)
     swipeListener_ =

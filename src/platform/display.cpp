@@ -21,7 +21,6 @@ ElementPtr keepAlive(Element& e) {
 
 }  // namespace
 
-
 namespace {
 
 // A point given in e's parent space; returns the top-most press target in e's subtree.
@@ -298,7 +297,6 @@ std::vector<std::string> Element::pressListenerKeys() const {
   return press_.keys();
 }
 
-
 ListenerId Element::addDragListener(std::string_view key, DragListener fn) {
   return drag_.add(key, std::move(fn));
 }
@@ -386,7 +384,7 @@ void Stage::press(Element& target, double stageX, double stageY) {
   ev.stageX = stageX;
   ev.stageY = stageY;
   for (std::size_t i = base; i < end; ++i) {
-    Element* e = pressPaths_[i].e;  // by index: a nested press may move the stack
+    Element* e = pressPaths_[i].e;          // by index: a nested press may move the stack
     if (!e->hasPressListeners()) continue;  // as a dispatch would find then: nothing
     ev.currentTarget = e;
     e->dispatchPress(ev);
@@ -404,7 +402,6 @@ void Stage::removePrepareHook(ListenerId id) {
 void Stage::removePrepareHook(std::string_view key) {
   prepare_.remove(key);
 }
-
 
 void Stage::prepare() {
   prepare_.call(scheduler_.now());

@@ -59,9 +59,9 @@ std::vector<std::string> reelChildren(platform::headless::HeadlessPlatform& hp, 
 TEST_F(Notices, TheBlurredClipsAreOnAReelWhileItTurnsAsAnyReaderSeesIt) {
   const std::vector<std::string> standing = {"symbol00", "symbol01", "symbol02", "symbol03",
                                              "shade"};
-  const std::vector<std::string> turning = {"symbol00", "symbol01", "symbol02", "symbol03",
-                                            "Spinner",  "Spinner",  "Spinner",  "Spinner",
-                                            "shade"};
+  const std::vector<std::string> turning = {"symbol00", "symbol01", "symbol02",
+                                            "symbol03", "Spinner",  "Spinner",
+                                            "Spinner",  "Spinner",  "shade"};
   setBetLines(1, 1);
   auto& reel = g().reels().reel(0);
   ASSERT_EQ(reelChildren(hp(), reel), standing);

@@ -26,8 +26,7 @@ class Paylines : public GameTest {
   }
   std::vector<std::string> messages() {
     std::vector<std::string> m;
-    for (const auto& w : st().spin.result.wins)
-      m.push_back(engine::winText(w, st().bank.bet));
+    for (const auto& w : st().spin.result.wins) m.push_back(engine::winText(w, st().bank.bet));
     return m;
   }
 };

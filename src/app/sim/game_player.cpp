@@ -59,8 +59,8 @@ GamePlayer::~GamePlayer() = default;
 bool GamePlayer::idle() const {
   auto& g = host_->game();
   const auto& v = g.view();
-  return g.spinTakesPress() &&
-         !host_->headless().router().covered() && !v.notices.result->visibleOnStage();
+  return g.spinTakesPress() && !host_->headless().router().covered() &&
+         !v.notices.result->visibleOnStage();
 }
 
 void GamePlayer::readBaseSpin(state::PressOutcome& out) {
