@@ -19,10 +19,6 @@ ElementPtr keepAlive(Element& e) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A point given in e's parent space; returns the top-most press target in e's subtree.
 Element* hitIn(const Element& e, double px, double py) {
   if (!e.visible || !(e.alpha > 0)) return nullptr;
