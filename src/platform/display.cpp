@@ -272,6 +272,12 @@ std::vector<std::pair<int, std::unique_ptr<Element::FrameAction>>>::iterator Ele
                           [](const auto& p, int f) { return p.first < f; });
 }
 
+void Element::setText(const char* text) {
+  // Out of line: GCC 12 takes an inlined assign of a literal for an overlapping copy (-Wrestrict).
+  hasText_ = true;
+  text_.assign(text);
+}
+
 void Element::setText(std::string text) {
   hasText_ = true;
   text_ = std::move(text);

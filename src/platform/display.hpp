@@ -168,10 +168,7 @@ class Element : public std::enable_shared_from_this<Element> {
   const std::string& text() const { return text_; }
   void setText(std::string text);  ///< Makes the element a text box if it was not one.
   /// The same from a literal, into the text's own storage.
-  void setText(const char* text) {
-    hasText_ = true;
-    text_.assign(text);
-  }
+  void setText(const char* text);
   Rgb textColor = 0xFFFFFF;
   TextStyle textStyle;
   /// The first leadCount characters (UTF-8 code points) are drawn in leadColor.
