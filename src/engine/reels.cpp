@@ -239,7 +239,7 @@ void Reels::pullReel() {
   streaming_ = false;  // the hook is switched once, below, for the bounce or for nothing
   symbol00->gotoAndStop(drawnImage());
   for (auto& s : symbols) s->visible = true;
-  for (platform::Element* s : spinners) pf_.tweens.killTweensOf(*s);
+  // (The blurred clips are placed from the clock and belong to the reel: nothing tweens them.)
   takeOffReel();
   endBounce();
   const std::array<platform::Element*, 4> cells{symbol00.get(), symbols[0].get(), symbols[1].get(),

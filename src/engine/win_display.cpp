@@ -72,9 +72,9 @@ void WinDisplay::stepCall(void* display, std::uint64_t) {
   self.displayWin();
 }
 
-void WinDisplay::message(const std::string& text) {
+void WinDisplay::message(std::string text) {
   auto& box = *view_.meters.winnerBox;
-  box.setText(text);
+  box.setText(std::move(text));
   box.leadCount = 0;
   box.textColor = kWinnerTextColor;
 }

@@ -59,7 +59,7 @@ class WinDisplay {
   WinDisplay& operator=(const WinDisplay&) = delete;
 
   /// The winner box shows one of the machine's own messages ("GOOD LUCK!").
-  void message(const std::string& text);
+  void message(std::string text);
   /// Stops the cycling.
   void stop();
   /// Stops, "GOOD LUCK!", and the messages are gone.
