@@ -108,10 +108,16 @@ void PlayModel::checkGameData(Events& e) {
 
 void PlayModel::checkProgression(Events& e) {
   auto& states = s_.trophies.progress;
+  // Each measure read once (trophyProgress's), then every trophy against its own.
+  std::int64_t measure[5];
+  for (int m = 0; m < 5; ++m) measure[m] = -1;
   for (int r = 0; r < rules::kProgressTrophies; ++r) {
     auto& t = states[static_cast<std::size_t>(r)];
-    if (t == kNotYet &&
-        trophyProgress(s_.stats, r) >= rules::kTrophyRows[static_cast<std::size_t>(r)].threshold) {
+    if (t != kNotYet) continue;
+    const rules::TrophyRow& row = rules::kTrophyRows[static_cast<std::size_t>(r)];
+    std::int64_t& now = measure[static_cast<int>(row.measure)];
+    if (now < 0) now = trophyProgress(s_.stats, r);
+    if (now >= row.threshold) {
       t = kDone;
       s_.spin.trophyTrigger = true;
       e |= Events::TrophyWon;
