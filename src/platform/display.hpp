@@ -274,8 +274,10 @@ class Stage {
   void press(Element& target, double stageX, double stageY);
 
   /// Hooks run before a renderer draws or a script reads the tree, so that elements whose motion is
-  /// worked out from the clock (rather than stepped) can bring themselves up to date. Keyed like
-  /// listeners, and removable by the handle addPrepareHook returned.
+  /// worked out from the clock (rather than stepped) can bring themselves up to date (coins in the
+  /// air; a turning reel, whose blurred clips join the tree only here). Whatever reads the tree
+  /// as it shows calls prepare() first. Keyed like listeners, and removable by the handle
+  /// addPrepareHook returned.
   using PrepareHook = std::function<void(TimeMs)>;
   ListenerId addPrepareHook(std::string_view key, PrepareHook fn);
   void removePrepareHook(ListenerId id);
