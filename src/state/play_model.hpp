@@ -177,6 +177,18 @@ class PlayModel {
   void tallyGames(bool force, Events& e);
 
  private:
+  /// A command's start: a step counted, and whether it is refused (notInMoment() says it is not
+  /// its moment). Counted play trusts its player to send each command in its moment: it neither
+  /// counts nor asks.
+  template <class Mode, class F>
+  bool refused(F notInMoment) {
+    if constexpr (Mode::kShow) {
+      ++steps_;
+      return notInMoment();
+    } else {
+      return false;
+    }
+  }
   template <class Mode, class Rng>
   void drawSpin(Rng& game, Events& e);
   /// A respin's start, kept out of line: the end of a spin is played far more often than it.
@@ -212,11 +224,7 @@ class PlayModel {
 template <class Mode, class Rng>
 [[gnu::always_inline]] inline Events PlayModel::press(Rng& game) {
   Events e;
-  // (Counted play trusts its player to send each command in its moment.)
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (!idle()) return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] { return !idle(); })) return e |= Events::Refused;
   const auto& bank = s_.bank;
   const auto& levels = s_.shop.levels;
   if (levels.randomBonusOn && bank.bet > 0 && bank.lines > 0 &&
@@ -327,10 +335,7 @@ template <class Mode, class Rng>
 template <class Mode, class Rng>
 [[gnu::always_inline]] inline Events PlayModel::endSpin(Rng& game, bool featureShowing) {
   Events e;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::SpinEnd) return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] { return p_.await != Await::SpinEnd; })) return e |= Events::Refused;
   auto& spin = s_.spin;
   auto& free = s_.freeSpins;
   auto& bank = s_.bank;
@@ -491,12 +496,11 @@ template <class Mode, class Rng>
 Events PlayModel::spinWheel(Rng& game) {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin || b.ended ||
-        b.wheelTurning)
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin || b.ended ||
+               b.wheelTurning;
+      }))
+    return e |= Events::Refused;
   b.wheelDraw = rules::drawWheelSpin(game);
   b.wheelFrom = b.wheelPos;
   b.wheelTarget = (b.wheelPos + rules::wheelTicks(b.wheelDraw)) % rules::kWheelSegments;
@@ -508,11 +512,11 @@ template <class Mode, class Rng>
 Events PlayModel::wheelLanded(Rng& game) {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin || !b.wheelTurning)
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusPlay || b.kind != rules::BonusKind::WheelSpin ||
+               !b.wheelTurning;
+      }))
+    return e |= Events::Refused;
   b.wheelTurning = false;
   b.wheelPos = b.wheelTarget;
   b.spinCount += 1;
@@ -537,14 +541,12 @@ template <class Mode, class Rng>
 Events PlayModel::roll(Rng& game) {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    const bool dice =
-        b.kind == rules::BonusKind::LetItRide || b.kind == rules::BonusKind::GameBoard;
-    if (p_.await != Await::BonusPlay || !dice || b.ended || b.die.rolling || b.moving ||
-        b.stepsLeft > 0)
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusPlay ||
+               !(b.kind == rules::BonusKind::LetItRide || b.kind == rules::BonusKind::GameBoard) ||
+               b.ended || b.die.rolling || b.moving || b.stepsLeft > 0;
+      }))
+    return e |= Events::Refused;
   b.die.face = rules::rollFace(6, game);
   b.die.ms = 0;
   if constexpr (Mode::kTimings) b.die.ms = rules::rollDurationMs(game);
@@ -556,11 +558,10 @@ template <class Mode, class Rng>
 Events PlayModel::ladderArrived(Rng& game) {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || !b.moving)
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || !b.moving;
+      }))
+    return e |= Events::Refused;
   b.moving = false;
   e |= Events::Arrived;
   b.total = b.rungs[static_cast<std::size_t>(b.rung)];
@@ -587,11 +588,10 @@ template <class Mode>
 Events PlayModel::bonusOver() {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusEnd && !(p_.await == Await::BonusPlay && b.ended))
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusEnd && !(p_.await == Await::BonusPlay && b.ended);
+      }))
+    return e |= Events::Refused;
   const rules::Credits total = b.total;
   if constexpr (Mode::kShow) {
     auto& st = s_.stats;
@@ -628,12 +628,11 @@ template <class Mode>
 inline Events PlayModel::openCrate(int item) {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::ChooseTillCollect || b.ended ||
-        item < 0 || item >= rules::kPickItems || b.crateOpen(item))
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusPlay || b.kind != rules::BonusKind::ChooseTillCollect ||
+               b.ended || item < 0 || item >= rules::kPickItems || b.crateOpen(item);
+      }))
+    return e |= Events::Refused;
   b.opened = static_cast<std::uint16_t>(b.opened | (1u << item));
   b.lastOpened = item;
   const rules::Credits c = b.crates[static_cast<std::size_t>(item)];
@@ -650,10 +649,8 @@ template <class Mode>
 inline Events PlayModel::rollLanded() {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusPlay || !b.die.rolling) return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] { return p_.await != Await::BonusPlay || !b.die.rolling; }))
+    return e |= Events::Refused;
   b.die.rolling = false;
   const int face = b.die.face;
   if (b.ended) return e;
@@ -682,12 +679,11 @@ template <class Mode>
 inline Events PlayModel::collect() {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || b.ended ||
-        b.collectPending)
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusPlay || b.kind != rules::BonusKind::LetItRide || b.ended ||
+               b.collectPending;
+      }))
+    return e |= Events::Refused;
   if (b.moving || b.die.rolling) {
     // The roll was made before the press: its result still counts, and the game then ends on
     // the rung the token reaches (or as a bad roll ends it).
@@ -702,11 +698,11 @@ template <class Mode>
 inline Events PlayModel::boardStepped() {
   Events e;
   auto& b = p_.bonus;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusPlay || b.kind != rules::BonusKind::GameBoard || b.stepsLeft <= 0)
-      return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] {
+        return p_.await != Await::BonusPlay || b.kind != rules::BonusKind::GameBoard ||
+               b.stepsLeft <= 0;
+      }))
+    return e |= Events::Refused;
   b.at += 1;
   b.stepsLeft -= 1;
   e |= Events::Arrived;
@@ -742,10 +738,7 @@ inline Events PlayModel::boardStepped() {
 template <class Mode>
 inline Events PlayModel::collectBonus() {
   Events e;
-  if constexpr (Mode::kShow) {
-    ++steps_;
-    if (p_.await != Await::BonusCollect) return e |= Events::Refused;
-  }
+  if (refused<Mode>([&] { return p_.await != Await::BonusCollect; })) return e |= Events::Refused;
   tallyGames(true, e);
   p_.await = Await::Press;
   const auto& free = s_.freeSpins;
