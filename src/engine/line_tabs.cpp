@@ -22,10 +22,9 @@ void look(const machine::MachineView& view, std::size_t line, int frame) {
 
 }  // namespace
 
-void LineTabs::glowLines(int lines, const std::array<bool, 15>& glow) {
+void LineTabs::glowLines(int lines, unsigned glow) {
   constexpr unsigned kAll = (1u << 15) - 1;
-  unsigned glowing = 0;
-  for (std::size_t i = 0; i < glow.size(); ++i) glowing |= static_cast<unsigned>(glow[i]) << i;
+  const unsigned glowing = glow & kAll;
   const unsigned inPlay = lines <= 0 ? 0 : lines >= 15 ? kAll : (1u << lines) - 1;
   const unsigned lit = inPlay & ~glowing;  // glowing, else lit in play, else dark
   const unsigned changed = set_ ? (glowing ^ glowing_) | (lit ^ lit_) : kAll;

@@ -2,8 +2,6 @@
 // The numbered line tabs at both ends of the reels: a line in play shows its tabs lit, a line out
 // of play dark, and the lines whose win message shows (all the winning lines with the paid total)
 // glow.
-#include <array>
-
 #include "machine/machine_view.hpp"
 
 namespace zestrel::engine {
@@ -13,9 +11,9 @@ namespace zestrel::engine {
 class LineTabs {
  public:
   explicit LineTabs(const machine::MachineView& view) : view_(view) {}
-  /// The lines marked in `glow` glowing, the other lines lit or dark as their play has them (none
-  /// marked: lines 1..lines lit, the others dark).
-  void glowLines(int lines, const std::array<bool, 15>& glow);
+  /// The lines marked in `glow` (bit i: line i + 1) glowing, the other lines lit or dark as their
+  /// play has them (none marked: lines 1..lines lit, the others dark).
+  void glowLines(int lines, unsigned glow);
 
  private:
   const machine::MachineView& view_;

@@ -81,7 +81,7 @@ void WinDisplay::message(std::string text) {
 
 void WinDisplay::stop() {
   stopCycle();
-  lightTabs({});
+  lightTabs(0);
   cells_.clear();
   lastCells_ = 0;
 }
@@ -118,17 +118,18 @@ void WinDisplay::displayWin() {
     } else {
       showEntry(displayWinArray_[0]);
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = spin_.result.lineWon[i];
-    lightTabs(spin_.result.lineWon);
+    const unsigned won = spin_.result.linesWon;
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i]->visible = (won >> i) & 1;
+    lightTabs(won);
     lastCells_ = rules::winCells(spin_.result, spin_.grid);
   } else {
     for (auto& l : lines) l->visible = false;
     auto& e = displayWinArray_[displayWinPosition_];
     showEntry(e);
-    std::array<bool, 15> glow{};
+    unsigned glow = 0;
     if (e.line >= 0 && e.line < static_cast<int>(lines.size())) {
       lines[static_cast<std::size_t>(e.line)]->visible = true;
-      glow[static_cast<std::size_t>(e.line)] = true;
+      glow = 1u << e.line;
     }
     lightTabs(glow);
     lastCells_ = e.cells;
@@ -140,7 +141,7 @@ void WinDisplay::displayWin() {
   startCycle();
 }
 
-void WinDisplay::lightTabs(const std::array<bool, 15>& glow) {
+void WinDisplay::lightTabs(unsigned glow) {
   tabs_.glowLines(bank_.lines, glow);
 }
 

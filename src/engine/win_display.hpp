@@ -78,7 +78,7 @@ class WinDisplay {
  private:
   platform::TimeMs stepMs() const { return prefs_.quickSpin ? kQuickStepMs : kStepMs; }
   /// The line tabs lit for the lines in play, those marked glowing.
-  void lightTabs(const std::array<bool, 15>& glow);
+  void lightTabs(unsigned glow);
 
   const machine::MachineView& view_;
   const state::Spin& spin_;

@@ -220,7 +220,6 @@ void evaluate(const DigitGrid& digits, int bet, int lines, int extraFreeSpins, E
   out.bonus = false;
   out.bonusPoints = 0;
   out.freeSpins = 0;
-  out.lineWon.fill(false);
   out.linesWon = 0;
   // Each line is one look-up of its way to win (most win nothing) in the readings table, by the
   // line's index from the cells as digits, four lines at a time.
@@ -265,7 +264,6 @@ void evaluate(const DigitGrid& digits, int bet, int lines, int extraFreeSpins, E
         win.freeSpins = win.pay + extraFreeSpins + 1;
         out.freeSpins += win.freeSpins;
       }
-      out.lineWon[static_cast<std::size_t>(line)] = true;
       out.linesWon = static_cast<std::uint16_t>(out.linesWon | (1u << line));
     }
   }

@@ -46,9 +46,8 @@ struct Evaluation {
   bool bonus = false;
   int bonusPoints = 0;
   int freeSpins = 0;
-  /// Whether a reading of the line awarded anything (drives the line marks).
-  std::array<bool, 15> lineWon{};
-  std::uint16_t linesWon = 0;  ///< the same as bits, line 1 the lowest
+  /// Bit i: a reading of line i + 1 awarded anything (drives the line marks and the last games).
+  std::uint16_t linesWon = 0;
 };
 
 /// Evaluates lines 1..lines of a grid at a bet (credits per line). extraFreeSpins: the shop's

@@ -113,11 +113,8 @@ TEST(Evaluation, AgreesWithThePlainReadingOfTheRules) {
       total += want[w].amount;
       points += want[w].bonusPoints;
       spins += want[w].freeSpins;
-      EXPECT_TRUE(eval.lineWon[static_cast<std::size_t>(want[w].line)]);
       EXPECT_TRUE((eval.linesWon >> want[w].line) & 1);
     }
-    for (int line = 0; line < kLines; ++line)
-      ASSERT_EQ(eval.lineWon[static_cast<std::size_t>(line)], ((eval.linesWon >> line) & 1) != 0);
     ASSERT_EQ(eval.lineWin, total);
     ASSERT_EQ(eval.bonusPoints, points);
     ASSERT_EQ(eval.bonus, points > 0);
