@@ -172,8 +172,7 @@ void Reels::spinReel(double delayMs, const std::array<int, 3>& outcome, bool wil
   // On the reel's clip, with those images, when the tree is next read or drawn (the stream's
   // hook): a reel stopped before that was never seen turning, and its clips need not come and go.
   putPending_ = true;
-  spinners.resize(kSpinners);
-  for (std::size_t i = 0; i < kSpinners; ++i) spinners[i] = nodes_[i];
+  spinners.assign(nodes_.begin(), nodes_.end());
   for (std::size_t k = 0; k < 3; ++k) {
     symbols[k]->gotoAndStop(outcome[k]);
     symbols[k]->visible = false;

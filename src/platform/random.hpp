@@ -21,7 +21,7 @@ class ScriptedSource final : public RandomSource {
   double next() override {
     ++drawn_;
     if (queue_.empty()) [[likely]]
-      return static_cast<double>(fallback_.nextU64() >> 11) * 0x1.0p-53;
+      return fallback_.nextUnit();
     return popQueued();
   }
   void fill(double* out, std::size_t n) override {

@@ -75,7 +75,7 @@ class Xoshiro256Core {
 class Xoshiro256 final : public RandomSource {
  public:
   explicit Xoshiro256(std::uint64_t seed) : core_(seed) {}
-  double next() override { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
+  double next() override { return core_.nextUnit(); }
   void fill(double* out, std::size_t n) override { core_.fillUnit(out, n); }
   std::uint64_t nextU64() { return core_.nextU64(); }
 

@@ -106,12 +106,11 @@ class OutcomeDraw {
   const DigitGrid& drawDigitsWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
                                   Rng& rng);
   /// The game's draw: the same draws giving both the codes (into `codes`) and the digits
-  /// (digits()), and then `after` (at most kReels) more draws of the stream into afterDraws
-  /// (the spin's stop times), taken with the cells' in one call of a generator that hands out
-  /// many at once.
+  /// (digits()), and then one more draw a reel into stops (the spin's stop times), taken with
+  /// the cells' in one call of a generator that hands out many at once.
   template <class Rng>
   void drawSpinWith(const StripLevels& levels, int wildReelPoints, bool freeSpins, Rng& rng,
-                    Grid& codes, double* afterDraws, int after);
+                    Grid& codes, double (&stops)[kReels]);
   /// The codes of the last drawWith.
   const Grid& grid() const { return grid_; }
   const DigitGrid& digits() const { return digitGrid_; }
@@ -128,10 +127,9 @@ class OutcomeDraw {
   /// What a draw writes: the codes, the digits, or both.
   enum Cells { kCodes = 1, kDigitCells = 2, kBoth = 3 };
   /// The draw itself, onto the reels' cells from the strips as codes (into `codes`) and or
-  /// digits, then `after` draws into afterDraws.
+  /// digits, then (stops given) one draw a reel into stops.
   template <int kCells, class Rng>
-  void drawCells(int wildReelPoints, Rng& source, Grid& codes, double* afterDraws = nullptr,
-                 int after = 0);
+  void drawCells(int wildReelPoints, Rng& source, Grid& codes, double* stops = nullptr);
 
   Strips strips_;
   Strips digitStrips_;                                 ///< the strips as readingDigits
@@ -172,12 +170,11 @@ concept DrawsTriples = requires(Rng& rng, int n, int& i) {
 
 template <int kCells, class Rng>
 [[gnu::always_inline]] inline void OutcomeDraw::drawCells(int wildReelPoints, Rng& source,
-                                                          Grid& codes, double* afterDraws,
-                                                          int after) {
+                                                          Grid& codes, double* stops) {
   if constexpr (DrawsDirect<Rng>) {
     if (platform::Xoshiro256Core* core = source.direct()) [[likely]] {
       DirectDraws direct{*core};
-      drawCells<kCells>(wildReelPoints, direct, codes, afterDraws, after);
+      drawCells<kCells>(wildReelPoints, direct, codes, stops);
       *core = direct.core;
       source.drew(direct.count);
       return;
@@ -201,13 +198,9 @@ template <int kCells, class Rng>
   [[maybe_unused]] int taken = 0;
   if constexpr (kBatch) {
     const int cells = 3 * (kReels - (wildAt >= 0));
-    if (after <= kReels) {
-      takeDraws(rng, draws, static_cast<std::size_t>(cells + after));
-      for (int i = 0; i < after; ++i) afterDraws[i] = draws[cells + i];
-      after = 0;
-    } else {
-      takeDraws(rng, draws, static_cast<std::size_t>(cells));
-    }
+    const int after = stops != nullptr ? kReels : 0;
+    takeDraws(rng, draws, static_cast<std::size_t>(cells + after));
+    for (int i = 0; i < after; ++i) stops[i] = draws[cells + i];
   }
   for (int k = 0; k < kReels; ++k) {
     const auto rk = static_cast<std::size_t>(k);
@@ -263,15 +256,15 @@ template <int kCells, class Rng>
       setCells(digitGrid_.reels[rk], strip[a], strip[b], strip[c]);
     }
   }
-  if (after > 0) takeDraws(rng, afterDraws, static_cast<std::size_t>(after));
+  if (!kBatch && stops != nullptr) takeDraws(rng, stops, kReels);
   if constexpr (kLocal) source = rng;
 }
 
 template <class Rng>
 void OutcomeDraw::drawSpinWith(const StripLevels& levels, int wildReelPoints, bool freeSpins,
-                               Rng& rng, Grid& codes, double* afterDraws, int after) {
+                               Rng& rng, Grid& codes, double (&stops)[kReels]) {
   prepare(levels, freeSpins);
-  drawCells<kBoth>(wildReelPoints, rng, codes, afterDraws, after);
+  drawCells<kBoth>(wildReelPoints, rng, codes, stops);
 }
 
 template <class Rng>

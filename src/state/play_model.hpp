@@ -298,8 +298,7 @@ template <class Mode, class Rng>
   if constexpr (Mode::kShow) {
     // The cells, then the five stop times.
     double stops[rules::kReels];
-    draw.drawSpinWith(levels.symbols, levels.wildReelPoints(), freeStrips, game, spin.grid, stops,
-                      rules::kReels);
+    draw.drawSpinWith(levels.symbols, levels.wildReelPoints(), freeStrips, game, spin.grid, stops);
     spin.drawn = true;
     for (int k = 0; k < rules::kReels; ++k)
       p_.stopMs[static_cast<std::size_t>(k)] = rules::stopDelayMs(k, stops[k]);

@@ -101,7 +101,7 @@ TEST(Random, TheGameStreamDrawsAGridAsItsGeneratorWould) {
       const bool free = spin % 5 == 0;
       double stops[rules::kReels], want[rules::kReels];
       rules::Grid drawn;
-      game.drawSpinWith(levels, 30, free, stream, drawn, stops, rules::kReels);
+      game.drawSpinWith(levels, 30, free, stream, drawn, stops);
       // The same draw, one number at a time through the interface.
       struct OneByOne {
         ScriptedSource* s;

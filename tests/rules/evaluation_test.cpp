@@ -283,7 +283,7 @@ TEST(Outcome, TheSimulatorsDigitGridIsTheGridAndTotalsTheSame) {
       }
       double after[kReels], stream[kReels];
       Grid drawn;
-      both.drawSpinWith(levels, wildPoints, free, c, drawn, after, kReels);
+      both.drawSpinWith(levels, wildPoints, free, c, drawn, after);
       for (double& u : stream) {
         u = a.next();
         (void)b.next();
