@@ -46,6 +46,31 @@ std::string GlobalFunctions::numberText(double v) {
   return out;
 }
 
+namespace {
+
+/// Digits grouped from the right in threes with ',', written at o; returns the end.
+char* grouped(char* o, std::string_view digits) {
+  const std::size_t n = digits.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) *o++ = ',';
+    *o++ = digits[i];
+  }
+  return o;
+}
+
+/// The digits of m so grouped.
+char* grouped(char* o, std::uint64_t m) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, m).ptr;
+  return grouped(o, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+std::uint64_t magnitude(std::int64_t n) {
+  return n < 0 ? ~static_cast<std::uint64_t>(n) + 1 : static_cast<std::uint64_t>(n);
+}
+
+}  // namespace
+
 std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents) {
   // The text to format, without a copy where it can be had: a whole number's digits straight
   // from to_chars (numberText's own rule for them), a given text as it is.
@@ -75,7 +100,7 @@ std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents
   const std::string_view tail =
       !cents ? std::string_view{}
              : (dot == std::string_view::npos ? ".00" : text.substr(dot, 3));  // cut, not rounded
-  // Digits grouped from the right in threes; a leading minus sign stays in front of the groups.
+  // A leading minus sign stays in front of the groups.
   const std::size_t start = !whole.empty() && whole[0] == '-' ? 1 : 0;
   const std::size_t n = whole.size() - start;
   const std::size_t size = (dollar ? 1 : 0) + whole.size() + (n > 0 ? (n - 1) / 3 : 0) +
@@ -84,40 +109,11 @@ std::string GlobalFunctions::format(const Amount& value, bool dollar, bool cents
   char* o = out.data();
   if (dollar) *o++ = '$';
   if (start == 1) *o++ = '-';
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) *o++ = ',';
-    *o++ = whole[start + i];
-  }
+  o = grouped(o, whole.substr(start));
   for (const char c : tail) *o++ = c;
   if (tail.size() == 2) *o++ = '0';
   return out;
 }
-
-namespace {
-
-/// The digits of m grouped in threes with ',', written at o; returns the end.
-char* grouped(char* o, std::uint64_t m) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, m).ptr;
-  const char* d = digits;
-  // The leading group has one to three digits; every later one three, after a ','.
-  const auto w = static_cast<std::size_t>(end - digits);
-  for (std::size_t lead = (w - 1) % 3 + 1; lead > 0; --lead) *o++ = *d++;
-  while (d != end) {
-    *o++ = ',';
-    *o++ = d[0];
-    *o++ = d[1];
-    *o++ = d[2];
-    d += 3;
-  }
-  return o;
-}
-
-std::uint64_t magnitude(std::int64_t n) {
-  return n < 0 ? ~static_cast<std::uint64_t>(n) + 1 : static_cast<std::uint64_t>(n);
-}
-
-}  // namespace
 
 void GlobalFunctions::dollarsInto(rules::Cents cents, std::string& out) {
   // The dollar rule keeps digits and '.' only: a negative amount shows without its sign.
