@@ -17,13 +17,14 @@ ElementPtr ptr(platform::Element& e) {
   return e.shared_from_this();
 }
 
-/// name01 .. nameNN (two digits), each found under the parent.
+/// name01 .. nameNN (two digits; or name1 .. nameN), each found under the parent.
 template <std::size_t N>
-std::array<ElementPtr, N> numbered(const platform::Element& parent, const std::string& prefix) {
+std::array<ElementPtr, N> numbered(const platform::Element& parent, const std::string& prefix,
+                                   bool twoDigits) {
   std::array<ElementPtr, N> out;
   for (std::size_t i = 0; i < N; ++i) {
     const std::string n = std::to_string(i + 1);
-    out[i] = ptr(part(parent, prefix + (i + 1 < 10 ? "0" + n : n)));
+    out[i] = ptr(part(parent, prefix + (twoDigits && i + 1 < 10 ? "0" + n : n)));
   }
   return out;
 }
@@ -33,9 +34,10 @@ std::array<ElementPtr, N> numbered(const platform::Element& parent, const std::s
 template <std::size_t N>
 const std::array<ElementPtr, N>& BonusDispatch::numbered(Parts<N>& kept,
                                                          const platform::Element& parent,
-                                                         const std::string& prefix) {
+                                                         const std::string& prefix,
+                                                         bool twoDigits) {
   if (kept.parent != &parent) {
-    kept.parts = bonus::numbered<N>(parent, prefix);
+    kept.parts = bonus::numbered<N>(parent, prefix, twoDigits);
     kept.parent = &parent;
   }
   return kept.parts;
@@ -254,12 +256,7 @@ void BonusDispatch::playWheelSpin(Callback end) {
   auto& wheel = part(*screen, "wheel");
   Bonus_WheelSpin::BonusArgs a;
   a.elements.screen = screen;
-  if (segments_.parent != &wheel) {
-    for (int i = 0; i < rules::kWheelSegments; ++i)
-      segments_.parts[static_cast<std::size_t>(i)] = ptr(part(wheel, "s" + std::to_string(i + 1)));
-    segments_.parent = &wheel;
-  }
-  a.elements.segments = segments_.parts;
+  a.elements.segments = numbered(segments_, wheel, "s", false);
   a.elements.wheel = ptr(wheel);
   a.elements.root = &pf_.stage.root();
   commonCallbacks(a.callbacks, std::move(end));

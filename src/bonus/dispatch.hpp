@@ -124,7 +124,8 @@ class BonusDispatch {
   template <std::size_t N>
   const std::array<platform::ElementPtr, N>& numbered(Parts<N>& kept,
                                                       const platform::Element& parent,
-                                                      const std::string& prefix);
+                                                      const std::string& prefix,
+                                                      bool twoDigits = true);
   Parts<rules::kPickItems> items_;
   Parts<rules::kWheelSegments> segments_;
   Parts<rules::kRungs> rungs_;
