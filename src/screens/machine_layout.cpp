@@ -349,32 +349,33 @@ void buildNotices(machine::MachineView& g, Builder& b, platform::Element& parent
 
 /// Windows and bonus screens: hidden frames that their own screens fill.
 void buildWindows(machine::MachineView& g, Builder& b, platform::Element& parent) {
-  const std::pair<ElementPtr*, const char*> windows[] = {
-      {&g.screens.menu, "menu"},
-      {&g.screens.paytable, "paytable"},
-      {&g.screens.help, "help"},
-      {&g.screens.options, "options"},
-      {&g.screens.achievements, "achievements"},
-      {&g.screens.statistics, "statistics"},
-      {&g.screens.shop, "shop"},
-      {&g.screens.moreApps, "moreApps"},
-      {&g.screens.history, "history"},
-      {&g.screens.rewards, "rewards"},
-      {&g.screens.chooseTillCollect, "chooseTillCollect"},
-      {&g.screens.gameBoard, "gameBoard"},
-      {&g.screens.letItRide, "letItRide"},
-      {&g.screens.spinWheel, "spinWheel"},
+  // How soon each may show (aheadLater): the menu's windows only when asked for (2); a bonus
+  // game's screen with play, after what a spin shows (1).
+  struct Window {
+    ElementPtr* field;
+    const char* name;
+    int aheadLater;
   };
-  for (const auto& [field, name] : windows) {
-    *field = b.box(parent, name, 0, 0, 960, 540);
-    (*field)->visible = false;
-  }
-  // The menu's windows show only when asked for; a bonus game's screen comes with play, after
-  // what a spin shows.
-  for (const auto& [field, name] : windows) {
-    const bool bonus = *field == g.screens.chooseTillCollect || *field == g.screens.gameBoard ||
-                       *field == g.screens.letItRide || *field == g.screens.spinWheel;
-    (*field)->aheadLater = bonus ? 1 : 2;
+  const Window windows[] = {
+      {&g.screens.menu, "menu", 2},
+      {&g.screens.paytable, "paytable", 2},
+      {&g.screens.help, "help", 2},
+      {&g.screens.options, "options", 2},
+      {&g.screens.achievements, "achievements", 2},
+      {&g.screens.statistics, "statistics", 2},
+      {&g.screens.shop, "shop", 2},
+      {&g.screens.moreApps, "moreApps", 2},
+      {&g.screens.history, "history", 2},
+      {&g.screens.rewards, "rewards", 2},
+      {&g.screens.chooseTillCollect, "chooseTillCollect", 1},
+      {&g.screens.gameBoard, "gameBoard", 1},
+      {&g.screens.letItRide, "letItRide", 1},
+      {&g.screens.spinWheel, "spinWheel", 1},
+  };
+  for (const Window& w : windows) {
+    *w.field = b.box(parent, w.name, 0, 0, 960, 540);
+    (*w.field)->visible = false;
+    (*w.field)->aheadLater = w.aheadLater;
   }
 }
 
